@@ -1,0 +1,80 @@
+#include "platform/core/class_registry.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/object.h"
+
+namespace hs {
+
+std::string json_type_name(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+std::string FieldCodec<glm::quat>::read(const Json& j, glm::quat& out, FieldReader& r) {
+  glm::vec3 e;
+  std::string err = FieldCodec<glm::vec3>::read(j, e, r);
+  if (err.empty()) out = euler_degrees(e);
+  return err;
+}
+
+std::string missing_component_error(const Object& o, std::string_view class_name) {
+  return "object '" + o.path() + "' has no " + std::string(class_name);
+}
+
+std::string class_name_of(const std::type_info& t) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : t.name();
+  std::free(demangled);
+  // Keep the last component of a qualified name; templates keep their args.
+  size_t angle = name.find('<');
+  size_t colon = name.rfind("::", angle == std::string::npos ? std::string::npos : angle);
+  if (colon != std::string::npos) name = name.substr(colon + 2);
+  return name;
+}
+
+const FieldInfo* ClassInfo::field(std::string_view n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* ClassInfo::operation(std::string_view n) const {
+  for (auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+ClassRegistry& ClassRegistry::instance() {
+  static ClassRegistry registry;
+  return registry;
+}
+
+void ClassRegistry::add(const ClassInfo& info) { by_name_[info.name] = &info; }
+
+const ClassInfo* ClassRegistry::find(std::string_view name) const {
+  auto it = by_name_.find(std::string(name));
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ClassRegistry::names() const {
+  std::vector<std::string> out;
+  for (auto& [n, _] : by_name_) out.push_back(n);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace hs

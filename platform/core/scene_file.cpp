@@ -1,0 +1,288 @@
+#include "platform/core/scene_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.h"
+
+namespace hs {
+
+namespace {
+
+const char* const kObjectKeys[] = {"name", "tag", "layer", "shown", "position", "rotation", "scale", "components",
+                                   "children"};
+
+bool known_object_key(const std::string& k) {
+  for (const char* key : kObjectKeys)
+    if (k == key) return true;
+  return false;
+}
+
+size_t count_objects(const Json& j) {
+  size_t n = 1;
+  if (j.is_object() && j.contains("children") && j["children"].is_array())
+    for (auto& c : j["children"]) n += count_objects(c);
+  return n;
+}
+
+}  // namespace
+
+struct SceneFileLoader::State : FieldReader {
+  struct Pending {
+    const Json* json;
+    Object* parent;
+  };
+  struct Deferred {
+    Ref<Object> owner;
+    std::string where;  // "object 'A/B': component 'X' field 'f'"
+    Json ref;
+    std::function<std::string(Object*)> set;
+  };
+
+  Engine& engine;
+  Scene& into;
+  std::filesystem::path file;
+  bool is_template;
+  Json doc;
+  std::vector<Pending> stack;
+  std::vector<Ref<Object>> roots;
+  std::vector<Deferred> deferred;
+  size_t total = 0;
+  size_t built_count = 0;
+  bool began = false;
+
+  // Set while one component's fields are read.
+  Object* current_object = nullptr;
+  std::string current_where;
+
+  State(Engine& e, Scene& s, std::filesystem::path f, bool t) : engine(e), into(s), file(std::move(f)), is_template(t) {}
+
+  const std::filesystem::path& content_root() const override { return engine.content_root(); }
+  void defer_reference(const Json& j, std::function<std::string(Object*)> set) override {
+    deferred.push_back({Ref<Object>(current_object), current_where, j, std::move(set)});
+  }
+
+  std::string error(const std::string& where, const std::string& what) const {
+    return file.string() + ": " + (where.empty() ? "" : where + ": ") + what;
+  }
+
+  std::string build_one(const Pending& p) {
+    const Json& j = *p.json;
+    const std::string parent_path = p.parent ? p.parent->path() : "";
+    auto at = [&](const std::string& name) { return parent_path.empty() ? name : parent_path + "/" + name; };
+    if (!j.is_object()) return error(parent_path.empty() ? "" : "object '" + parent_path + "'", "expected an object, found " + json_type_name(j));
+    if (!j.contains("name") || !j["name"].is_string())
+      return error("object under '" + (parent_path.empty() ? std::string("(root)") : parent_path) + "'",
+                   "field 'name': expected a string");
+    const std::string name = j["name"].get<std::string>();
+    const std::string where = "object '" + at(name) + "'";
+    for (auto& [k, v] : j.items())
+      if (!known_object_key(k)) return error(where, "unknown field '" + k + "'");
+
+    Object* o;
+    if (p.parent) {
+      auto owned = std::make_unique<Object>(into, name);
+      o = owned.get();
+      owned->parent_ = p.parent;
+      p.parent->children_.push_back(std::move(owned));
+    } else {
+      into.roots_.push_back(std::make_unique<Object>(into, name));
+      o = into.roots_.back().get();
+      roots.push_back(Ref<Object>(o));
+    }
+
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) return error(where, "field 'tag': expected a string");
+      o->tag_ = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) {
+      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        return error(where, "field 'layer': expected a whole number from 0 to 31");
+      o->layer_ = j["layer"].get<int>();
+    }
+    if (j.contains("shown")) {
+      if (!j["shown"].is_boolean()) return error(where, "field 'shown': expected true or false");
+      o->shown_self_ = j["shown"].get<bool>();
+    }
+    glm::vec3 v;
+    if (j.contains("position")) {
+      if (auto e = FieldCodec<glm::vec3>::read(j["position"], v, *this); !e.empty()) return error(where, "field 'position': " + e);
+      o->transform_.set_local_position(v);
+    }
+    if (j.contains("rotation")) {
+      if (auto e = FieldCodec<glm::vec3>::read(j["rotation"], v, *this); !e.empty()) return error(where, "field 'rotation': " + e);
+      o->transform_.set_local_euler(v);
+    }
+    if (j.contains("scale")) {
+      if (auto e = FieldCodec<glm::vec3>::read(j["scale"], v, *this); !e.empty()) return error(where, "field 'scale': " + e);
+      o->transform_.set_local_scale(v);
+    }
+    if (j.contains("components")) {
+      const Json& cs = j["components"];
+      if (!cs.is_array()) return error(where, "field 'components': expected an array");
+      for (size_t i = 0; i < cs.size(); ++i) {
+        const Json& c = cs[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          return error(where, "components[" + std::to_string(i) + "]: expected an object with a \"type\"");
+        const std::string type = c["type"].get<std::string>();
+        const ClassInfo* info = ClassRegistry::instance().find(type);
+        if (!info) return error(where, "component '" + type + "': no such component class");
+        if (!info->make) return error(where, "component '" + type + "': cannot be made from content");
+        Component& comp = o->add(*info);
+        for (auto& [k, val] : c.items()) {
+          if (k == "type") continue;
+          const std::string fwhere = where + ": component '" + type + "' field '" + k + "'";
+          if (k == "enabled") {
+            if (!val.is_boolean()) return error(fwhere, "expected true or false");
+            comp.enabled_ = val.get<bool>();
+            continue;
+          }
+          const FieldInfo* f = info->field(k);
+          if (!f) return error(fwhere, "no such field");
+          current_object = o;
+          current_where = fwhere;
+          if (auto e = f->read(comp, val, *this); !e.empty()) return error(fwhere, e);
+        }
+      }
+    }
+    if (j.contains("children")) {
+      const Json& ch = j["children"];
+      if (!ch.is_array()) return error(where, "field 'children': expected an array");
+      for (size_t i = ch.size(); i-- > 0;) stack.push_back({&ch[i], o});
+    }
+    ++built_count;
+    return {};
+  }
+
+  Object* resolve_path(Object& owner, const std::string& path) const {
+    if (path == ".") return &owner;
+    if (path.rfind("./", 0) == 0) return owner.find_path(path.substr(2));
+    auto segs = split_path(path);
+    if (segs.empty()) return nullptr;
+    std::vector<std::unique_ptr<Object>> none;
+    Object* at = nullptr;
+    size_t seen = 0;
+    for (auto& r : roots) {
+      Object* o = r.get();
+      if (o && o->name() == segs[0].name) {
+        if (seen == segs[0].nth) {
+          at = o;
+          break;
+        }
+        ++seen;
+      }
+    }
+    for (size_t i = 1; at && i < segs.size(); ++i) at = find_among(at->children(), segs[i]);
+    return at;
+  }
+
+  std::string resolve(const Deferred& d) {
+    Object* target = nullptr;
+    const Json& r = d.ref;
+    if (r.is_null()) {
+      target = nullptr;
+    } else if (r.is_string()) {
+      Object* owner = d.owner.get();
+      target = owner ? resolve_path(*owner, r.get<std::string>()) : nullptr;
+      if (!target) return error(d.where, "no object at \"" + r.get<std::string>() + "\"");
+    } else if (r.is_object() && r.size() == 1 && r.contains("template") && r["template"].is_string()) {
+      target = engine.load_template(r["template"].get<std::string>());
+      if (!target) return error(d.where, "template \"" + r["template"].get<std::string>() + "\" did not load: " +
+                                             engine.last_template_error());
+    } else {
+      return error(d.where, "expected an object path, null or {\"template\": file}, found " + json_type_name(r));
+    }
+    if (std::string e = d.set(target); !e.empty()) return error(d.where, e);
+    return {};
+  }
+
+  void remove_built() {
+    for (auto& r : roots)
+      if (Object* o = r.get()) into.take_root(*o);  // the returned owner frees it
+    roots.clear();
+    stack.clear();
+    deferred.clear();
+  }
+};
+
+SceneFileLoader::SceneFileLoader(Engine& engine, Scene& into, std::filesystem::path file, bool is_template)
+    : s_(std::make_unique<State>(engine, into, std::move(file), is_template)) {}
+
+SceneFileLoader::~SceneFileLoader() = default;
+
+std::string SceneFileLoader::begin() {
+  State& s = *s_;
+  std::ifstream in(s.file);
+  if (!in) return s.file.string() + ": cannot be read";
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    s.doc = Json::parse(text.str(), nullptr, true, true);
+  } catch (const Json::parse_error& e) {
+    return s.file.string() + ": " + e.what();
+  }
+  const Json* list = nullptr;
+  Json single;
+  if (s.is_template) {
+    if (s.doc.is_object() && s.doc.contains("object")) {
+      single = Json::array({s.doc["object"]});
+    } else if (s.doc.is_object() && s.doc.contains("name")) {
+      single = Json::array({s.doc});
+    } else {
+      return s.file.string() + ": expected one object (with a \"name\") or {\"object\": {...}}";
+    }
+    s.doc = std::move(single);
+    list = &s.doc;
+  } else {
+    if (!s.doc.is_object() || !s.doc.contains("objects") || !s.doc["objects"].is_array())
+      return s.file.string() + ": expected an object with an \"objects\" array";
+    for (auto& [k, v] : s.doc.items())
+      if (k != "objects") return s.file.string() + ": unknown field '" + k + "'";
+    list = &s.doc["objects"];
+  }
+  for (size_t i = list->size(); i-- > 0;) s.stack.push_back({&(*list)[i], nullptr});
+  for (auto& o : *list) s.total += count_objects(o);
+  s.began = true;
+  return {};
+}
+
+std::string SceneFileLoader::step(size_t max_objects) {
+  State& s = *s_;
+  for (size_t n = 0; n < max_objects && !s.stack.empty(); ++n) {
+    State::Pending p = s.stack.back();
+    s.stack.pop_back();
+    if (std::string err = s.build_one(p); !err.empty()) {
+      s.remove_built();
+      return err;
+    }
+  }
+  return {};
+}
+
+bool SceneFileLoader::built() const { return s_->began && s_->stack.empty(); }
+
+std::string SceneFileLoader::finish() {
+  State& s = *s_;
+  for (auto& d : s.deferred)
+    if (std::string err = s.resolve(d); !err.empty()) {
+      s.remove_built();
+      return err;
+    }
+  s.deferred.clear();
+  return {};
+}
+
+float SceneFileLoader::fraction_built() const {
+  return s_->total == 0 ? 1.0f : static_cast<float>(s_->built_count) / static_cast<float>(s_->total);
+}
+
+size_t SceneFileLoader::object_total() const { return s_->total; }
+
+std::string SceneFileLoader::load(Engine& engine, Scene& into, const std::filesystem::path& file, bool is_template) {
+  SceneFileLoader loader(engine, into, file, is_template);
+  if (std::string err = loader.begin(); !err.empty()) return err;
+  if (std::string err = loader.step(SIZE_MAX); !err.empty()) return err;
+  return loader.finish();
+}
+
+}  // namespace hs

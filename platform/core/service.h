@@ -1,0 +1,23 @@
+// Service: an engine-wide system (physics, navigation, audio, ...) that the
+// frame loop drives. Services hide their libraries behind their own headers;
+// components find them through `Engine::service<T>()`.
+#pragma once
+
+namespace hs {
+
+class Scene;
+
+class Service {
+ public:
+  virtual ~Service() = default;
+  // Once per physics step, after every component's `on_physics_step`.
+  virtual void on_physics_step(double /*step_seconds*/) {}
+  // After every creation of a newly loaded scene has run.
+  virtual void on_scene_activated(Scene& /*scene*/) {}
+  // Before the objects of an unloading scene are destroyed.
+  virtual void on_scene_unloading(Scene& /*scene*/) {}
+  // Last in each frame, after destruction and scene changes.
+  virtual void on_frame_end() {}
+};
+
+}  // namespace hs

@@ -1,0 +1,469 @@
+// Progress store: durability across a killed process, recovery from files
+// that are not stores, memory fallback when the file is unusable, exact key
+// and value round trips, and the default data folder.
+#include "platform/store/progress_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace hs {
+namespace {
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::vector<fs::path> moved_aside(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(std::string(kStoreFileName) + ".corrupt-") && !name.ends_with("-wal") &&
+        !name.ends_with("-shm")) {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+size_t line_count(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// Redirects fd 2 into a file for the lifetime of a block of code.
+std::string capture_stderr(const std::function<void()>& body) {
+  std::fflush(stderr);
+  FILE* sink = std::tmpfile();
+  const int saved = dup(2);
+  dup2(fileno(sink), 2);
+  body();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::rewind(sink);
+  std::string text;
+  for (int c; (c = std::fgetc(sink)) != EOF;) text.push_back(static_cast<char>(c));
+  std::fclose(sink);
+  return text;
+}
+
+// A raw SQLite connection, for playing another program that holds the file.
+struct RawDb {
+  explicit RawDb(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); }
+  ~RawDb() { sqlite3_close(db); }
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  }
+  sqlite3* db = nullptr;
+};
+
+class ProgressStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "hs-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / kStoreFileName;
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  // Opens the store and returns what it said on stderr.
+  std::string open_store(std::unique_ptr<ProgressStore>& store) {
+    return capture_stderr([&] { store = ProgressStore::open(file_); });
+  }
+
+  // A store that fell back to memory still answers reads and writes.
+  static void expect_works_in_memory(ProgressStore& store) {
+    EXPECT_FALSE(store.persistent());
+    store.write_int("memory-key", 31);
+    EXPECT_EQ(store.read_int("memory-key"), 31);
+  }
+
+  fs::path dir_;
+  fs::path file_;
+};
+// The suite carries the folder's name so `ctest -R store` selects it.
+using store = ProgressStoreTest;
+
+// Child: open the store, write keys one by one and report each acknowledged
+// write through the pipe, then idle until killed. Parent: kill the child
+// with SIGKILL as soon as `kill_after` acks arrived, then check that every
+// acked write is in the file.
+void write_until_killed(const fs::path& file, int writes, int kill_after, const std::string& key_prefix) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    auto store = ProgressStore::open(file);
+    if (!store) _exit(2);
+    for (int32_t i = 0; i < writes; ++i) {
+      store->write_int(key_prefix + std::to_string(i), i * 7 - 3);
+      if (write(pipe_fds[1], &i, sizeof i) != sizeof i) _exit(3);
+    }
+    for (;;) pause();
+  }
+  close(pipe_fds[1]);
+  int32_t last_ack = -1;
+  for (int acks = 0; acks < kill_after; ++acks) {
+    int32_t ack = -1;
+    if (read(pipe_fds[0], &ack, sizeof ack) != sizeof ack) break;
+    last_ack = ack;
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+  // Acks that were in flight when the kill landed count too.
+  for (int32_t ack; read(pipe_fds[0], &ack, sizeof ack) == sizeof ack;) last_ack = ack;
+  close(pipe_fds[0]);
+  ASSERT_GE(last_ack, kill_after - 1);
+
+  auto reopened = ProgressStore::open(file);
+  ASSERT_TRUE(reopened);
+  for (int32_t i = 0; i <= last_ack; ++i) {
+    ASSERT_EQ(reopened->read_int(key_prefix + std::to_string(i)), i * 7 - 3) << "acked write " << i << " lost";
+  }
+}
+
+TEST_F(store, AcknowledgedWriteSurvivesSigkill) {
+  {
+    auto store = ProgressStore::open(file_);
+    ASSERT_TRUE(store);
+    store->write_int("single0", 1000);  // overwritten by the child below
+  }
+  write_until_killed(file_, 1, 1, "single");
+}
+
+TEST_F(store, StreamOfWritesKilledMidwaySurvivesUpToLastAck) {
+  // The child is still writing when it dies; it cannot reach 50000 first.
+  write_until_killed(file_, 50000, 300, "stream");
+}
+
+TEST_F(store, FlushPutsWritesIntoTheMainFile) {
+  auto store = ProgressStore::open(file_);
+  ASSERT_TRUE(store);
+  store->write_int("flushed", 77);
+  store->flush();
+  // The main file alone, without its write-ahead log, must hold the value.
+  const fs::path copy_dir = dir_ / "copy";
+  fs::create_directory(copy_dir);
+  fs::copy_file(file_, copy_dir / kStoreFileName);
+  auto copy = ProgressStore::open(copy_dir / kStoreFileName);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->read_int("flushed"), 77);
+}
+
+TEST_F(store, KeysAndValuesRoundTripExactly) {
+  const std::map<std::string, int32_t> entries = {
+      {"a'; DROP TABLE progress; --", 1},
+      {"a'; DROP TABLE x; --", 2},
+      {"Score", -2147483648},
+      {"score", 2147483647},
+      {"", -1},
+      {std::string("nul\0byte", 8), 8},
+      {"quote\"back\\slash%s?", 9},
+      {"\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87", -77},
+  };
+  {
+    auto store = ProgressStore::open(file_);
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->read_int("never-written"), 0);
+    store->write_int("score", 5);
+    for (const auto& [key, value] : entries) store->write_int(key, value);
+    EXPECT_EQ(store->read_int("x' OR '1'='1"), 0);
+    EXPECT_EQ(store->read_int("SCORE"), 0);
+    EXPECT_EQ(store->read_int(std::string("nul", 3)), 0);
+  }
+  auto store = ProgressStore::open(file_);
+  ASSERT_TRUE(store);
+  for (const auto& [key, value] : entries) EXPECT_EQ(store->read_int(key), value) << key;
+  // std::map's order is bytewise, the order all() promises.
+  const std::vector<std::pair<std::string, int32_t>> expected(entries.begin(), entries.end());
+  EXPECT_EQ(store->all(), expected);
+}
+
+struct GarbageCase {
+  const char* name;
+  std::function<std::string(const fs::path& scratch)> make;
+};
+
+std::string random_bytes(const fs::path&) {
+  std::mt19937 rng(1234);
+  std::string bytes(8192, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng());
+  return bytes;
+}
+
+std::string text_file(const fs::path&) { return "best score: 9000\nlast map: ridge\n"; }
+
+std::string store_with_many_keys(const fs::path& scratch) {
+  const fs::path file = scratch / "full.db";
+  auto store = ProgressStore::open(file);
+  for (int i = 0; i < 2000; ++i) store->write_int("key" + std::to_string(i), i);
+  store.reset();
+  return read_bytes(file);
+}
+
+std::string truncated_store(const fs::path& scratch) {
+  const std::string whole = store_with_many_keys(scratch);
+  return whole.substr(0, whole.size() / 2);
+}
+
+std::string foreign_database(const fs::path& scratch) {
+  const fs::path file = scratch / "foreign.db";
+  {
+    RawDb db(file);
+    db.exec("CREATE TABLE inventory(item TEXT, count INTEGER); INSERT INTO inventory VALUES('rifle', 1)");
+  }
+  return read_bytes(file);
+}
+
+std::string store_with_altered_table(const fs::path& scratch) {
+  const fs::path file = scratch / "altered.db";
+  ProgressStore::open(file)->write_int("kept", 1);
+  {
+    RawDb db(file);
+    db.exec("PRAGMA journal_mode=DELETE; ALTER TABLE progress ADD COLUMN note TEXT");
+  }
+  return read_bytes(file);
+}
+
+TEST_F(store, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
+  const GarbageCase cases[] = {
+      {"random bytes", random_bytes},
+      {"text file", text_file},
+      {"truncated store", truncated_store},
+      {"another program's database", foreign_database},
+      {"store with an altered table", store_with_altered_table},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "scratch");
+    const std::string original = c.make(dir_ / "scratch");
+    ASSERT_FALSE(original.empty());
+    write_bytes(file_, original);
+
+    std::unique_ptr<ProgressStore> store;
+    const std::string said = open_store(store);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(line_count(said), 1u) << said;
+    EXPECT_NE(said.find(file_.string()), std::string::npos) << said;
+    const auto aside = moved_aside(dir_);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_NE(said.find(aside[0].string()), std::string::npos) << said;
+    EXPECT_EQ(read_bytes(aside[0]), original);
+
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->all().empty());
+    store->write_int("fresh", 12);
+    store.reset();
+    EXPECT_EQ(open_store(store), "");  // the fresh store reopens silently
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->read_int("fresh"), 12);
+    store.reset();
+
+    // A second bad file, most likely within the same second, must not
+    // replace the first moved-aside copy.
+    write_bytes(file_, "second garbage");
+    EXPECT_EQ(line_count(open_store(store)), 1u);
+    ASSERT_TRUE(store);
+    const auto both = moved_aside(dir_);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(read_bytes(aside[0]), original);
+    const fs::path second = both[0] == aside[0] ? both[1] : both[0];
+    EXPECT_EQ(read_bytes(second), "second garbage");
+  }
+}
+
+TEST_F(store, StoreFromANewerVersionIsLeftUntouched) {
+  ProgressStore::open(file_)->write_int("kept", 4);
+  {
+    RawDb db(file_);
+    db.exec("PRAGMA user_version=2");
+  }
+  const std::string before = read_bytes(file_);
+  std::unique_ptr<ProgressStore> store;
+  const std::string said = open_store(store);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(line_count(said), 1u) << said;
+  EXPECT_NE(said.find("newer"), std::string::npos) << said;
+  expect_works_in_memory(*store);
+  store.reset();
+  EXPECT_TRUE(moved_aside(dir_).empty());
+  EXPECT_EQ(read_bytes(file_), before);
+}
+
+TEST_F(store, StoreLockedByAnotherProgramAtOpenWorksInMemory) {
+  ProgressStore::open(file_)->write_int("kept", 5);
+  {
+    RawDb holder(file_);
+    holder.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE");
+    std::unique_ptr<ProgressStore> store;
+    const std::string said = open_store(store);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(line_count(said), 1u) << said;
+    EXPECT_NE(said.find("locked"), std::string::npos) << said;
+    expect_works_in_memory(*store);
+  }
+  EXPECT_TRUE(moved_aside(dir_).empty());
+  auto store = ProgressStore::open(file_);
+  EXPECT_EQ(store->read_int("kept"), 5);
+  EXPECT_EQ(store->read_int("memory-key"), 0);
+}
+
+TEST_F(store, StoreLockedDuringPlayKeepsProgressInMemory) {
+  auto store = ProgressStore::open(file_);
+  ASSERT_TRUE(store);
+  store->write_int("before", 5);
+  {
+    RawDb holder(file_);
+    holder.exec("BEGIN IMMEDIATE; INSERT INTO progress VALUES('holder', 1)");
+    const std::string said = capture_stderr([&] { store->write_int("during", 6); });
+    EXPECT_EQ(line_count(said), 1u) << said;
+    EXPECT_EQ(store->read_int("before"), 5);  // earlier progress carried over
+    EXPECT_EQ(store->read_int("during"), 6);
+    EXPECT_EQ(capture_stderr([&] { store->write_int("later", 7); }), "");  // reported once
+    expect_works_in_memory(*store);
+    holder.exec("ROLLBACK");
+  }
+  store.reset();
+  store = ProgressStore::open(file_);
+  EXPECT_EQ(store->read_int("before"), 5);
+  EXPECT_EQ(store->read_int("during"), 0);
+}
+
+TEST_F(store, ReadOnlyStoreLoadsSavedProgressAndWorksInMemory) {
+  ProgressStore::open(file_)->write_int("kept", 5);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  const std::string before = read_bytes(file_);
+
+  // Root ignores file modes, so the store is opened by an unprivileged child.
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(pipe_fds[1], 2);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    auto store = ProgressStore::open(file_);
+    if (!store) _exit(1);
+    if (store->persistent()) _exit(2);
+    if (store->read_int("kept") != 5) _exit(3);
+    store->write_int("kept", 9);
+    if (store->read_int("kept") != 9) _exit(4);
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+  close(pipe_fds[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+  EXPECT_EQ(line_count(said), 1u) << said;
+  EXPECT_NE(said.find("read-only"), std::string::npos) << said;
+  EXPECT_EQ(read_bytes(file_), before);
+}
+
+TEST_F(store, UnusableLocationWorksInMemory) {
+  write_bytes(dir_ / "blocker", "a file where a folder should be");
+  const fs::path paths[] = {dir_ / "blocker" / "sub" / kStoreFileName, dir_};
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.string());
+    std::unique_ptr<ProgressStore> store;
+    const std::string said = capture_stderr([&] { store = ProgressStore::open(path); });
+    ASSERT_TRUE(store);
+    EXPECT_EQ(line_count(said), 1u) << said;
+    EXPECT_EQ(store->path(), path);
+    expect_works_in_memory(*store);
+  }
+  EXPECT_TRUE(fs::is_directory(dir_));
+  EXPECT_EQ(read_bytes(dir_ / "blocker"), "a file where a folder should be");
+}
+
+// Sets or unsets environment variables and restores them afterwards.
+class EnvGuard {
+ public:
+  void set(const char* name, const std::optional<std::string>& value) {
+    if (!saved_.contains(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvGuard() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(store, DefaultDataDirFollowsXdgDataHomeElseHome) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/srv/data", "/srv/data/huntscope"},
+      {std::nullopt, "/home/hunter/.local/share/huntscope"},
+      {"", "/home/hunter/.local/share/huntscope"},
+      {"relative/data", "/home/hunter/.local/share/huntscope"},
+  };
+  EnvGuard env;
+  env.set("HOME", "/home/hunter");
+  for (const auto& c : cases) {
+    env.set("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(default_data_dir(), fs::path(c.expected)) << c.xdg.value_or("(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace hs
