@@ -29,6 +29,10 @@ class TempStore {
       keys_.push_back("hunt.region" + std::to_string(i % 8) + ".trophy" + std::to_string(i));
       store_->write_int(keys_.back(), i);
     }
+    // Measure a store as the game finds it: an existing file, reopened.
+    store_.reset();
+    store_ = hs::ProgressStore::open(dir_ / hs::kStoreFileName);
+    if (!store_ || !store_->persistent()) std::abort();
   }
   ~TempStore() {
     store_.reset();

@@ -67,8 +67,10 @@ class Ref {
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
-  bool empty() const { return get() == nullptr; }
+  // Liveness needs no complete type, so statics may test handles to classes
+  // defined elsewhere.
+  explicit operator bool() const { return HandleTable::instance().resolve(id_) != nullptr; }
+  bool empty() const { return !static_cast<bool>(*this); }
   void reset() { id_ = {}; }
 
   HandleTable::Id id() const { return id_; }

@@ -23,8 +23,8 @@ namespace {
 // is never mistaken for a store. "HSPS".
 constexpr int32_t kApplicationId = 0x48535053;
 constexpr int kSchemaVersion = 1;
-// Long enough to ride out another process's short write transaction, short
-// enough that a stuck lock costs a frame hitch rather than a freeze.
+// How long opening waits for another program to let go of the file: long
+// enough to ride out a short transaction, short enough not to feel stuck.
 constexpr int kBusyTimeoutMs = 500;
 
 constexpr const char* kCreateSchema =
@@ -61,9 +61,7 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 int primary(int rc) { return rc & 0xff; }
 
 // Runs statements that return nothing we need.
-int exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // Runs a one-row, one-column query. Returns the SQLite result code.
 int query_int(sqlite3* db, const char* sql, int64_t& out) {
@@ -91,11 +89,15 @@ Inspection inspect(sqlite3* db) {
   int rc = query_int(db, "SELECT count(*) FROM sqlite_schema", objects);
   if (rc != SQLITE_OK) {
     switch (primary(rc)) {
-      case SQLITE_NOTADB: return {Verdict::kForeign, "not a SQLite database"};
-      case SQLITE_CORRUPT: return {Verdict::kForeign, "damaged database"};
+      case SQLITE_NOTADB:
+        return {Verdict::kForeign, "not a SQLite database"};
+      case SQLITE_CORRUPT:
+        return {Verdict::kForeign, "damaged database"};
       case SQLITE_BUSY:
-      case SQLITE_LOCKED: return {Verdict::kUnreachable, "locked by another program"};
-      default: return {Verdict::kUnreachable, sqlite3_errmsg(db)};
+      case SQLITE_LOCKED:
+        return {Verdict::kUnreachable, "locked by another program; is huntscope already running?"};
+      default:
+        return {Verdict::kUnreachable, sqlite3_errmsg(db)};
     }
   }
   int64_t app_id = 0;
@@ -119,7 +121,8 @@ Inspection inspect(sqlite3* db) {
   check.reset();
 
   // The table must be exactly (key TEXT primary key, value INTEGER).
-  rc = sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('progress') ORDER BY cid",
+  rc = sqlite3_prepare_v2(db,
+                          "SELECT name, type, pk FROM pragma_table_info('progress') ORDER BY cid",
                           -1, &raw, nullptr);
   Stmt columns(raw);
   if (rc != SQLITE_OK) return {Verdict::kForeign, "damaged database"};
@@ -186,8 +189,8 @@ fs::path move_aside(const fs::path& file, std::string& error) {
       if (!fs::exists(fs::symlink_status(side, ec))) continue;
       // A stale journal left beside a fresh store would be replayed into it.
       if (const int side_err = rename_no_replace(side, target.string() + suffix); side_err != 0) {
-        error = std::string("moved the file but not its ") + suffix + " file: " +
-                std::strerror(side_err);
+        error = std::string("moved the file but not its ") + suffix +
+                " file: " + std::strerror(side_err);
         return {};
       }
     }
@@ -214,7 +217,8 @@ Db open_immutable(const fs::path& file) {
   }
   uri += "?immutable=1";
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc =
+      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) db.reset();
   return db;
@@ -246,7 +250,8 @@ struct ProgressStore::Impl {
     const unsigned flags = SQLITE_PREPARE_PERSISTENT;
     if (sqlite3_prepare_v3(db.get(), kReadSql, -1, flags, &raw, nullptr) != SQLITE_OK) return false;
     read_stmt.reset(raw);
-    if (sqlite3_prepare_v3(db.get(), kWriteSql, -1, flags, &raw, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v3(db.get(), kWriteSql, -1, flags, &raw, nullptr) != SQLITE_OK)
+      return false;
     write_stmt.reset(raw);
     if (sqlite3_prepare_v3(db.get(), kAllSql, -1, flags, &raw, nullptr) != SQLITE_OK) return false;
     all_stmt.reset(raw);
@@ -264,7 +269,8 @@ struct ProgressStore::Impl {
   // with `error` set.
   bool start_memory(sqlite3* seed, std::string& error) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db mem(raw);
     if (rc != SQLITE_OK || exec(raw, kCreateSchema) != SQLITE_OK) {
       error = raw ? sqlite3_errmsg(raw) : "out of memory";
@@ -300,10 +306,16 @@ struct ProgressStore::Impl {
   // Sets up a file that inspection found to be ours or empty.
   bool configure_file(bool create_schema, std::string& error) {
     sqlite3* raw = db.get();
+    // One running game owns its store: holding the lock for the whole
+    // session spares every read its lock round trips (the per-frame cost),
+    // and a second copy of the game is told the store is locked instead of
+    // interleaving writes with this one.
     // WAL + synchronous=NORMAL: a commit is in the OS's hands when it
     // returns (survives the process dying) without an fsync per write.
-    if (exec(raw, "PRAGMA journal_mode=WAL") != SQLITE_OK ||
-        exec(raw, "PRAGMA synchronous=NORMAL") != SQLITE_OK) {
+    if (exec(raw, "PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK ||
+        exec(raw, "PRAGMA journal_mode=WAL") != SQLITE_OK ||
+        exec(raw, "PRAGMA synchronous=NORMAL") != SQLITE_OK ||
+        exec(raw, "BEGIN IMMEDIATE; COMMIT") != SQLITE_OK) {  // takes the lock now
       error = sqlite3_errmsg(raw);
       return false;
     }
@@ -329,15 +341,16 @@ struct ProgressStore::Impl {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
-      return fall_back("cannot create the folder for " + file.string() + " (" + ec.message() + ")",
+      return fall_back("cannot create the folder for " + file.string() + " (" + ec.message() +
+                           "); " + kMemoryOnly,
                        nullptr);
     }
     // Two rounds at most: the second one starts fresh after a move aside.
     for (int round = 0; round < 2; ++round) {
       sqlite3* raw = nullptr;
-      const int rc = sqlite3_open_v2(file.c_str(), &raw,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+      const int rc = sqlite3_open_v2(
+          file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+          nullptr);
       db.reset(raw);
       if (rc != SQLITE_OK) {
         return fall_back("cannot open " + file.string() + " (" +
@@ -359,22 +372,27 @@ struct ProgressStore::Impl {
       switch (found.verdict) {
         case Verdict::kOurs:
         case Verdict::kEmpty: {
+          if (read_only && found.verdict == Verdict::kEmpty) {
+            return fall_back(file.string() + " is read-only; " + kMemoryOnly, nullptr);
+          }
           if (read_only) {
-            return fall_back(file.string() + " is read-only; loaded the saved progress, new " +
-                                 kMemoryOnly,
-                             found.verdict == Verdict::kOurs ? raw : nullptr);
+            return fall_back(
+                file.string() + " is read-only; loaded the saved progress, new " + kMemoryOnly,
+                raw);
           }
           std::string error;
           if (configure_file(found.verdict == Verdict::kEmpty, error)) return true;
-          return fall_back("cannot use " + file.string() + " (" + error + "); " + kMemoryOnly, nullptr);
+          return fall_back("cannot use " + file.string() + " (" + error + "); " + kMemoryOnly,
+                           nullptr);
         }
         case Verdict::kNewer:
-          return fall_back(file.string() + " was written by a newer version of huntscope; left it untouched, " +
+          return fall_back(file.string() +
+                               " was written by a newer version of huntscope; left it untouched, " +
                                kMemoryOnly,
                            nullptr);
         case Verdict::kUnreachable:
-          return fall_back("cannot read " + file.string() + " (" + found.detail + "); " + kMemoryOnly,
-                           nullptr);
+          return fall_back(
+              "cannot read " + file.string() + " (" + found.detail + "); " + kMemoryOnly, nullptr);
         case Verdict::kForeign: {
           db.reset();  // closed before the rename
           std::string error;
@@ -382,12 +400,12 @@ struct ProgressStore::Impl {
           if (moved.empty()) {
             if (round != 0) error = "a freshly created store is still unreadable";
             return fall_back(file.string() + " is not a valid progress store (" + found.detail +
-                                 ") and could not be moved aside (" + error + "); left it untouched, " +
-                                 kMemoryOnly,
+                                 ") and could not be moved aside (" + error +
+                                 "); left it untouched, " + kMemoryOnly,
                              nullptr);
           }
-          report(file.string() + " is not a valid progress store (" + found.detail + "); moved it to " +
-                 moved.string() + " and started a fresh store");
+          report(file.string() + " is not a valid progress store (" + found.detail +
+                 "); moved it to " + moved.string() + " and started a fresh store");
           break;
         }
       }
@@ -407,7 +425,8 @@ struct ProgressStore::Impl {
 
   int step_write(std::string_view key, int32_t value) {
     sqlite3_stmt* stmt = write_stmt.get();
-    sqlite3_bind_text64(stmt, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(stmt, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
     sqlite3_bind_int(stmt, 2, value);
     const int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
@@ -436,7 +455,8 @@ int32_t ProgressStore::read_int(std::string_view key) const {
   Impl& s = *impl_;
   std::lock_guard lock(s.mutex);
   sqlite3_stmt* stmt = s.read_stmt.get();
-  sqlite3_bind_text64(stmt, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  sqlite3_bind_text64(stmt, 1, key.data() ? key.data() : "", key.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
   const int rc = sqlite3_step(stmt);
   int32_t value = 0;
   if (rc == SQLITE_ROW) {
@@ -459,8 +479,8 @@ void ProgressStore::write_int(std::string_view key, int32_t value) {
   if (!s.memory) {
     // The file stopped taking writes (locked, full, gone read-only): keep
     // the game going on a copy in memory rather than drop progress silently.
-    const std::string why = "cannot save to " + s.file.string() + " (" + sqlite3_errmsg(s.db.get()) +
-                            "); " + kMemoryOnly + " from now on";
+    const std::string why = "cannot save to " + s.file.string() + " (" +
+                            sqlite3_errmsg(s.db.get()) + "); " + kMemoryOnly + " from now on";
     Db file_db = std::move(s.db);
     s.drop_statements();
     std::string error;
@@ -483,8 +503,9 @@ void ProgressStore::flush() {
   std::lock_guard lock(s.mutex);
   if (s.memory) return;
   // A full checkpoint syncs the WAL, copies it into the main file and syncs
-  // that; if another reader holds the checkpoint back, the synced WAL holds it.
-  const int rc = sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+  // that; should it stop short, what it synced first still holds the writes.
+  const int rc =
+      sqlite3_wal_checkpoint_v2(s.db.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
   if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
     report("cannot flush " + s.file.string() + " (" + sqlite3_errmsg(s.db.get()) + ")");
   }
@@ -500,7 +521,8 @@ std::vector<std::pair<std::string, int32_t>> ProgressStore::all() const {
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     const int bytes = sqlite3_column_bytes(stmt, 0);
-    out.emplace_back(std::string(text ? text : "", static_cast<size_t>(bytes)), sqlite3_column_int(stmt, 1));
+    out.emplace_back(std::string(text ? text : "", static_cast<size_t>(bytes)),
+                     sqlite3_column_int(stmt, 1));
   }
   if (rc != SQLITE_DONE && !s.read_error_reported) {
     s.read_error_reported = true;
@@ -531,8 +553,8 @@ fs::path default_data_dir() {
     std::string buffer(size > 0 ? static_cast<size_t>(size) : 16384, '\0');
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
       home = found->pw_dir;
     }
   }

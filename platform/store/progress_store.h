@@ -5,6 +5,9 @@
 // acknowledged write safe if the game process dies right after it. When the
 // file cannot be used at all (locked, read-only, unreachable), the store says
 // so in one line on stderr and keeps working in memory for the session.
+// While open, a store holds its file exclusively: a second store on the same
+// file (another copy of the game) finds it locked and works in memory, and
+// other programs cannot read the file until the store closes.
 // Reads are cheap enough to make several times per frame.
 //
 // All methods may be called from any thread; calls are serialised inside.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,7 +51,9 @@ std::vector<fs::path> moved_aside(const fs::path& dir) {
   return found;
 }
 
-size_t line_count(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t line_count(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Redirects fd 2 into a file for the lifetime of a block of code.
 std::string capture_stderr(const std::function<void()>& body) {
@@ -75,7 +78,8 @@ struct RawDb {
   ~RawDb() { sqlite3_close(db); }
   void exec(const std::string& sql) {
     char* error = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
   }
   sqlite3* db = nullptr;
 };
@@ -115,7 +119,8 @@ using store = ProgressStoreTest;
 // write through the pipe, then idle until killed. Parent: kill the child
 // with SIGKILL as soon as `kill_after` acks arrived, then check that every
 // acked write is in the file.
-void write_until_killed(const fs::path& file, int writes, int kill_after, const std::string& key_prefix) {
+void write_until_killed(const fs::path& file, int writes, int kill_after,
+                        const std::string& key_prefix) {
   int pipe_fds[2];
   ASSERT_EQ(pipe(pipe_fds), 0);
   std::fflush(nullptr);
@@ -141,7 +146,8 @@ void write_until_killed(const fs::path& file, int writes, int kill_after, const 
   kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "child ended on its own: " << status;
   // Acks that were in flight when the kill landed count too.
   for (int32_t ack; read(pipe_fds[0], &ack, sizeof ack) == sizeof ack;) last_ack = ack;
   close(pipe_fds[0]);
@@ -150,7 +156,8 @@ void write_until_killed(const fs::path& file, int writes, int kill_after, const 
   auto reopened = ProgressStore::open(file);
   ASSERT_TRUE(reopened);
   for (int32_t i = 0; i <= last_ack; ++i) {
-    ASSERT_EQ(reopened->read_int(key_prefix + std::to_string(i)), i * 7 - 3) << "acked write " << i << " lost";
+    ASSERT_EQ(reopened->read_int(key_prefix + std::to_string(i)), i * 7 - 3)
+        << "acked write " << i << " lost";
   }
 }
 
@@ -164,7 +171,8 @@ TEST_F(store, AcknowledgedWriteSurvivesSigkill) {
 }
 
 TEST_F(store, StreamOfWritesKilledMidwaySurvivesUpToLastAck) {
-  // The child is still writing when it dies; it cannot reach 50000 first.
+  // The child is meant to be mid-stream when it dies (50000 writes take far
+  // longer than reading 300 acks); the check holds either way.
   write_until_killed(file_, 50000, 300, "stream");
 }
 
@@ -243,7 +251,9 @@ std::string foreign_database(const fs::path& scratch) {
   const fs::path file = scratch / "foreign.db";
   {
     RawDb db(file);
-    db.exec("CREATE TABLE inventory(item TEXT, count INTEGER); INSERT INTO inventory VALUES('rifle', 1)");
+    db.exec(
+        "CREATE TABLE inventory(item TEXT, count INTEGER);"
+        "INSERT INTO inventory VALUES('rifle', 1)");
   }
   return read_bytes(file);
 }
@@ -324,43 +334,85 @@ TEST_F(store, StoreFromANewerVersionIsLeftUntouched) {
   EXPECT_EQ(read_bytes(file_), before);
 }
 
-TEST_F(store, StoreLockedByAnotherProgramAtOpenWorksInMemory) {
-  ProgressStore::open(file_)->write_int("kept", 5);
-  {
-    RawDb holder(file_);
-    holder.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE");
-    std::unique_ptr<ProgressStore> store;
-    const std::string said = open_store(store);
-    ASSERT_TRUE(store);
-    EXPECT_EQ(line_count(said), 1u) << said;
-    EXPECT_NE(said.find("locked"), std::string::npos) << said;
-    expect_works_in_memory(*store);
-  }
+TEST_F(store, SecondStoreOnTheSameFileWorksInMemoryAndLeavesTheFirstIntact) {
+  auto first = ProgressStore::open(file_);
+  ASSERT_TRUE(first);
+  first->write_int("kept", 5);
+  std::unique_ptr<ProgressStore> second;
+  const std::string said = open_store(second);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(line_count(said), 1u) << said;
+  EXPECT_NE(said.find("locked"), std::string::npos) << said;
+  expect_works_in_memory(*second);
+  first->write_int("after", 6);
+  EXPECT_TRUE(first->persistent());
+  second.reset();
+  first.reset();
+
   EXPECT_TRUE(moved_aside(dir_).empty());
   auto store = ProgressStore::open(file_);
   EXPECT_EQ(store->read_int("kept"), 5);
+  EXPECT_EQ(store->read_int("after"), 6);
   EXPECT_EQ(store->read_int("memory-key"), 0);
 }
 
-TEST_F(store, StoreLockedDuringPlayKeepsProgressInMemory) {
+struct ChildResult {
+  int exit_code;     // -1 when the child did not exit normally
+  std::string said;  // its stderr
+};
+
+// Runs `body` in a forked child whose stderr is collected; the child's exit
+// code is what `body` returns (0 for success).
+ChildResult run_in_child(const std::function<int()>& body) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return {-1, "pipe failed"};
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_fds[0]);
+    dup2(pipe_fds[1], 2);
+    _exit(body());
+  }
+  close(pipe_fds[1]);
+  ChildResult result{-1, {}};
+  char buffer[512];
+  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+    result.said.append(buffer, static_cast<size_t>(n));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+    result.exit_code = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+TEST_F(store, WriteThatTheDiskRefusesKeepsProgressInMemory) {
+  // A full disk, played by a file size limit on the child process.
+  const ChildResult child = run_in_child([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    auto store = ProgressStore::open(file_);
+    if (!store) return 1;
+    store->write_int("before", 5);
+    std::error_code ec;
+    const auto wal_size = fs::file_size(file_.string() + "-wal", ec);
+    if (ec) return 2;
+    const rlimit limit{wal_size, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    for (int i = 0; i < 50; ++i) store->write_int("during" + std::to_string(i), i + 100);
+    if (store->persistent()) return 4;
+    if (store->read_int("before") != 5) return 5;  // earlier progress carried over
+    for (int i = 0; i < 50; ++i) {
+      if (store->read_int("during" + std::to_string(i)) != i + 100) return 6;
+    }
+    return 0;
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.said;
+  EXPECT_EQ(line_count(child.said), 1u) << child.said;  // reported once, not per write
+  EXPECT_NE(child.said.find("cannot save"), std::string::npos) << child.said;
   auto store = ProgressStore::open(file_);
   ASSERT_TRUE(store);
-  store->write_int("before", 5);
-  {
-    RawDb holder(file_);
-    holder.exec("BEGIN IMMEDIATE; INSERT INTO progress VALUES('holder', 1)");
-    const std::string said = capture_stderr([&] { store->write_int("during", 6); });
-    EXPECT_EQ(line_count(said), 1u) << said;
-    EXPECT_EQ(store->read_int("before"), 5);  // earlier progress carried over
-    EXPECT_EQ(store->read_int("during"), 6);
-    EXPECT_EQ(capture_stderr([&] { store->write_int("later", 7); }), "");  // reported once
-    expect_works_in_memory(*store);
-    holder.exec("ROLLBACK");
-  }
-  store.reset();
-  store = ProgressStore::open(file_);
   EXPECT_EQ(store->read_int("before"), 5);
-  EXPECT_EQ(store->read_int("during"), 0);
 }
 
 TEST_F(store, ReadOnlyStoreLoadsSavedProgressAndWorksInMemory) {
@@ -371,34 +423,21 @@ TEST_F(store, ReadOnlyStoreLoadsSavedProgressAndWorksInMemory) {
   const std::string before = read_bytes(file_);
 
   // Root ignores file modes, so the store is opened by an unprivileged child.
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(pipe_fds[1], 2);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+  const ChildResult child = run_in_child([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 77;
+    if (access(file_.c_str(), R_OK) != 0) return 77;  // temp folder out of its reach
     auto store = ProgressStore::open(file_);
-    if (!store) _exit(1);
-    if (store->persistent()) _exit(2);
-    if (store->read_int("kept") != 5) _exit(3);
+    if (!store) return 1;
+    if (store->persistent()) return 2;
+    if (store->read_int("kept") != 5) return 3;
     store->write_int("kept", 9);
-    if (store->read_int("kept") != 9) _exit(4);
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-  close(pipe_fds[0]);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot drop root privileges here";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << said;
-  EXPECT_EQ(line_count(said), 1u) << said;
-  EXPECT_NE(said.find("read-only"), std::string::npos) << said;
+    if (store->read_int("kept") != 9) return 4;
+    return 0;
+  });
+  if (child.exit_code == 77) GTEST_SKIP() << "no unprivileged user can read the temp folder here";
+  EXPECT_EQ(child.exit_code, 0) << child.said;
+  EXPECT_EQ(line_count(child.said), 1u) << child.said;
+  EXPECT_NE(child.said.find("read-only"), std::string::npos) << child.said;
   EXPECT_EQ(read_bytes(file_), before);
 }
 
