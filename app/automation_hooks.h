@@ -1,0 +1,58 @@
+// The two places where later engine modules plug into the automation
+// runner: screen widgets (text, colour, fill, value, interactable, screen
+// rectangle, pointer press and release) and the player's view camera (for
+// `aim_at`). The runner only talks to these interfaces; with none given it
+// reports that there is no widget, or no view camera, as today's build has
+// neither.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace hs {
+
+class Engine;
+class Object;
+
+// A widget's place on screen, in window pixels, origin top left.
+struct ScreenRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  glm::vec2 centre() const { return (min + max) * 0.5f; }
+};
+
+// What the screen-widget module knows about an object.
+class WidgetProbe {
+ public:
+  virtual ~WidgetProbe() = default;
+  virtual bool is_widget(const Object& o) const = 0;
+  // Each empty when the widget has no such property.
+  virtual std::optional<std::string> text(const Object& o) const = 0;
+  virtual std::optional<glm::vec4> color(const Object& o) const = 0;
+  virtual std::optional<float> fill(const Object& o) const = 0;
+  virtual std::optional<float> value(const Object& o) const = 0;
+  virtual std::optional<bool> interactable(const Object& o) const = 0;
+  virtual ScreenRect screen_rect(const Object& o) const = 0;
+  // Pointer down and up at a screen point, through the widgets' own event
+  // system (which decides what is hit, as for a player's touch).
+  virtual void press(glm::vec2 screen_point) = 0;
+  virtual void release(glm::vec2 screen_point) = 0;
+};
+
+// Turns the player's view so the view camera's forward axis passes through
+// the target (its collider's bounds centre where it has one).
+class ViewAimer {
+ public:
+  virtual ~ViewAimer() = default;
+  // An error ("no view camera in the scene", ...) or "".
+  virtual std::string aim_at(Engine& engine, Object& target) = 0;
+};
+
+struct AutomationHooks {
+  WidgetProbe* widgets = nullptr;
+  ViewAimer* aimer = nullptr;
+};
+
+}  // namespace hs

@@ -1,0 +1,181 @@
+#include "app/automation_runner.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "app/state_dump.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_state.h"
+#include "state/progress.h"
+
+namespace hs {
+
+namespace {
+
+std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string seconds_text(double s) {
+  std::ostringstream o;
+  o << s << " s";
+  return o.str();
+}
+
+}  // namespace
+
+AutomationRunner::AutomationRunner(Engine& engine, InputState& input, double frame_seconds, std::ostream& out,
+                                   AutomationHooks hooks)
+    : engine_(engine), input_(input), dt_(frame_seconds), out_(out), hooks_(hooks), paths_(engine, hooks.widgets) {}
+
+RunOutcome AutomationRunner::run(const Script& script) {
+  for (size_t i = 0; i < script.steps.size(); ++i) {
+    const Step& s = script.steps[i];
+    if (std::string err = run_step(s); !err.empty())
+      return {3, "step " + std::to_string(i) + " (" + s.key + "): " + err};
+  }
+  return {};
+}
+
+bool AutomationRunner::quit() const { return engine_.events().quit_requested(); }
+
+bool AutomationRunner::frame() {
+  if (quit()) return false;
+  input_.begin_frame();
+  engine_.run_frame(dt_);
+  return true;
+}
+
+uint64_t AutomationRunner::frames_for(double seconds) const {
+  const double n = std::ceil(seconds / dt_ - 1e-9);
+  return n > 0.0 ? static_cast<uint64_t>(n) : 0;
+}
+
+std::string AutomationRunner::run_step(const Step& s) {
+  switch (s.kind) {
+    case StepKind::Frames:
+      for (int64_t i = 0; i < s.count && frame(); ++i) {
+      }
+      return {};
+    case StepKind::Seconds:
+      for (uint64_t i = 0, n = frames_for(s.seconds); i < n && frame(); ++i) {
+      }
+      return {};
+    case StepKind::UntilScene:
+    case StepKind::UntilActive:
+      return wait_until(s);
+    case StepKind::Click:
+      return click(s);
+    case StepKind::Call:
+      return call(s);
+    case StepKind::Key:
+      input_.tap_key(s.text);
+      return {};
+    case StepKind::KeyDown:
+      input_.press_key(s.text);
+      return {};
+    case StepKind::KeyUp:
+      input_.release_key(s.text);
+      return {};
+    case StepKind::Mouse:
+      input_.tap_button(s.button);
+      return {};
+    case StepKind::MouseDown:
+      input_.press_button(s.button);
+      return {};
+    case StepKind::MouseUp:
+      input_.release_button(s.button);
+      return {};
+    case StepKind::Wheel:
+      input_.add_wheel(static_cast<int>(s.count));
+      return {};
+    case StepKind::Look:
+      input_.add_look(s.look);
+      return {};
+    case StepKind::Axis:
+      for (auto& [name, v] : s.axes) input_.set_axis(name, v);
+      return {};
+    case StepKind::AimAt:
+      return aim_at(s);
+    case StepKind::SetStore:
+      return set_store(s);
+    case StepKind::Dump:
+      return dump(s);
+  }
+  return "unhandled step";
+}
+
+std::string AutomationRunner::wait_until(const Step& s) {
+  const bool scene = s.kind == StepKind::UntilScene;
+  std::string error;
+  auto met = [&]() {
+    if (scene) return engine_.active_scene().name() == s.text;
+    Resolved r = paths_.resolve(s.text);
+    if (!r.error.empty()) error = r.error;
+    return r.object && r.object->shown();
+  };
+  const std::string what = scene ? "scene " + in_quotes(s.text) : in_quotes(s.text) + " to exist and be shown";
+  const uint64_t limit = frames_for(s.seconds);
+  for (uint64_t i = 0;; ++i) {
+    if (met()) return {};
+    if (!error.empty()) return error;
+    if (i == limit) break;
+    if (!frame()) return "the game asked to quit while waiting for " + what;
+  }
+  std::string why = "timed out after " + seconds_text(s.seconds) + " waiting for " + what;
+  if (scene) why += " (active scene: " + in_quotes(engine_.active_scene().name()) + ")";
+  return why;
+}
+
+std::string AutomationRunner::click(const Step& s) {
+  Resolved r = paths_.resolve(s.text);
+  if (!r.error.empty()) return r.error;
+  if (!r.object) return "no object at " + in_quotes(s.text);
+  WidgetProbe* w = hooks_.widgets;
+  if (!w || !w->is_widget(*r.object)) return in_quotes(s.text) + " is not a widget";
+  if (!r.object->shown()) return in_quotes(s.text) + " is hidden";
+  if (quit()) return "the game asked to quit before the click";
+  const glm::vec2 at = w->screen_rect(*r.object).centre();
+  input_.set_pointer(at);
+  w->press(at);
+  frame();
+  w->release(at);
+  frame();
+  return {};
+}
+
+std::string AutomationRunner::call(const Step& s) {
+  Resolved r = paths_.resolve(s.text);
+  if (!r.error.empty()) return r.error;
+  if (!r.object) return "no object at " + in_quotes(s.text);
+  Component* c = r.object->get(s.component);
+  if (!c) return "object " + in_quotes(s.text) + " has no component " + s.component;
+  if (!c->class_info().operation(s.method))
+    return "component " + s.component + " of " + in_quotes(s.text) + " has no operation " + in_quotes(s.method);
+  c->call(s.method, s.arg);
+  return {};
+}
+
+std::string AutomationRunner::aim_at(const Step& s) {
+  Resolved r = paths_.resolve(s.text);
+  if (!r.error.empty()) return r.error;
+  if (!r.object) return "no object at " + in_quotes(s.text);
+  if (!hooks_.aimer) return "no view camera in the scene";
+  return hooks_.aimer->aim_at(engine_, *r.object);
+}
+
+std::string AutomationRunner::set_store(const Step& s) {
+  Progress* p = engine_.service<Progress>();
+  if (!p) return "the game has no progress store";
+  for (auto& [k, v] : s.store) p->store().write_int(k, v);
+  return {};
+}
+
+std::string AutomationRunner::dump(const Step& s) {
+  StateDump d(engine_, paths_, hooks_.widgets);
+  nlohmann::ordered_json line;
+  std::string error;
+  if (!d.build(s.text, s.watch, line, error)) return error;
+  out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n' << std::flush;
+  return {};
+}
+
+}  // namespace hs

@@ -1,0 +1,58 @@
+// The automation runner: plays a checked script against a booted game on a
+// fixed real frame time, feeding scripted input into the input state and
+// writing one JSON line per dump step to its output (and nothing else).
+//
+// Once the game asks to quit, no further frame runs: waiting steps end at
+// once, until_* steps fail unless already satisfied, click fails (it needs
+// frames), and the remaining steps, dumps included, still run.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "app/automation_hooks.h"
+#include "app/path_resolver.h"
+#include "app/script.h"
+
+namespace hs {
+
+class Engine;
+class InputState;
+
+struct RunOutcome {
+  int exit_code = 0;     // 0 every step ran; 3 a step could not be carried out
+  std::string message;   // names the step and the reason when exit_code != 0
+};
+
+class AutomationRunner {
+ public:
+  AutomationRunner(Engine& engine, InputState& input, double frame_seconds, std::ostream& out,
+                   AutomationHooks hooks = {});
+
+  RunOutcome run(const Script& script);
+
+ private:
+  // An error that stops the run, or "".
+  std::string run_step(const Step& s);
+  std::string wait_until(const Step& s);
+  std::string click(const Step& s);
+  std::string call(const Step& s);
+  std::string aim_at(const Step& s);
+  std::string set_store(const Step& s);
+  std::string dump(const Step& s);
+  // Runs one frame; false (running none) once the game has asked to quit.
+  bool frame();
+  // Frames that cover `seconds` of real time (a hair of slack for sums of dt).
+  uint64_t frames_for(double seconds) const;
+  bool quit() const;
+
+  Engine& engine_;
+  InputState& input_;
+  double dt_;
+  std::ostream& out_;
+  AutomationHooks hooks_;
+  PathResolver paths_;
+};
+
+}  // namespace hs

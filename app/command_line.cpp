@@ -1,0 +1,133 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace hs {
+
+namespace {
+
+bool parse_u64(std::string_view s, uint64_t& out) {
+  if (s.empty() || s.front() == '-' || s.front() == '+') return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parse_seconds(std::string_view s, double& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+CommandLineResult parse_command_line(const std::vector<std::string_view>& args) {
+  CommandLineResult r;
+  CommandLine& o = r.options;
+  std::set<std::string, std::less<>> seen;
+  auto fail = [&r](std::string why) {
+    r.error = std::move(why);
+    return r;
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view flag = arg;
+    std::optional<std::string_view> inline_value;
+    if (arg.starts_with("--")) {
+      if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+        flag = arg.substr(0, eq);
+        inline_value = arg.substr(eq + 1);
+      }
+    } else {
+      return fail("unexpected argument '" + std::string(arg) + "'");
+    }
+    const bool takes_value = flag == "--script" || flag == "--seed" || flag == "--dt" || flag == "--data-dir";
+    const bool is_switch = flag == "--help" || flag == "--headless";
+    if (!takes_value && !is_switch) return fail("unknown option '" + std::string(flag) + "'");
+    if (!seen.insert(std::string(flag)).second) return fail(std::string(flag) + " given more than once");
+    if (is_switch) {
+      if (inline_value) return fail(std::string(flag) + " takes no value");
+      if (flag == "--help") o.help = true;
+      else o.headless = true;
+      continue;
+    }
+    std::string_view value;
+    if (inline_value) {
+      value = *inline_value;
+    } else {
+      if (i + 1 >= args.size()) return fail(std::string(flag) + " needs a value");
+      value = args[++i];
+    }
+    if (flag == "--script") {
+      if (value.empty()) return fail("--script needs a file name, or - for standard input");
+      o.script = std::string(value);
+    } else if (flag == "--seed") {
+      if (!parse_u64(value, o.seed))
+        return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(value) + "'");
+    } else if (flag == "--dt") {
+      if (!parse_seconds(value, o.dt) || !std::isfinite(o.dt) || o.dt <= 0.0)
+        return fail("--dt needs a number of seconds above 0, not '" + std::string(value) + "'");
+    } else {
+      if (value.empty()) return fail("--data-dir needs a folder");
+      o.data_dir = std::filesystem::path(value);
+    }
+  }
+
+  if (o.help) return r;
+  if (o.script && !o.headless) return fail("--script needs --headless (scripts run only headless)");
+  if (o.headless && !o.script) return fail("--headless needs --script FILE (or --script - for standard input)");
+  if (seen.contains("--dt") && !o.headless) return fail("--dt applies to --headless runs only");
+  return r;
+}
+
+CommandLineResult parse_command_line(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return parse_command_line(args);
+}
+
+std::string usage_text() {
+  return R"(usage: huntscope [--seed N] [--data-dir DIR]
+       huntscope --headless --script FILE|- [--seed N] [--dt SECONDS] [--data-dir DIR]
+       huntscope --help
+
+huntscope: a first-person sniper hunting game.
+
+Without --headless the game opens a window and runs on real time until the
+window is closed or the game quits.
+
+  --headless        run with no window and no audio, on a fixed frame time,
+                    playing the script given with --script
+  --script FILE|-   the automation script (JSON); - reads standard input;
+                    needs --headless
+  --seed N          seed of the game's random numbers (default 1)
+  --dt SECONDS      real time of one headless frame (default 1/60)
+  --data-dir DIR    folder of the progress store, created when absent
+                    (default $XDG_DATA_HOME/huntscope, else
+                    ~/.local/share/huntscope)
+  --help            print this text and exit
+
+A headless run prints only the lines of the script's dump steps on standard
+output, one JSON object a line; logs and errors go to standard error. The
+same script, seed and data folder give the same output.
+
+When the game asks to quit during a headless run, the step that caused it
+finishes and no further frame runs: frames and seconds steps end at once,
+until_scene and until_active fail unless what they wait for already holds,
+click fails, and every other step (dump included) still runs.
+
+Exit status:
+  0  every step ran (in a window: the window was closed or the game quit)
+  1  the game could not start (content missing or broken, no display)
+  2  bad command line, or a script that does not parse or has a malformed
+     step (the message names the step, counted from 0)
+  3  a step could not be carried out (the message names the step and why)
+
+Environment:
+  HUNTSCOPE_CONTENT  the content folder (default: the source tree's content/)
+)";
+}
+
+}  // namespace hs

@@ -1,0 +1,35 @@
+// The command line: what a launch asks for (window or headless, the
+// script, the seed, the frame time, the data folder) and the usage text.
+// Parsing never exits the process; main decides what an error means.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hs {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  uint64_t seed = 1;
+  double dt = 1.0 / 60.0;             // real seconds of one headless frame
+  std::optional<std::filesystem::path> data_dir;
+};
+
+struct CommandLineResult {
+  CommandLine options;
+  std::string error;  // empty when the line is good
+};
+
+// Arguments without the program name. Accepts "--flag VALUE" and "--flag=VALUE".
+CommandLineResult parse_command_line(const std::vector<std::string_view>& args);
+CommandLineResult parse_command_line(int argc, char** argv);
+
+std::string usage_text();
+
+}  // namespace hs

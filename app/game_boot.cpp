@@ -1,0 +1,105 @@
+#include "app/game_boot.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/core/engine.h"
+#include "platform/input/input_state.h"
+#include "platform/store/progress_store.h"
+#include "state/progress.h"
+#include "state/register_state_classes.h"
+#ifdef HS_HAVE_PHYSICS
+#include "platform/physics/physics_classes.h"
+#include "platform/physics/physics_world.h"
+#endif
+#ifdef HS_HAVE_NAVIGATION
+#include "platform/navigation/navigation.h"
+#endif
+
+#ifndef HS_CONTENT_DIR
+#error "HS_CONTENT_DIR must name the content folder (set by app/CMakeLists.txt)"
+#endif
+
+namespace hs {
+
+namespace fs = std::filesystem;
+
+Game::Game() = default;
+Game::Game(Game&&) noexcept = default;
+Game& Game::operator=(Game&&) noexcept = default;
+Game::~Game() = default;
+
+fs::path content_dir() {
+  if (const char* env = std::getenv("HUNTSCOPE_CONTENT"); env && *env) return fs::path(env);
+  return fs::path(HS_CONTENT_DIR);
+}
+
+namespace {
+
+void register_classes() {
+  register_state_classes();
+#ifdef HS_HAVE_PHYSICS
+  register_physics_classes();
+#endif
+#ifdef HS_HAVE_NAVIGATION
+  register_navigation_classes();
+#endif
+}
+
+BootResult failure(std::string error, int code) {
+  BootResult r;
+  r.error = std::move(error);
+  r.exit_code = code;
+  return r;
+}
+
+}  // namespace
+
+BootResult boot_game(const BootSettings& settings) {
+  const fs::path content = settings.content_dir.value_or(content_dir());
+  const fs::path table = content / "scenes.json";
+  std::error_code ec;
+  if (!fs::is_regular_file(table, ec))
+    return failure("no scene table at " + table.string() + " (set HUNTSCOPE_CONTENT to the content folder)", 1);
+
+  fs::path data = settings.data_dir.value_or(fs::path());
+  if (settings.data_dir) {
+    // A folder the player named must be usable; the default one falls
+    // back to an in-memory store inside ProgressStore when it is not.
+    fs::create_directories(data, ec);
+    if (!fs::is_directory(data))
+      return failure("--data-dir " + data.string() + ": not a folder that can be created or used" +
+                         (ec ? " (" + ec.message() + ")" : std::string()),
+                     2);
+  } else {
+    data = default_data_dir();
+    fs::create_directories(data, ec);
+  }
+
+  register_classes();
+
+  BootResult r;
+  Game& g = r.game;
+  g.data_dir = data;
+  g.engine = std::make_unique<Engine>(EngineConfig{content, settings.seed});
+  Engine& engine = *g.engine;
+
+  auto store = ProgressStore::open(data / kStoreFileName);
+  if (!store) return failure("cannot start the progress store in " + data.string(), 1);
+  engine.add_service(std::make_unique<Progress>(std::move(store)));
+  g.input = &engine.add_service(std::make_unique<InputState>());
+  // Physics before navigation: the navigation mesh is built from the
+  // colliders that joined the physics world while the scene was created.
+#ifdef HS_HAVE_PHYSICS
+  engine.add_service(std::make_unique<PhysicsWorld>(engine));
+#endif
+#ifdef HS_HAVE_NAVIGATION
+  engine.add_service(std::make_unique<Navigation>(engine, data));
+#endif
+
+  if (std::string err = engine.scene_table().load(table); !err.empty()) return failure(err, 1);
+  if (std::string err = engine.open_scene_now(0); !err.empty()) return failure(err, 1);
+  return r;
+}
+
+}  // namespace hs

@@ -1,0 +1,51 @@
+// Game boot: everything a launch does before the first frame. Finds the
+// content folder, opens the progress store in the data folder, makes the
+// engine with its services (Progress, InputState), makes the game's
+// component classes known to the scene loader, reads the scene table and
+// opens build index 0, as every launch does.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hs {
+
+class Engine;
+class InputState;
+
+struct BootSettings {
+  uint64_t seed = 1;
+  // The store's folder; empty: the user's data folder.
+  std::optional<std::filesystem::path> data_dir;
+  // The content folder; empty: content_dir().
+  std::optional<std::filesystem::path> content_dir;
+};
+
+struct Game {
+  std::unique_ptr<Engine> engine;
+  InputState* input = nullptr;  // owned by the engine
+  std::filesystem::path data_dir;
+
+  Game();
+  Game(Game&&) noexcept;
+  Game& operator=(Game&&) noexcept;
+  ~Game();
+};
+
+struct BootResult {
+  Game game;
+  std::string error;  // empty when the game is up
+  // 2 when the command line named an unusable data folder, 1 otherwise.
+  int exit_code = 0;
+};
+
+// $HUNTSCOPE_CONTENT when set, else the content folder of the source tree
+// this build came from.
+std::filesystem::path content_dir();
+
+BootResult boot_game(const BootSettings& settings);
+
+}  // namespace hs

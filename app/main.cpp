@@ -1,0 +1,74 @@
+// huntscope: reads the command line, boots the game, then runs it in a
+// window or plays a script headless.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/automation_runner.h"
+#include "app/command_line.h"
+#include "app/game_boot.h"
+#include "app/script.h"
+#include "app/windowed_mode.h"
+
+namespace {
+
+void fail_line(const std::string& message) { std::fprintf(stderr, "huntscope: %s\n", message.c_str()); }
+
+bool read_script(const std::string& name, std::string& text) {
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return !std::cin.bad();
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const hs::CommandLineResult cl = hs::parse_command_line(argc, argv);
+  if (!cl.error.empty()) {
+    fail_line(cl.error + " (try --help)");
+    return 2;
+  }
+  const hs::CommandLine& opt = cl.options;
+  if (opt.help) {
+    std::fputs(hs::usage_text().c_str(), stdout);
+    return 0;
+  }
+
+  // The script is read and checked before the game starts, so a bad one
+  // costs no load and leaves no half-run behind.
+  hs::Script script;
+  if (opt.headless) {
+    std::string text;
+    if (!read_script(*opt.script, text)) {
+      fail_line("cannot read the script " + (*opt.script == "-" ? std::string("from standard input") : *opt.script));
+      return 2;
+    }
+    hs::ScriptResult parsed = hs::parse_script(text);
+    if (!parsed.error.empty()) {
+      fail_line(parsed.error);
+      return 2;
+    }
+    script = std::move(parsed.script);
+  }
+
+  hs::BootResult boot = hs::boot_game({opt.seed, opt.data_dir, std::nullopt});
+  if (!boot.error.empty()) {
+    fail_line(boot.error);
+    return boot.exit_code;
+  }
+  if (!opt.headless) return hs::run_windowed(boot.game);
+
+  hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout);
+  const hs::RunOutcome outcome = runner.run(script);
+  if (outcome.exit_code != 0) fail_line(outcome.message);
+  return outcome.exit_code;
+}

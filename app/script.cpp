@@ -1,0 +1,303 @@
+#include "app/script.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/key_names.h"
+
+namespace hs {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct StepForm {
+  std::string_view key;
+  StepKind kind;
+  std::vector<std::string_view> extras;  // keys allowed beside it
+};
+
+const std::vector<StepForm>& step_forms() {
+  static const std::vector<StepForm> forms = {
+      {"frames", StepKind::Frames, {}},
+      {"seconds", StepKind::Seconds, {}},
+      {"until_scene", StepKind::UntilScene, {"timeout"}},
+      {"until_active", StepKind::UntilActive, {"timeout"}},
+      {"click", StepKind::Click, {}},
+      {"call", StepKind::Call, {"component", "method", "arg"}},
+      {"key", StepKind::Key, {}},
+      {"key_down", StepKind::KeyDown, {}},
+      {"key_up", StepKind::KeyUp, {}},
+      {"mouse", StepKind::Mouse, {}},
+      {"mouse_down", StepKind::MouseDown, {}},
+      {"mouse_up", StepKind::MouseUp, {}},
+      {"wheel", StepKind::Wheel, {}},
+      {"look", StepKind::Look, {}},
+      {"axis", StepKind::Axis, {}},
+      {"aim_at", StepKind::AimAt, {}},
+      {"set_store", StepKind::SetStore, {}},
+      {"dump", StepKind::Dump, {"watch"}},
+  };
+  return forms;
+}
+
+const StepForm* form_of(std::string_view key) {
+  for (const StepForm& f : step_forms())
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
+std::string type_name(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "a whole number";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+std::optional<int64_t> as_int64(const Json& j) {
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (j.is_number_integer()) return j.get<int64_t>();
+  return std::nullopt;
+}
+
+bool fits_int32(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// Reads one step; returns an error without the "step N" prefix, or "".
+class StepReader {
+ public:
+  StepReader(const Json& j, Step& out) : j_(j), out_(out) {}
+
+  std::string read() {
+    if (!j_.is_object()) return "expected an object, found " + type_name(j_);
+    const StepForm* form = nullptr;
+    for (auto& [k, _] : j_.items()) {
+      const StepForm* f = form_of(k);
+      if (!f) continue;
+      if (form) return "two step keys \"" + std::string(form->key) + "\" and \"" + k + "\" in one step";
+      form = f;
+    }
+    if (!form) {
+      if (j_.empty()) return "empty step: it needs a step key such as \"frames\" or \"dump\"";
+      return "unknown step key \"" + j_.begin().key() + "\"";
+    }
+    for (auto& [k, _] : j_.items()) {
+      if (k == form->key) continue;
+      bool allowed = false;
+      for (auto e : form->extras) allowed = allowed || e == k;
+      if (!allowed) return "unknown key \"" + k + "\" in a " + std::string(form->key) + " step";
+    }
+    out_.kind = form->kind;
+    out_.key = std::string(form->key);
+    return read_body(j_.at(out_.key));
+  }
+
+ private:
+  std::string wrong(const Json& v, std::string_view expected) const {
+    return "\"" + out_.key + "\" expects " + std::string(expected) + ", found " + type_name(v);
+  }
+
+  std::string read_path(const Json& v) {
+    if (!v.is_string()) return wrong(v, "a path string");
+    out_.text = v.get<std::string>();
+    if (std::string err = check_path_form(out_.text); !err.empty()) return err;
+    return {};
+  }
+
+  std::string read_timeout() {
+    if (!j_.contains("timeout")) return "missing \"timeout\" (seconds of real time to wait at most)";
+    const Json& t = j_.at("timeout");
+    if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0.0)
+      return "\"timeout\" expects a number of seconds from 0, found " +
+             (t.is_number() ? std::string("a negative number") : type_name(t));
+    out_.seconds = t.get<double>();
+    return {};
+  }
+
+  std::string read_key_name(const Json& v) {
+    if (!v.is_string()) return wrong(v, "an SDL key name such as \"R\" or \"Escape\"");
+    auto name = canonical_key_name(v.get<std::string>());
+    if (!name) return "unknown key name \"" + v.get<std::string>() + "\" (SDL key names: \"R\", \"Escape\", \"Space\", ...)";
+    out_.text = *name;
+    return {};
+  }
+
+  std::string read_button(const Json& v) {
+    if (!v.is_string()) return wrong(v, "\"left\", \"right\" or \"middle\"");
+    const std::string b = v.get<std::string>();
+    if (b == "left") out_.button = MouseButton::Left;
+    else if (b == "right") out_.button = MouseButton::Right;
+    else if (b == "middle") out_.button = MouseButton::Middle;
+    else return "\"" + out_.key + "\" expects \"left\", \"right\" or \"middle\", found \"" + b + "\"";
+    return {};
+  }
+
+  std::string read_body(const Json& v) {
+    switch (out_.kind) {
+      case StepKind::Frames: {
+        auto n = as_int64(v);
+        if (!n || *n < 0) return wrong(v, "a whole number of frames from 0");
+        out_.count = *n;
+        return {};
+      }
+      case StepKind::Seconds:
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0)
+          return wrong(v, "a number of seconds from 0");
+        out_.seconds = v.get<double>();
+        return {};
+      case StepKind::UntilScene:
+        if (!v.is_string() || v.get<std::string>().empty()) return wrong(v, "a scene name");
+        out_.text = v.get<std::string>();
+        return read_timeout();
+      case StepKind::UntilActive:
+        if (std::string err = read_path(v); !err.empty()) return err;
+        return read_timeout();
+      case StepKind::Click:
+      case StepKind::AimAt:
+        return read_path(v);
+      case StepKind::Call: {
+        if (std::string err = read_path(v); !err.empty()) return err;
+        for (const char* k : {"component", "method"}) {
+          if (!j_.contains(k)) return std::string("missing \"") + k + "\"";
+          const Json& s = j_.at(k);
+          if (!s.is_string() || s.get<std::string>().empty())
+            return std::string("\"") + k + "\" expects a name, found " + type_name(s);
+        }
+        out_.component = j_.at("component").get<std::string>();
+        out_.method = j_.at("method").get<std::string>();
+        if (j_.contains("arg")) {
+          const Json& a = j_.at("arg");
+          if (a.is_boolean()) out_.arg = Value(a.get<bool>());
+          else if (auto i = as_int64(a)) {
+            if (!fits_int32(*i)) return "\"arg\" is a whole number out of the 32-bit range";
+            out_.arg = Value(static_cast<int>(*i));
+          } else if (a.is_number()) out_.arg = Value(a.get<double>());
+          else if (a.is_string()) out_.arg = Value(a.get<std::string>());
+          else return "\"arg\" expects an int, float, bool or string, found " + type_name(a);
+        }
+        return {};
+      }
+      case StepKind::Key:
+      case StepKind::KeyDown:
+      case StepKind::KeyUp:
+        return read_key_name(v);
+      case StepKind::Mouse:
+      case StepKind::MouseDown:
+      case StepKind::MouseUp:
+        return read_button(v);
+      case StepKind::Wheel: {
+        auto n = as_int64(v);
+        if (!n || !fits_int32(*n)) return wrong(v, "a whole number of wheel steps");
+        out_.count = *n;
+        return {};
+      }
+      case StepKind::Look:
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+          return "\"look\" expects [DX, DY] in pixels";
+        out_.look = {v[0].get<float>(), v[1].get<float>()};
+        return {};
+      case StepKind::Axis:
+        if (!v.is_object() || v.empty()) return wrong(v, "an object of axis names and values");
+        for (auto& [name, value] : v.items()) {
+          if (!value.is_number()) return "axis \"" + name + "\" expects a number, found " + type_name(value);
+          out_.axes.emplace_back(name, value.get<float>());
+        }
+        return {};
+      case StepKind::SetStore:
+        if (!v.is_object()) return wrong(v, "an object of store keys and whole numbers");
+        for (auto& [name, value] : v.items()) {
+          auto n = as_int64(value);
+          if (!n) return "store key \"" + name + "\" expects a whole number, found " + type_name(value);
+          if (!fits_int32(*n)) return "store key \"" + name + "\": " + value.dump() + " is out of the 32-bit range";
+          out_.store.emplace_back(name, static_cast<int32_t>(*n));
+        }
+        return {};
+      case StepKind::Dump:
+        if (!v.is_string()) return wrong(v, "a label string");
+        out_.text = v.get<std::string>();
+        if (j_.contains("watch")) {
+          const Json& w = j_.at("watch");
+          if (!w.is_array()) return "\"watch\" expects an array of paths, found " + type_name(w);
+          for (size_t i = 0; i < w.size(); ++i) {
+            if (!w[i].is_string()) return "\"watch\" entry " + std::to_string(i) + " expects a path string, found " + type_name(w[i]);
+            std::string p = w[i].get<std::string>();
+            if (std::string err = check_path_form(p); !err.empty())
+              return "\"watch\" entry " + std::to_string(i) + ": " + err;
+            out_.watch.push_back(std::move(p));
+          }
+        }
+        return {};
+    }
+    return "unhandled step";
+  }
+
+  const Json& j_;
+  Step& out_;
+};
+
+}  // namespace
+
+std::string check_path_form(std::string_view path) {
+  if (path.empty()) return "empty path";
+  for (std::string_view prefix : {"tag:", "type:", "text:"}) {
+    if (!path.starts_with(prefix)) continue;
+    std::string_view rest = path.substr(prefix.size());
+    if (rest.empty() || rest.front() == '/')
+      return "path \"" + std::string(path) + "\" names no " + std::string(prefix.substr(0, prefix.size() - 1));
+  }
+  return {};
+}
+
+ScriptResult parse_script(std::string_view text) {
+  ScriptResult r;
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
+    r.error = std::string("script is not valid JSON: ") + e.what();
+    return r;
+  }
+  if (!doc.is_object()) {
+    r.error = "script must be an object {\"steps\": [...]}, found " + type_name(doc);
+    return r;
+  }
+  for (auto& [k, _] : doc.items())
+    if (k != "steps") {
+      r.error = "script: unknown key \"" + k + "\" (a script is {\"steps\": [...]})";
+      return r;
+    }
+  if (!doc.contains("steps") || !doc.at("steps").is_array()) {
+    r.error = "script: \"steps\" must be an array of steps";
+    return r;
+  }
+  const Json& steps = doc.at("steps");
+  r.script.steps.resize(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    std::string err = StepReader(steps[i], r.script.steps[i]).read();
+    if (!err.empty()) {
+      const std::string& key = r.script.steps[i].key;
+      r.error = "step " + std::to_string(i) + (key.empty() ? "" : " (" + key + ")") + ": " + err;
+      r.script.steps.clear();
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace hs

@@ -1,0 +1,120 @@
+#include "app/state_dump.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "state/game_state.h"
+#include "state/progress.h"
+
+namespace hs {
+
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+// Shortest digits that give back the float, as a double ("1.2", not
+// "1.2000000476837158").
+double float_digits(float f) {
+  if (!std::isfinite(f)) return 0.0;
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  double d = 0.0;
+  std::from_chars(buf, end, d);
+  return d;
+}
+
+// Sums of 1/60 drift in the last digits; a nanosecond is far below any
+// frame time a script can ask for.
+double time_value(double t) { return std::round(t * 1e9) / 1e9; }
+
+OJson vec_json(const float* v, int n) {
+  OJson a = OJson::array();
+  for (int i = 0; i < n; ++i) a.push_back(float_digits(v[i]));
+  return a;
+}
+
+OJson event_json(const GameEvent& e) {
+  OJson j = OJson::object();
+  if (e.kind == "quit") j["quit"] = true;
+  else j[e.kind] = e.value;
+  return j;
+}
+
+}  // namespace
+
+OJson StateDump::state() const {
+  namespace st = statics;
+  OJson s = OJson::object();
+  s["GlobalScripts.CurrLevelIndex"] = GlobalScripts::CurrLevelIndex;
+  s["GlobalScripts.GameStarted"] = GlobalScripts::GameStarted;
+  s["GlobalScripts.timeOver"] = GlobalScripts::timeOver;
+  s["Game_Controller_MQ.Forest"] = st::Game_Controller_MQ::Forest;
+  s["Game_Controller_MQ.Desert"] = st::Game_Controller_MQ::Desert;
+  s["Game_Controller_MQ.Snow"] = st::Game_Controller_MQ::Snow;
+  s["Guns_Selection_MQ.g_no"] = st::Guns_Selection_MQ::g_no;
+  s["DamageManager.KilledAnimal"] = st::DamageManager::KilledAnimal;
+  s["bulletRayHit.brain_s"] = st::bulletRayHit::brain_s;
+  s["bulletRayHit.Heart_s"] = st::bulletRayHit::Heart_s;
+  s["bulletRayHit.lung_s"] = st::bulletRayHit::lung_s;
+  s["bulletRayHit.Bullet_hitted"] = st::bulletRayHit::Bullet_hitted;
+  s["follow.followChk"] = st::follow::followChk;
+  s["Gun.camDetachChk"] = st::Gun::camDetachChk;
+  s["SettingPanel_MQ.issound"] = st::SettingPanel_MQ::issound;
+  s["SettingPanel_MQ.ismusic"] = st::SettingPanel_MQ::ismusic;
+  s["audio_paused"] = engine_.audio_paused();
+  s["quality_level"] = engine_.quality_level();
+  return s;
+}
+
+OJson StateDump::watch_entry(const Object* o) const {
+  OJson w = OJson::object();
+  w["exists"] = o != nullptr;
+  if (!o) return w;
+  w["active"] = o->shown();
+  if (widgets_ && widgets_->is_widget(*o)) {
+    if (auto t = widgets_->text(*o)) w["text"] = *t;
+    if (auto c = widgets_->color(*o)) w["color"] = vec_json(&(*c)[0], 4);
+    if (auto f = widgets_->fill(*o)) w["fill"] = float_digits(*f);
+    if (auto v = widgets_->value(*o)) w["value"] = float_digits(*v);
+    if (auto i = widgets_->interactable(*o)) w["interactable"] = *i;
+  }
+  const glm::vec3 p = o->transform().position();
+  w["position"] = vec_json(&p[0], 3);
+  return w;
+}
+
+bool StateDump::build(const std::string& label, const std::vector<std::string>& watch, OJson& line,
+                      std::string& error) {
+  OJson watched = OJson::object();
+  for (const std::string& path : watch) {
+    Resolved r = paths_.resolve(path);
+    if (!r.error.empty()) {
+      error = "watch \"" + path + "\": " + r.error;
+      return false;
+    }
+    watched[path] = watch_entry(r.object);
+  }
+
+  const Clock& clock = engine_.clock();
+  line = OJson::object();
+  line["label"] = label;
+  line["frame"] = clock.frame_count();
+  line["real_time"] = time_value(clock.real_time());
+  line["game_time"] = time_value(clock.game_time());
+  line["time_scale"] = clock.time_scale();
+  line["scene"] = engine_.active_scene().name();
+  line["build_index"] = engine_.active_scene().build_index();
+  OJson store = OJson::object();
+  if (Progress* p = engine_.service<Progress>())
+    for (auto& [k, v] : p->store().all()) store[k] = v;
+  line["store"] = std::move(store);
+  line["state"] = state();
+  OJson events = OJson::array();
+  for (const GameEvent& e : engine_.events().drain()) events.push_back(event_json(e));
+  line["events"] = std::move(events);
+  line["watch"] = std::move(watched);
+  return true;
+}
+
+}  // namespace hs

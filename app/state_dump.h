@@ -1,0 +1,40 @@
+// The dump line of the automation interface: one JSON object with the
+// clock, the active scene, the progress store, the game's cross-scene
+// state, the events since the previous dump and the watched objects.
+// Numbers are written so that a run repeats byte for byte: times are
+// rounded to the nanosecond and float values keep their float digits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/path_resolver.h"
+
+namespace hs {
+
+class Engine;
+
+class StateDump {
+ public:
+  StateDump(Engine& engine, const PathResolver& paths, const WidgetProbe* widgets)
+      : engine_(engine), paths_(paths), widgets_(widgets) {}
+
+  // Builds the line and drains the engine's events into it. Returns false
+  // (and sets error, draining nothing) when a watched path is ambiguous.
+  bool build(const std::string& label, const std::vector<std::string>& watch, nlohmann::ordered_json& line,
+             std::string& error);
+
+  // The "state" object alone: every key, always present.
+  nlohmann::ordered_json state() const;
+
+ private:
+  nlohmann::ordered_json watch_entry(const Object* o) const;
+
+  Engine& engine_;
+  const PathResolver& paths_;
+  const WidgetProbe* widgets_;
+};
+
+}  // namespace hs

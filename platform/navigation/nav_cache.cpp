@@ -1,0 +1,289 @@
+#include "platform/navigation/nav_cache.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace hs {
+
+namespace {
+
+constexpr char kMagic[8] = {'H', 'S', 'N', 'A', 'V', 'M', 'S', 'H'};
+// Bump when the file layout or anything the builder does changes.
+constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kByteOrderMark = 0x01020304u;
+constexpr uint64_t kMaxFileBytes = 1ull << 30;
+
+// A fast 64-bit hash over words; strong enough to tell inputs apart, not
+// meant to stand up to an attacker (the cache is the game's own file).
+class Hasher {
+ public:
+  explicit Hasher(uint64_t seed = 0x9e3779b97f4a7c15ull) : h_(seed) {}
+  void word(uint64_t w) {
+    h_ ^= mix(w + 0x632be59bd9b4e019ull);
+    h_ = (h_ << 27 | h_ >> 37) * 0x100000001b3ull + 0x52dce729ull;
+  }
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, b + i, 8);
+      word(w);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, b + i, n - i);
+    word(tail);
+    word(n);
+  }
+  uint64_t value() const { return mix(h_); }
+
+ private:
+  static uint64_t mix(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    x ^= x >> 33;
+    return x;
+  }
+  uint64_t h_;
+};
+
+void hash_float(Hasher& h, float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  h.word(u);
+}
+
+class Writer {
+ public:
+  template <class T>
+  void put(const T& v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+  }
+  void put_bytes(const std::vector<unsigned char>& b) {
+    out.insert(out.end(), b.begin(), b.end());
+    while (out.size() % 4) out.push_back(0);
+  }
+  std::vector<unsigned char> out;
+};
+
+class Reader {
+ public:
+  Reader(const unsigned char* p, size_t n) : p_(p), n_(n) {}
+  template <class T>
+  bool get(T& v) {
+    if (n_ - pos_ < sizeof(T)) return false;
+    std::memcpy(&v, p_ + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return true;
+  }
+  bool get_bytes(size_t n, std::vector<unsigned char>& out) {
+    const size_t padded = (n + 3) & ~size_t{3};
+    if (n_ - pos_ < padded) return false;
+    out.assign(p_ + pos_, p_ + pos_ + n);
+    pos_ += padded;
+    return true;
+  }
+  size_t left() const { return n_ - pos_; }
+
+ private:
+  const unsigned char* p_;
+  size_t n_;
+  size_t pos_ = 0;
+};
+
+size_t align4(size_t n) { return (n + 3) & ~size_t{3}; }
+
+}  // namespace
+
+uint64_t nav_input_key(const TriangleSoup& soup, const NavSettings& s) {
+  Hasher h;
+  h.word(kFormatVersion);
+  for (float f : {s.agent_radius, s.agent_height, s.max_climb, s.max_slope_degrees, s.cell_size, s.cell_height,
+                  s.max_edge_length, s.max_edge_error, s.detail_sample_distance, s.detail_max_error})
+    hash_float(h, f);
+  for (int i : {s.tile_size, s.min_region_cells, s.merge_region_cells}) h.word(static_cast<uint32_t>(i));
+  h.bytes(soup.vertices.data(), soup.vertices.size() * sizeof(glm::vec3));
+  h.bytes(soup.indices.data(), soup.indices.size() * sizeof(uint32_t));
+  return h.value();
+}
+
+std::filesystem::path nav_cache_file(const std::filesystem::path& dir, uint64_t key) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "%016llx.navmesh", static_cast<unsigned long long>(key));
+  return dir / name;
+}
+
+std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTiling& tiling) {
+  if (tile.size() < sizeof(dtMeshHeader)) return "tile shorter than its header";
+  dtMeshHeader hd;
+  std::memcpy(&hd, tile.data(), sizeof(hd));
+  if (hd.magic != DT_NAVMESH_MAGIC || hd.version != DT_NAVMESH_VERSION) return "tile of another format";
+  if (hd.x < 0 || hd.x >= tiling.tiles_x || hd.y < 0 || hd.y >= tiling.tiles_z || hd.layer != 0)
+    return "tile outside the tiling";
+  const int counts[] = {hd.polyCount,       hd.vertCount,      hd.maxLinkCount, hd.detailMeshCount,
+                        hd.detailVertCount, hd.detailTriCount, hd.bvNodeCount,  hd.offMeshConCount};
+  for (int c : counts)
+    if (c < 0 || c > (1 << 24)) return "tile counts out of range";
+  if (hd.offMeshConCount != 0 || hd.offMeshBase != hd.polyCount || hd.detailMeshCount != hd.polyCount ||
+      hd.polyCount > (1 << tiling.poly_bits))
+    return "tile counts inconsistent";
+  const auto n = [](int c) { return static_cast<size_t>(c); };
+  const size_t verts_at = align4(sizeof(dtMeshHeader));
+  const size_t polys_at = verts_at + align4(sizeof(float) * 3 * n(hd.vertCount));
+  const size_t links_at = polys_at + align4(sizeof(dtPoly) * n(hd.polyCount));
+  const size_t dmesh_at = links_at + align4(sizeof(dtLink) * n(hd.maxLinkCount));
+  const size_t dverts_at = dmesh_at + align4(sizeof(dtPolyDetail) * n(hd.detailMeshCount));
+  const size_t dtris_at = dverts_at + align4(sizeof(float) * 3 * n(hd.detailVertCount));
+  const size_t bv_at = dtris_at + align4(4 * n(hd.detailTriCount));
+  const size_t end = bv_at + align4(sizeof(dtBVNode) * n(hd.bvNodeCount));
+  if (end != tile.size()) return "tile size does not match its counts";
+
+  // Every index Detour follows without checking must stay inside its array.
+  for (int i = 0; i < hd.polyCount; ++i) {
+    dtPoly p;
+    std::memcpy(&p, tile.data() + polys_at + sizeof(dtPoly) * n(i), sizeof(p));
+    if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON || p.getType() != DT_POLYTYPE_GROUND)
+      return "polygon malformed";
+    for (int j = 0; j < p.vertCount; ++j) {
+      if (p.verts[j] >= hd.vertCount) return "polygon vertex out of range";
+      const unsigned short nei = p.neis[j];
+      if (!(nei & DT_EXT_LINK) && nei != 0 && nei - 1 >= hd.polyCount) return "polygon neighbour out of range";
+    }
+    dtPolyDetail pd;
+    std::memcpy(&pd, tile.data() + dmesh_at + sizeof(dtPolyDetail) * n(i), sizeof(pd));
+    if (size_t{pd.vertBase} + pd.vertCount > n(hd.detailVertCount) ||
+        size_t{pd.triBase} + pd.triCount > n(hd.detailTriCount))
+      return "surface detail out of range";
+    for (unsigned t = 0; t < pd.triCount; ++t) {
+      const unsigned char* tri = tile.data() + dtris_at + 4 * (size_t{pd.triBase} + t);
+      for (int k = 0; k < 3; ++k)
+        if (tri[k] >= p.vertCount + pd.vertCount) return "surface triangle out of range";
+    }
+  }
+  for (int i = 0; i < hd.bvNodeCount; ++i) {
+    dtBVNode node;
+    std::memcpy(&node, tile.data() + bv_at + sizeof(dtBVNode) * n(i), sizeof(node));
+    if (node.i >= hd.polyCount || (node.i < 0 && i - node.i > hd.bvNodeCount)) return "bounding tree out of range";
+  }
+  return {};
+}
+
+NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
+  NavCacheRead r;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return r;  // no file: nothing to refuse
+  r.found = true;
+  if (size > kMaxFileBytes) {
+    r.error = "file too large";
+    return r;
+  }
+  std::vector<unsigned char> bytes(size);
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    r.error = "cannot be read";
+    return r;
+  }
+  if (size < sizeof(uint64_t)) {
+    r.error = "truncated";
+    return r;
+  }
+  uint64_t stored_sum;
+  std::memcpy(&stored_sum, bytes.data() + size - sizeof(uint64_t), sizeof(uint64_t));
+  Hasher sum;
+  sum.bytes(bytes.data(), size - sizeof(uint64_t));
+  Reader rd(bytes.data(), size - sizeof(uint64_t));
+  char magic[8];
+  uint32_t version = 0, bom = 0, tile_count = 0;
+  uint64_t stored_key = 0;
+  NavTiling& t = r.data.tiling;
+  if (!rd.get(magic) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0) {
+    r.error = "not a navigation cache file";
+    return r;
+  }
+  if (!rd.get(version) || !rd.get(bom) || version != kFormatVersion || bom != kByteOrderMark) {
+    r.error = "written by another version";
+    return r;
+  }
+  if (sum.value() != stored_sum) {
+    r.error = "checksum mismatch (damaged)";
+    return r;
+  }
+  if (!rd.get(stored_key) || stored_key != key) {
+    r.error = "made from other input";
+    return r;
+  }
+  if (!rd.get(t.origin) || !rd.get(t.tile_width) || !rd.get(t.tiles_x) || !rd.get(t.tiles_z) || !rd.get(t.tile_bits) ||
+      !rd.get(t.poly_bits) || !rd.get(tile_count)) {
+    r.error = "truncated";
+    return r;
+  }
+  if (!(t.tile_width > 0.0f) || t.tiles_x < 1 || t.tiles_z < 1 || t.tile_bits < 1 || t.poly_bits < 1 ||
+      t.tile_bits + t.poly_bits > 22 || int64_t{t.tiles_x} * t.tiles_z > (int64_t{1} << t.tile_bits) ||
+      tile_count > static_cast<uint32_t>(t.tiles_x * t.tiles_z)) {
+    r.error = "tiling out of range";
+    return r;
+  }
+  r.data.tiles.resize(tile_count);
+  for (auto& tile : r.data.tiles) {
+    uint32_t n = 0;
+    if (!rd.get(n) || n > rd.left() || !rd.get_bytes(n, tile)) {
+      r.error = "truncated";
+      return r;
+    }
+    if (std::string why = check_nav_tile(tile, t); !why.empty()) {
+      r.error = why;
+      return r;
+    }
+  }
+  if (rd.left() != 0) r.error = "trailing bytes";
+  return r;
+}
+
+std::string write_nav_cache(const std::filesystem::path& file, uint64_t key, const NavMeshData& data) {
+  Writer w;
+  w.out.insert(w.out.end(), kMagic, kMagic + sizeof(kMagic));
+  w.put(kFormatVersion);
+  w.put(kByteOrderMark);
+  w.put(key);
+  const NavTiling& t = data.tiling;
+  w.put(t.origin);
+  w.put(t.tile_width);
+  w.put(t.tiles_x);
+  w.put(t.tiles_z);
+  w.put(t.tile_bits);
+  w.put(t.poly_bits);
+  w.put(static_cast<uint32_t>(data.tiles.size()));
+  for (const auto& tile : data.tiles) {
+    w.put(static_cast<uint32_t>(tile.size()));
+    w.put_bytes(tile);
+  }
+  Hasher sum;
+  sum.bytes(w.out.data(), w.out.size());
+  w.put(sum.value());
+
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return "cannot create " + file.parent_path().string() + ": " + ec.message();
+  const std::filesystem::path tmp = file.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out.write(reinterpret_cast<const char*>(w.out.data()), static_cast<std::streamsize>(w.out.size())) ||
+        !out.flush())
+      return "cannot write " + tmp.string();
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return "cannot move the cache into " + file.string();
+  }
+  return {};
+}
+
+}  // namespace hs

@@ -1,0 +1,212 @@
+// RigidBody: fields, forces and velocities; the body itself is built and
+// stepped by PhysicsWorld.
+#include "platform/physics/rigid_body.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics_world_impl.h"
+
+namespace hs {
+
+namespace {
+
+btRigidBody* dynamic_body(const PhysicsWorld* w, const RigidBody* rb) {
+  if (!w) return nullptr;
+  const Body* b = w->impl().find(rb);
+  return b && b->kind == BodyKind::kDynamic ? b->rigid() : nullptr;
+}
+
+}  // namespace
+
+RigidBody::RigidBody(const RigidBody& other)
+    : Component(other),
+      mass_(other.mass_),
+      drag_(other.drag_),
+      angular_drag_(other.angular_drag_),
+      use_gravity_(other.use_gravity_),
+      is_kinematic_(other.is_kinematic_) {}
+
+void RigidBody::describe(ClassBuilder<RigidBody>& c) {
+  c.field("mass", &RigidBody::mass_);
+  c.field("drag", &RigidBody::drag_);
+  c.field("angular_drag", &RigidBody::angular_drag_);
+  c.field("use_gravity", &RigidBody::use_gravity_);
+  c.field("is_kinematic", &RigidBody::is_kinematic_);
+}
+
+PhysicsWorld* RigidBody::world() const { return object().engine().service<PhysicsWorld>(); }
+
+void RigidBody::set_mass(float mass) {
+  mass_ = mass;
+  if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
+}
+
+void RigidBody::set_drag(float drag) {
+  drag_ = drag;
+  if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
+}
+
+void RigidBody::set_angular_drag(float drag) {
+  angular_drag_ = drag;
+  if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
+}
+
+void RigidBody::set_use_gravity(bool use) {
+  use_gravity_ = use;
+  if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
+}
+
+void RigidBody::set_kinematic(bool kinematic) {
+  if (kinematic == is_kinematic_) return;
+  is_kinematic_ = kinematic;
+  if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
+}
+
+bool RigidBody::in_world() const {
+  const PhysicsWorld* w = world();
+  return w && w->impl().find(this);
+}
+
+glm::vec3 RigidBody::velocity() const {
+  const PhysicsWorld* w = world();
+  const Body* b = w ? w->impl().find(this) : nullptr;
+  return b ? to_glm(b->rigid()->getLinearVelocity()) : velocity_;
+}
+
+glm::vec3 RigidBody::angular_velocity() const {
+  const PhysicsWorld* w = world();
+  const Body* b = w ? w->impl().find(this) : nullptr;
+  return b ? to_glm(b->rigid()->getAngularVelocity()) : angular_velocity_;
+}
+
+void RigidBody::set_velocity(const glm::vec3& v) {
+  if (btRigidBody* b = dynamic_body(world(), this)) {
+    b->setLinearVelocity(to_bt(v));
+    b->activate(true);
+  } else if (!in_world()) {
+    velocity_ = v;
+  }
+}
+
+void RigidBody::set_angular_velocity(const glm::vec3& w) {
+  if (btRigidBody* b = dynamic_body(world(), this)) {
+    b->setAngularVelocity(to_bt(w));
+    b->activate(true);
+  } else if (!in_world()) {
+    angular_velocity_ = w;
+  }
+}
+
+void RigidBody::add_force(const glm::vec3& force, ForceKind mode) {
+  btRigidBody* b = dynamic_body(world(), this);
+  if (!b) {
+    // Out of the world, only the immediate kinds can be kept.
+    if (!in_world() && mode == ForceKind::kVelocityChange) velocity_ += force;
+    if (!in_world() && mode == ForceKind::kImpulse && mass_ > 0.0f) velocity_ += force / mass_;
+    return;
+  }
+  b->activate(true);
+  const btScalar mass = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 0.0f;
+  switch (mode) {
+    case ForceKind::kForce:
+      b->applyCentralForce(to_bt(force));
+      break;
+    case ForceKind::kAcceleration:
+      b->applyCentralForce(to_bt(force) * mass);
+      break;
+    case ForceKind::kImpulse:
+      b->applyCentralImpulse(to_bt(force));
+      break;
+    case ForceKind::kVelocityChange:
+      b->setLinearVelocity(b->getLinearVelocity() + to_bt(force));
+      break;
+  }
+}
+
+void RigidBody::add_torque(const glm::vec3& torque, ForceKind mode) {
+  btRigidBody* b = dynamic_body(world(), this);
+  if (!b) {
+    if (!in_world() && mode == ForceKind::kVelocityChange) angular_velocity_ += torque;
+    return;
+  }
+  b->activate(true);
+  const btVector3 t = to_bt(torque);
+  // The world inertia, for the kinds that ignore it.
+  const btMatrix3x3& inv = b->getInvInertiaTensorWorld();
+  const btMatrix3x3 inertia = inv.determinant() != 0 ? inv.inverse() : btMatrix3x3::getIdentity();
+  switch (mode) {
+    case ForceKind::kForce:
+      b->applyTorque(t);
+      break;
+    case ForceKind::kAcceleration:
+      b->applyTorque(inertia * t);
+      break;
+    case ForceKind::kImpulse:
+      b->applyTorqueImpulse(t);
+      break;
+    case ForceKind::kVelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + t);
+      break;
+  }
+}
+
+void RigidBody::add_force_at_point(const glm::vec3& force, const glm::vec3& point, ForceKind mode) {
+  btRigidBody* b = dynamic_body(world(), this);
+  if (!b) {
+    add_force(force, mode);
+    return;
+  }
+  b->activate(true);
+  const btVector3 f = to_bt(force);
+  const btVector3 rel = to_bt(point) - b->getCenterOfMassPosition();
+  const btScalar mass = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 0.0f;
+  switch (mode) {
+    case ForceKind::kForce:
+      b->applyForce(f, rel);
+      break;
+    case ForceKind::kAcceleration:
+      b->applyForce(f * mass, rel);
+      break;
+    case ForceKind::kImpulse:
+      b->applyImpulse(f, rel);
+      break;
+    case ForceKind::kVelocityChange:
+      b->applyImpulse(f * mass, rel);
+      break;
+  }
+}
+
+void RigidBody::move_position(const glm::vec3& position) {
+  if (in_world())
+    target_position_ = position;
+  else
+    transform().set_position(position);
+}
+
+void RigidBody::turn_to(const glm::quat& rotation) {
+  if (in_world())
+    target_rotation_ = glm::normalize(rotation);
+  else
+    transform().set_rotation(rotation);
+}
+
+bool RigidBody::is_resting() const {
+  const btRigidBody* b = dynamic_body(world(), this);
+  return b && !b->isActive();
+}
+
+void RigidBody::wake() {
+  if (btRigidBody* b = dynamic_body(world(), this)) b->activate(true);
+}
+
+void RigidBody::on_switched_on() {
+  if (PhysicsWorld* w = world()) w->impl().attach(*this);
+}
+
+void RigidBody::on_switched_off() {
+  if (PhysicsWorld* w = world()) w->impl().detach(*this);
+  target_position_.reset();
+  target_rotation_.reset();
+}
+
+}  // namespace hs

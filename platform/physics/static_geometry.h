@@ -1,0 +1,28 @@
+// Static geometry export: the world-space triangles of the scene's fixed
+// colliders, for building the navigation mesh.
+//
+// Reads the collider components directly (no physics service needed). It
+// takes every switched-on, solid (non-trigger) collider of the active scene
+// that no dynamic rigid body carries: boxes, spheres and capsules (spheres
+// and capsules as faceted approximations), triangle meshes and terrains.
+// Character controllers are movers, not geometry, and are left out.
+// Triangles wind counter-clockwise seen from outside: cross(b - a, c - a)
+// points out of the surface (up, on terrain and floors).
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace hs {
+
+class Engine;
+
+struct TriangleSoup {
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+};
+
+TriangleSoup collect_static_geometry(Engine& engine);
+
+}  // namespace hs

@@ -1,0 +1,46 @@
+// Runs the real huntscope executable as a child process with a script on
+// standard input, and collects its exit status, standard output and
+// standard error. Each run gets its own temporary data folder unless the
+// test passes one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hs::test {
+
+struct GameRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+  // stdout split into lines, each parsed as JSON (a line that does not
+  // parse fails the calling test).
+  std::vector<nlohmann::ordered_json> dumps() const;
+};
+
+// A fresh empty folder under the system temp folder, removed at exit.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// env: extra "NAME=value" entries.
+GameRun run_game(const std::vector<std::string>& args, const std::string& stdin_text = {},
+                 const std::vector<std::string>& env = {});
+
+// Headless with the script on stdin and the given data folder.
+GameRun run_script(const std::string& script, const std::filesystem::path& data_dir,
+                   const std::vector<std::string>& extra_args = {}, const std::vector<std::string>& env = {});
+
+}  // namespace hs::test

@@ -1,0 +1,242 @@
+// The executable as testers drive it: scripts on stdin, a temp data folder,
+// exit status, standard output holding dump lines only.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/game_process.h"
+
+namespace hs::test {
+namespace {
+
+using OJson = nlohmann::ordered_json;
+constexpr double kDt = 1.0 / 60.0;
+
+const std::vector<std::string> kDumpKeys = {"label", "frame",  "real_time", "game_time", "time_scale", "scene",
+                                            "build_index", "store", "state", "events", "watch"};
+const std::vector<std::string> kStateKeys = {
+    "GlobalScripts.CurrLevelIndex", "GlobalScripts.GameStarted", "GlobalScripts.timeOver",
+    "Game_Controller_MQ.Forest",    "Game_Controller_MQ.Desert", "Game_Controller_MQ.Snow",
+    "Guns_Selection_MQ.g_no",       "DamageManager.KilledAnimal", "bulletRayHit.brain_s",
+    "bulletRayHit.Heart_s",         "bulletRayHit.lung_s",        "bulletRayHit.Bullet_hitted",
+    "follow.followChk",             "Gun.camDetachChk",           "SettingPanel_MQ.issound",
+    "SettingPanel_MQ.ismusic",      "audio_paused",               "quality_level"};
+
+std::vector<std::string> keys_of(const OJson& j) {
+  std::vector<std::string> k;
+  for (auto& [key, _] : j.items()) k.push_back(key);
+  return k;
+}
+
+TEST(app, LaunchReachesTheMainMenuThroughStartScreenAndSplash) {
+  TempDir data;
+  GameRun r = run_script(R"({"steps": [
+      {"dump": "launch"},
+      {"until_scene": "Splash", "timeout": 5}, {"dump": "splash"},
+      {"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "menu"}]})",
+                         data.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 3u) << r.out;
+  for (const OJson& line : d) {
+    EXPECT_EQ(keys_of(line), kDumpKeys);
+    EXPECT_EQ(keys_of(line["state"]), kStateKeys);
+  }
+  EXPECT_EQ(d[0]["label"], "launch");
+  EXPECT_EQ(d[0]["scene"], "StartScreen");
+  EXPECT_EQ(d[0]["build_index"], 0);
+  EXPECT_EQ(d[0]["frame"], 0);
+  EXPECT_EQ(d[1]["scene"], "Splash");
+  EXPECT_EQ(d[1]["build_index"], 2);
+  EXPECT_EQ(d[2]["scene"], "MainMenu_MQ");
+  EXPECT_EQ(d[2]["build_index"], 1);
+
+  // The start screen hands over after 1 s, the splash 3 s after it starts;
+  // each switch lands within a couple of frames of its time.
+  const double splash = d[1]["game_time"], menu = d[2]["game_time"];
+  EXPECT_GE(splash, 1.0);
+  EXPECT_LE(splash, 1.0 + 3 * kDt);
+  EXPECT_GE(menu - splash, 3.0 - kDt);
+  EXPECT_LE(menu - splash, 3.0 + 3 * kDt);
+  EXPECT_EQ(d[2]["frame"].get<int>(), static_cast<int>(std::lround(menu / kDt)));
+  EXPECT_EQ(d[2]["real_time"], d[2]["game_time"]);
+  EXPECT_EQ(d[2]["time_scale"], 1.0);
+}
+
+TEST(app, StoreWritesShowInTheDumpAndSurviveTheNextRun) {
+  TempDir data;
+  GameRun first = run_script(R"({"steps": [{"set_store": {"Coins": 350, "Unlocked": 2}}, {"dump": "a"}]})", data.path());
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  auto d1 = first.dumps();
+  ASSERT_EQ(d1.size(), 1u);
+  EXPECT_EQ(d1[0]["store"], OJson::parse(R"({"Coins": 350, "Unlocked": 2})"));
+
+  GameRun second = run_script(R"({"steps": [{"dump": "b"}]})", data.path());
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  auto d2 = second.dumps();
+  ASSERT_EQ(d2.size(), 1u);
+  EXPECT_EQ(d2[0]["store"], OJson::parse(R"({"Coins": 350, "Unlocked": 2})"));
+
+  TempDir other;
+  GameRun fresh = run_script(R"({"steps": [{"dump": "c"}]})", other.path());
+  ASSERT_EQ(fresh.dumps().size(), 1u);
+  EXPECT_EQ(fresh.dumps()[0]["store"], OJson::object());
+}
+
+TEST(app, ACallRunsTheOperationAndItsEffectShowsInAWatch) {
+  TempDir data;
+  GameRun r = run_script(R"({"steps": [
+      {"until_scene": "MainMenu_MQ", "timeout": 10},
+      {"dump": "before", "watch": ["Canvas/GunsDisplay", "Canvas/GunsLoading", "Canvas/Nothing"]},
+      {"call": "Canvas/GunsLoading", "component": "LoadingForgunselection", "method": "off"},
+      {"dump": "after", "watch": ["Canvas/GunsDisplay", "Canvas/GunsLoading"]}]})",
+                         data.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["watch"], OJson::parse(R"({
+      "Canvas/GunsDisplay": {"exists": true, "active": false, "position": [0.0, 0.0, 0.0]},
+      "Canvas/GunsLoading": {"exists": true, "active": false, "position": [0.0, 0.0, 0.0]},
+      "Canvas/Nothing": {"exists": false}})"));
+  EXPECT_EQ(d[1]["watch"]["Canvas/GunsDisplay"]["active"], true);
+  EXPECT_EQ(d[1]["watch"]["Canvas/GunsLoading"]["active"], false);
+  EXPECT_EQ(d[1]["frame"], d[0]["frame"]) << "a call runs no frame";
+}
+
+TEST(app, SameScriptAndSeedGiveTheSameOutputByteForByte) {
+  const std::string script = R"({"steps": [
+      {"frames": 30}, {"key": "R"}, {"look": [4, -2]}, {"dump": "a", "watch": ["StartScreen"]},
+      {"seconds": 2.5}, {"dump": "b", "watch": ["tag:Untagged", "type:first_scene"]},
+      {"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "c"}]})";
+  TempDir d1, d2;
+  GameRun a = run_script(script, d1.path(), {"--seed", "42"});
+  GameRun b = run_script(script, d2.path(), {"--seed", "42"});
+  ASSERT_EQ(a.exit_code, 0) << a.err;
+  ASSERT_EQ(b.exit_code, 0) << b.err;
+  EXPECT_EQ(a.dumps().size(), 3u);
+  EXPECT_EQ(a.out, b.out);
+}
+
+TEST(app, GameLogLinesGoToStderrAndIntoTheNextDumpOnly) {
+  // Fixture content whose start screen asks for a scene the table lacks.
+  TempDir data;
+  const std::string content = std::string(HS_SOURCE_DIR) + "/tests/app/fixtures/logging_content";
+  GameRun r = run_script(R"({"steps": [{"seconds": 1.5}, {"dump": "a"}, {"dump": "b"}]})", data.path(), {},
+                         {"HUNTSCOPE_CONTENT=" + content});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u) << "stdout holds the dump lines and nothing else:\n" << r.out;
+  ASSERT_EQ(d[0]["events"].size(), 1u);
+  const std::string line = d[0]["events"][0]["log"];
+  EXPECT_NE(line.find("cannot load scene 7"), std::string::npos) << line;
+  EXPECT_NE(r.err.find(line), std::string::npos) << "log lines are echoed on stderr";
+  EXPECT_EQ(d[1]["events"], OJson::array()) << "a dump drains the events";
+  EXPECT_EQ(d[1]["scene"], "StartScreen");
+}
+
+TEST(app, ScriptFromAFileWorksLikeStdin) {
+  TempDir data;
+  const auto file = data.path() / "script.json";
+  std::ofstream(file) << R"({"steps": [{"frames": 3}, {"dump": "f"}]})";
+  GameRun r = run_game({"--headless", "--script", file.string(), "--data-dir", (data.path() / "store").string(),
+                        "--dt", "0.25"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_EQ(r.dumps().size(), 1u);
+  EXPECT_EQ(r.dumps()[0]["frame"], 3);
+  EXPECT_EQ(r.dumps()[0]["real_time"], 0.75);
+  EXPECT_TRUE(std::filesystem::exists(data.path() / "store" / "progress.db")) << "--data-dir is created";
+}
+
+// Malformed scripts stop before the game starts: exit 2, nothing on stdout
+// (even the dump steps ahead of the bad one never run), the step named.
+TEST(app, MalformedScriptsExit2NamingTheStep) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> expect;  // substrings of stderr
+  };
+  const Case cases[] = {
+      {"{\"steps\": [{\"dump\": \"a\"}", {"not valid JSON"}},
+      {R"({"steps": [{"dump": "a"}, {"jump": 3}]})", {"step 1", "unknown step key \"jump\""}},
+      {R"({"steps": [{"dump": "a"}, {"frames": 1}, {"until_scene": "MainMenu_MQ"}]})", {"step 2", "timeout"}},
+      {R"({"steps": [{"dump": "a"}, {"frames": "ten"}]})", {"step 1", "frames", "whole number"}},
+      {R"({"steps": [{"dump": "a"}, {"call": "X", "component": "Y", "method": "z", "arg": [1]}]})",
+       {"step 1", "arg"}},
+      {R"({"steps": [{"dump": "a"}, {"key": "NoSuchKey"}]})", {"step 1", "NoSuchKey"}},
+      {R"({"steps": [{"dump": "a", "watch": "Canvas"}]})", {"step 0", "watch"}},
+  };
+  TempDir data;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    GameRun r = run_script(c.script, data.path());
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    for (const std::string& s : c.expect) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+  }
+}
+
+// Steps that cannot be carried out: exit 3 naming the step and why; the
+// dumps before it are printed, nothing after.
+TEST(app, StepsThatCannotBeCarriedOutExit3) {
+  struct Case {
+    const char* step;
+    std::vector<std::string> expect;
+  };
+  const Case cases[] = {
+      {R"({"call": "Canvas/Nope", "component": "LoadingForgunselection", "method": "off"})",
+       {"step 2", "no object at \"Canvas/Nope\""}},
+      {R"({"call": "Canvas/GunsLoading", "component": "Gun", "method": "off"})", {"step 2", "no component Gun"}},
+      {R"({"call": "Canvas/GunsLoading", "component": "LoadingForgunselection", "method": "fire"})",
+       {"step 2", "no operation \"fire\""}},
+      {R"({"until_active": "Canvas/GunsDisplay", "timeout": 1})", {"step 2", "timed out", "Canvas/GunsDisplay"}},
+      {R"({"until_scene": "Game_Play_MQ", "timeout": 0.5})", {"step 2", "timed out", "Game_Play_MQ"}},
+      {R"({"click": "Canvas/MainMenu"})", {"step 2", "not a widget"}},
+      {R"({"click": "text:PLAY"})", {"step 2", "no object at \"text:PLAY\""}},
+      {R"({"aim_at": "Canvas"})", {"step 2", "no view camera in the scene"}},
+  };
+  TempDir data;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const std::string script = std::string(R"({"steps": [{"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "menu"}, )") +
+                               c.step + R"(, {"dump": "never"}]})";
+    GameRun r = run_script(script, data.path());
+    EXPECT_EQ(r.exit_code, 3);
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 1u) << r.out;
+    EXPECT_EQ(d[0]["label"], "menu");
+    for (const std::string& s : c.expect) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+  }
+}
+
+TEST(app, HelpAndBadCommandLines) {
+  GameRun help = run_game({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("--script"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  TempDir data;
+  const auto file = data.path() / "a_file";
+  std::ofstream(file) << "x";
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"--headless", "--script", "-", "--seed", "minus"},
+      {"--headless", "--script", "-", "--dt", "0"},
+      {"--headless"},
+      {"--script", "-"},
+      {"--headless", "--script", "-", "stray"},
+      {"--headless", "--script", (data.path() / "missing.json").string()},
+      {"--headless", "--script", "-", "--data-dir", file.string()},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    GameRun r = run_game(args, R"({"steps": [{"dump": "x"}]})");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("huntscope: "), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace hs::test

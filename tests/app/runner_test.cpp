@@ -1,0 +1,156 @@
+// The runner against a scene built in code: scripted input reaches the
+// game frame by frame, clicks go through the widget hook over two frames,
+// and a quit request stops the frames but not the dumps.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/automation_runner.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_state.h"
+#include "tests/app/fake_widgets.h"
+
+namespace hs::test {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Writes what it reads of the input each frame into a shared log.
+class InputReader : public Component {
+ public:
+  static inline std::vector<std::string> seen;
+  void on_frame() override {
+    InputState& in = *engine().service<InputState>();
+    std::string s = std::to_string(engine().clock().frame_count()) + ":";
+    if (in.key_pressed("Space")) s += " space-down";
+    if (in.key_released("Space")) s += " space-up";
+    if (in.button_pressed(MouseButton::Left)) s += " left-down";
+    if (in.button_released(MouseButton::Left)) s += " left-up";
+    if (in.look_delta() != glm::vec2(0.0f))
+      s += " look " + std::to_string(int(in.look_delta().x)) + "," + std::to_string(int(in.look_delta().y));
+    if (in.wheel() != 0) s += " wheel " + std::to_string(in.wheel());
+    if (in.axis("Vertical") != 0.0f) s += " axis";
+    seen.push_back(s);
+  }
+};
+
+// Asks to quit in its third frame.
+class Quitter : public Component {
+ public:
+  int frames = 0;
+  void on_frame() override {
+    if (++frames == 3) engine().events().request_quit();
+  }
+};
+
+class appRunner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input = &engine.add_service(std::make_unique<InputState>());
+    engine.open_empty_scene("Test", 5);
+    InputReader::seen.clear();
+  }
+  RunOutcome run(const std::string& script_text, AutomationHooks hooks = {}) {
+    ScriptResult s = parse_script(script_text);
+    EXPECT_EQ(s.error, "");
+    AutomationRunner runner(engine, *input, kDt, out, hooks);
+    return runner.run(s.script);
+  }
+  std::vector<nlohmann::json> lines() const {
+    std::vector<nlohmann::json> v;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) v.push_back(nlohmann::json::parse(l));
+    return v;
+  }
+
+  Engine engine;
+  InputState* input = nullptr;
+  std::ostringstream out;
+};
+
+TEST_F(appRunner, ScriptedInputReachesTheNextFrameOnly) {
+  engine.create_object("Reader").add<InputReader>();
+  RunOutcome r = run(R"({"steps": [
+      {"frames": 1}, {"key": "space"}, {"look": [5, -3]}, {"wheel": 2}, {"axis": {"Vertical": 1}},
+      {"frames": 3}, {"mouse": "left"}, {"frames": 2}]})");
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  EXPECT_EQ(InputReader::seen, (std::vector<std::string>{
+                                   "1:", "2: space-down look 5,-3 wheel 2 axis", "3: space-up", "4:",
+                                   "5: left-down", "6: left-up"}));
+}
+
+TEST_F(appRunner, ClickPressesAndReleasesAtTheWidgetCentreOverTwoFrames) {
+  FakeWidgets widgets(engine);
+  Object& button = engine.create_object("Button");
+  Object& label = engine.create_object("Text", &button);
+  widgets.mark(button, std::nullopt, ScreenRect{{100, 200}, {300, 260}});
+  widgets.mark(label, "Play");
+  Object& off = engine.create_object("Off");
+  widgets.mark(off, "Gone");
+  off.set_shown(false);
+
+  RunOutcome r = run(R"({"steps": [{"click": "text:PLAY"}, {"dump": "d", "watch": ["Button/Text"]}]})",
+                     {&widgets, nullptr});
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  ASSERT_EQ(widgets.touches.size(), 2u);
+  EXPECT_TRUE(widgets.touches[0].down);
+  EXPECT_EQ(widgets.touches[0].at, glm::vec2(200, 230));
+  EXPECT_EQ(widgets.touches[0].frames_before, 0u);
+  EXPECT_FALSE(widgets.touches[1].down);
+  EXPECT_EQ(widgets.touches[1].frames_before, 1u);
+  EXPECT_EQ(input->pointer(), glm::vec2(200, 230));
+  auto d = lines();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["frame"], 2);
+  EXPECT_EQ(d[0]["watch"]["Button/Text"], nlohmann::json::parse(R"({"exists": true, "active": true,
+      "text": "Play", "color": [1.0, 0.5, 0.25, 1.0], "interactable": true, "position": [0.0, 0.0, 0.0]})"));
+
+  r = run(R"({"steps": [{"click": "Off"}]})", {&widgets, nullptr});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.message.find("\"Off\" is hidden"), std::string::npos) << r.message;
+}
+
+TEST_F(appRunner, AmbiguousTextIsAnErrorListingTheMatches) {
+  FakeWidgets widgets(engine);
+  widgets.mark(engine.create_object("One"), "OK");
+  widgets.mark(engine.create_object("Two"), "ok");
+  RunOutcome r = run(R"({"steps": [{"dump": "d", "watch": ["text:Ok"]}]})", {&widgets, nullptr});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.message.find("step 0 (dump)"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("One, Two"), std::string::npos) << r.message;
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(appRunner, AQuitStopsTheFramesButLaterDumpsStillPrint) {
+  engine.create_object("Q").add<Quitter>();
+  RunOutcome r = run(R"({"steps": [{"frames": 10}, {"seconds": 5}, {"dump": "after"},
+      {"key": "R"}, {"until_scene": "Test", "timeout": 1}, {"dump": "again"}]})");
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  auto d = lines();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["frame"], 3) << "no frame runs after the one that asked to quit";
+  EXPECT_EQ(d[0]["events"], nlohmann::json::parse(R"([{"quit": true}])"));
+  EXPECT_EQ(d[0]["build_index"], 5);
+  EXPECT_EQ(d[1]["frame"], 3);
+
+  r = run(R"({"steps": [{"until_scene": "Elsewhere", "timeout": 60}]})");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.message.find("quit"), std::string::npos) << r.message;
+}
+
+TEST_F(appRunner, UntilStepsCountTheirTimeoutInFrames) {
+  // A 0.5 s timeout at 1/60 s frames runs 30 frames, then gives up.
+  RunOutcome r = run(R"({"steps": [{"until_active": "Later", "timeout": 0.5}]})");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(engine.clock().frame_count(), 30u);
+  EXPECT_NE(r.message.find("timed out after 0.5 s"), std::string::npos) << r.message;
+
+  // Already satisfied: no frame runs at all.
+  engine.create_object("Later");
+  r = run(R"({"steps": [{"until_active": "Later", "timeout": 0.5}, {"seconds": 0.25}]})");
+  EXPECT_EQ(r.exit_code, 0) << r.message;
+  EXPECT_EQ(engine.clock().frame_count(), 45u);
+}
+
+}  // namespace
+}  // namespace hs::test

@@ -1,0 +1,91 @@
+// Script reading: what each step form turns into, and the errors that
+// name the step and the fault.
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+
+namespace hs::test {
+namespace {
+
+TEST(appScript, StepsReadIntoWhatTheRunnerNeeds) {
+  ScriptResult r = parse_script(R"({"steps": [
+      // comments are allowed, as in content files
+      {"frames": 3},
+      {"seconds": 1.5},
+      {"until_scene": "MainMenu_MQ", "timeout": 10},
+      {"call": "Canvas/A", "component": "C", "method": "m", "arg": 7},
+      {"call": "Canvas/A", "component": "C", "method": "m", "arg": 0.5},
+      {"call": "Canvas/A", "component": "C", "method": "m", "arg": true},
+      {"call": "Canvas/A", "component": "C", "method": "m", "arg": "Forest"},
+      {"call": "Canvas/A", "component": "C", "method": "m"},
+      {"key": "escape"},
+      {"mouse_down": "right"},
+      {"wheel": -2},
+      {"look": [3, -4.5]},
+      {"axis": {"Horizontal": 0.25}},
+      {"set_store": {"Coins": -5}},
+      {"dump": "x", "watch": ["tag:Player/Gun", "text:PLAY"]}]})");
+  ASSERT_EQ(r.error, "");
+  const auto& s = r.script.steps;
+  ASSERT_EQ(s.size(), 15u);
+  EXPECT_EQ(s[0].kind, StepKind::Frames);
+  EXPECT_EQ(s[0].count, 3);
+  EXPECT_EQ(s[1].seconds, 1.5);
+  EXPECT_EQ(s[2].text, "MainMenu_MQ");
+  EXPECT_EQ(s[2].seconds, 10.0);
+  EXPECT_TRUE(s[3].arg.is_int() && s[3].arg.as_int() == 7);
+  EXPECT_TRUE(s[4].arg.is_float() && s[4].arg.as_double() == 0.5);
+  EXPECT_TRUE(s[5].arg.is_bool() && s[5].arg.as_bool());
+  EXPECT_TRUE(s[6].arg.is_string() && s[6].arg.as_string() == "Forest");
+  EXPECT_TRUE(s[7].arg.empty());
+  EXPECT_EQ(s[7].component, "C");
+  EXPECT_EQ(s[7].method, "m");
+  EXPECT_EQ(s[8].text, "Escape") << "key names take SDL's spelling";
+  EXPECT_EQ(s[9].kind, StepKind::MouseDown);
+  EXPECT_EQ(s[9].button, MouseButton::Right);
+  EXPECT_EQ(s[10].count, -2);
+  EXPECT_EQ(s[11].look, glm::vec2(3.0f, -4.5f));
+  EXPECT_EQ(s[12].axes, (std::vector<std::pair<std::string, float>>{{"Horizontal", 0.25f}}));
+  EXPECT_EQ(s[13].store, (std::vector<std::pair<std::string, int32_t>>{{"Coins", -5}}));
+  EXPECT_EQ(s[14].watch, (std::vector<std::string>{"tag:Player/Gun", "text:PLAY"}));
+}
+
+TEST(appScript, MalformedScriptsAreRefusedWithTheStepAndTheFault) {
+  struct Case {
+    const char* script;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {R"([])", "must be an object"},
+      {R"({"steps": {}})", "\"steps\" must be an array"},
+      {R"({"steps": [], "seed": 3})", "unknown key \"seed\""},
+      {R"({"steps": [7]})", "step 0: expected an object"},
+      {R"({"steps": [{}]})", "step 0: empty step"},
+      {R"({"steps": [{"frames": 1}, {"frames": -1}]})", "step 1 (frames)"},
+      {R"({"steps": [{"frames": 1.5}]})", "step 0 (frames)"},
+      {R"({"steps": [{"frames": 1, "timeout": 3}]})", "step 0: unknown key \"timeout\" in a frames step"},
+      {R"({"steps": [{"seconds": -1}]})", "step 0 (seconds)"},
+      {R"({"steps": [{"until_active": "A", "timeout": "soon"}]})", "step 0 (until_active): \"timeout\""},
+      {R"({"steps": [{"until_scene": 3, "timeout": 1}]})", "step 0 (until_scene)"},
+      {R"({"steps": [{"call": "A", "component": "C"}]})", "step 0 (call): missing \"method\""},
+      {R"({"steps": [{"call": "A", "component": "C", "method": "m", "arg": 3000000000}]})", "32-bit"},
+      {R"({"steps": [{"mouse": "side"}]})", "step 0 (mouse)"},
+      {R"({"steps": [{"wheel": 0.5}]})", "step 0 (wheel)"},
+      {R"({"steps": [{"look": [1]}]})", "step 0 (look)"},
+      {R"({"steps": [{"axis": {"H": "full"}}]})", "step 0 (axis): axis \"H\""},
+      {R"({"steps": [{"set_store": {"Coins": 1.5}}]})", "store key \"Coins\""},
+      {R"({"steps": [{"set_store": {"Coins": 2147483648}}]})", "32-bit"},
+      {R"({"steps": [{"click": "tag:"}]})", "step 0 (click): path \"tag:\" names no tag"},
+      {R"({"steps": [{"dump": "a", "watch": ["A", 3]}]})", "step 0 (dump): \"watch\" entry 1"},
+      {R"({"steps": [{"dump": "a", "watch": ["type:/B"]}]})", "names no type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptResult r = parse_script(c.script);
+    EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
+    EXPECT_TRUE(r.script.steps.empty());
+  }
+}
+
+}  // namespace
+}  // namespace hs::test
