@@ -30,6 +30,8 @@ std::string FieldCodec<glm::quat>::read(const Json& j, glm::quat& out, FieldRead
   return err;
 }
 
+Ref<Object> object_ref(Object* o) { return Ref<Object>(o); }
+
 std::string missing_component_error(const Object& o, std::string_view class_name) {
   return "object '" + o.path() + "' has no " + std::string(class_name);
 }

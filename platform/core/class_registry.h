@@ -120,11 +120,14 @@ struct FieldCodec<glm::quat> {
   static void remap(glm::quat&, const RefRemap&) {}
 };
 
+// A handle to o; defined where Object is complete.
+Ref<Object> object_ref(Object* o);
+
 template <>
 struct FieldCodec<Ref<Object>> {
   static std::string read(const Json& j, Ref<Object>& out, FieldReader& r) {
     r.defer_reference(j, [&out](Object* o) {
-      out = Ref<Object>(o);
+      out = object_ref(o);
       return std::string();
     });
     return {};
