@@ -4,11 +4,11 @@
 #include <cmath>
 #include <random>
 
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/physics/terrain_collider.h"
+#include "platform/physics/collision_box.h"
+#include "platform/physics/collision_capsule.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/collision_sphere.h"
+#include "platform/physics/collision_terrain.h"
 
 #ifdef HS_BENCH_WITH_NAVIGATION
 #include "platform/navigation/nav_agent.h"
@@ -24,13 +24,13 @@ constexpr int kResolution = 129;
 Object& zone(Engine& e, Object& parent, const char* name, const glm::vec3& local, float radius) {
   Object& o = e.create_object(name, &parent);
   o.transform().set_local_position(local);
-  o.add<SphereCollider>().set_radius(radius);
+  o.add<CollisionSphere>().set_radius(radius);
   return o;
 }
 
 }  // namespace
 
-float HuntWorld::terrain_height(float x, float z) const { return ground_->get<TerrainCollider>()->height_at(x, z); }
+float HuntWorld::terrain_height(float x, float z) const { return ground_->get<CollisionTerrain>()->height_at(x, z); }
 
 HuntWorld::HuntWorld(bool with_agents) {
   engine.events().set_echo(false);
@@ -46,7 +46,7 @@ HuntWorld::HuntWorld(bool with_agents) {
     for (int x = 0; x < kResolution; ++x)
       heights[size_t(z * kResolution + x)] = 0.5f + 0.3f * std::sin(float(x) * 0.11f) * std::cos(float(z) * 0.07f) +
                                              0.1f * std::sin(float(x + 2 * z) * 0.3f);
-  auto& terrain = ground_->add<TerrainCollider>();
+  auto& terrain = ground_->add<CollisionTerrain>();
   terrain.set_size({kSize, kSize});
   terrain.set_max_height(20.0f);
   terrain.set_heights(kResolution, std::move(heights));
@@ -59,7 +59,7 @@ HuntWorld::HuntWorld(bool with_agents) {
   for (int i = 0; i < kTrees; ++i) {
     Object& tree = engine.create_object("Tree");
     const glm::vec3 p = ground_point(180.0f);
-    auto& trunk = tree.add<CapsuleCollider>();
+    auto& trunk = tree.add<CollisionCapsule>();
     trunk.set_radius(0.3f + 0.3f * unit(rng));
     trunk.set_height(8.0f + 4.0f * unit(rng));
     tree.transform().set_position(p + glm::vec3(0.0f, trunk.height() * 0.5f, 0.0f));
@@ -68,16 +68,16 @@ HuntWorld::HuntWorld(bool with_agents) {
     Object& animal = engine.create_object("Deer");
     animal.transform().set_position(ground_point(140.0f));
     animal.transform().set_euler({0.0f, unit(rng) * 360.0f, 0.0f});
-    animal.add<RigidBody>().set_kinematic(true);
+    animal.add<PhysicsBody>().set_kinematic(true);
     Object& body = engine.create_object("Body", &animal);
     body.transform().set_local_position({0.0f, 1.1f, 0.0f});
-    body.add<BoxCollider>().set_size({0.6f, 0.7f, 1.6f});
+    body.add<CollisionBox>().set_size({0.6f, 0.7f, 1.6f});
     zone(engine, animal, "Head", {0.0f, 1.7f, 0.95f}, 0.22f);
     zone(engine, animal, "Brain Prefeb", {0.0f, 1.75f, 1.0f}, 0.08f);
     zone(engine, animal, "Heart", {0.0f, 1.0f, 0.5f}, 0.12f);
     Object& lungs = engine.create_object("LungAnim", &animal);
     lungs.transform().set_local_position({0.0f, 1.15f, 0.35f});
-    lungs.add<BoxCollider>().set_size({0.35f, 0.3f, 0.35f});
+    lungs.add<CollisionBox>().set_size({0.35f, 0.3f, 0.35f});
     animals.push_back(&animal);
     mover_centres.push_back(animal.transform().position());
   }
@@ -86,17 +86,17 @@ HuntWorld::HuntWorld(bool with_agents) {
     const glm::vec3 p = ground_point(20.0f) + glm::vec3(0.0f, 2.0f + 8.0f * unit(rng), 0.0f);
     o.transform().set_position(p);
     if (i % 2)
-      o.add<BoxCollider>().set_size(glm::vec3(0.3f + 0.5f * unit(rng)));
+      o.add<CollisionBox>().set_size(glm::vec3(0.3f + 0.5f * unit(rng)));
     else
-      o.add<SphereCollider>().set_radius(0.15f + 0.3f * unit(rng));
-    o.add<RigidBody>().set_mass(1.0f + 4.0f * unit(rng));
+      o.add<CollisionSphere>().set_radius(0.15f + 0.3f * unit(rng));
+    o.add<PhysicsBody>().set_mass(1.0f + 4.0f * unit(rng));
     loose.push_back(&o);
   }
   for (int i = 0; i < kWalkers; ++i) {
     Object& o = engine.create_object("Walker");
     o.transform().set_position(ground_point(120.0f));
-    o.add<RigidBody>().set_kinematic(true);
-    auto& capsule = o.add<CapsuleCollider>();
+    o.add<PhysicsBody>().set_kinematic(true);
+    auto& capsule = o.add<CollisionCapsule>();
     capsule.set_radius(0.4f);
     capsule.set_center({0.0f, 1.0f, 0.0f});
     walkers.push_back(&o);
@@ -152,7 +152,7 @@ void HuntWorld::move_movers(float t) {
 
 void HuntWorld::rethrow_resting() {
   for (Object* o : loose) {
-    auto* rb = o->get<RigidBody>();
+    auto* rb = o->get<PhysicsBody>();
     if (!rb->is_resting() && glm::length(rb->velocity()) > 0.05f) continue;
     const glm::vec3 p = o->transform().position();
     o->transform().set_position({p.x, terrain_height(p.x, p.z) + 3.0f, p.z});

@@ -8,7 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 namespace hs {
 
@@ -29,7 +29,7 @@ struct Pending {
 
 // Calls the hooks of self's object (and its rigid body's object) for one
 // begin or end of touching other.
-static void call_side(Collider& self, Collider& other, const PairState& st, Phase phase) {
+static void call_side(CollisionShape& self, CollisionShape& other, const PairState& st, Phase phase) {
   const bool self_is_a = st.a.get() == &self;
   std::vector<Object*> objects{&self.object()};
   if (Object* body = (self_is_a ? st.a_body : st.b_body).get(); body && body != &self.object()) objects.push_back(body);
@@ -67,8 +67,8 @@ void PhysicsWorld::Impl::dispatch_events() {
     for (int j = 0; j < m->getNumContacts(); ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > limit) continue;
-      Collider* c0 = b0->part_at(pt.m_index0).collider;
-      Collider* c1 = b1->part_at(pt.m_index1).collider;
+      CollisionShape* c0 = b0->part_at(pt.m_index0).collider;
+      CollisionShape* c1 = b1->part_at(pt.m_index1).collider;
       if (c0 == c1) continue;
       uint64_t k0 = handle_key(c0->handle_id()), k1 = handle_key(c1->handle_id());
       // The manifold's normal points from body 1 to body 0.
@@ -118,12 +118,12 @@ void PhysicsWorld::Impl::dispatch_events() {
       it->second.announced = true;
     }
     // The trigger's side hears first; two solids in handle order.
-    Collider* first = p.state.a.get();
-    Collider* second = p.state.b.get();
+    CollisionShape* first = p.state.a.get();
+    CollisionShape* second = p.state.b.get();
     if (first && second && second->is_trigger() && !first->is_trigger()) std::swap(first, second);
     for (int side = 0; side < 2; ++side) {
-      Collider* self = side == 0 ? first : second;
-      Collider* other = side == 0 ? second : first;
+      CollisionShape* self = side == 0 ? first : second;
+      CollisionShape* other = side == 0 ? second : first;
       if (!self || !other || !find(self)) continue;
       if (p.phase == Phase::kEnter && !touching.count(p.key)) break;
       call_side(*self, *other, p.state, p.phase);
@@ -131,7 +131,7 @@ void PhysicsWorld::Impl::dispatch_events() {
   }
 }
 
-void PhysicsWorld::Impl::end_pairs(Collider& c) {
+void PhysicsWorld::Impl::end_pairs(CollisionShape& c) {
   const uint64_t k = handle_key(c.handle_id());
   std::vector<PairState> ended;
   for (auto it = touching.begin(); it != touching.end();) {
@@ -144,7 +144,7 @@ void PhysicsWorld::Impl::end_pairs(Collider& c) {
   }
   if (unloading) return;
   for (const PairState& st : ended) {
-    Collider* other = st.a.get() == &c ? st.b.get() : st.a.get();
+    CollisionShape* other = st.a.get() == &c ? st.b.get() : st.a.get();
     if (other && find(other)) call_side(*other, c, st, Phase::kExit);
   }
 }

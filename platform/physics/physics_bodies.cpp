@@ -5,9 +5,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/physics/character_controller.h"
+#include "platform/physics/character_mover.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 namespace hs {
 
@@ -17,7 +17,7 @@ constexpr float kFallbackMass = 0.001f;
 constexpr float kChildTolerance = 1e-5f;
 
 // Solid convex colliders become parts of their rigid body's compound.
-bool joins_compound(const Collider& c) {
+bool joins_compound(const CollisionShape& c) {
   const ShapeKind k = c.shape_kind();
   return !c.is_trigger() && (k == ShapeKind::kBox || k == ShapeKind::kSphere || k == ShapeKind::kCapsule);
 }
@@ -34,19 +34,19 @@ float damping_of(float drag) { return drag > 0.0f ? 1.0f - std::exp(-drag) : 0.0
 
 }  // namespace
 
-Body* PhysicsWorld::Impl::find(const Collider* c) const {
+Body* PhysicsWorld::Impl::find(const CollisionShape* c) const {
   auto it = collider_bodies.find(c);
   return it == collider_bodies.end() ? nullptr : it->second;
 }
 
-Body* PhysicsWorld::Impl::find(const RigidBody* rb) const {
+Body* PhysicsWorld::Impl::find(const PhysicsBody* rb) const {
   auto it = rigid_bodies.find(rb);
   return it == rigid_bodies.end() ? nullptr : it->second;
 }
 
-RigidBody* PhysicsWorld::Impl::owner_of(const Collider& c) const {
+PhysicsBody* PhysicsWorld::Impl::owner_of(const CollisionShape& c) const {
   for (const Object* o = &c.object(); o; o = o->parent())
-    for (RigidBody* rb : o->get_all<RigidBody>())
+    for (PhysicsBody* rb : o->get_all<PhysicsBody>())
       if (rigid_bodies.count(rb)) return rb;
   return nullptr;
 }
@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::wake_touching(const Body& body) {
   }
 }
 
-bool PhysicsWorld::Impl::make_part(Collider& c, Part& part) {
+bool PhysicsWorld::Impl::make_part(CollisionShape& c, Part& part) {
   part.collider = &c;
   part.object = &c.object();
   part.scale = world_pose(c.object()).scale;
@@ -112,7 +112,7 @@ bool PhysicsWorld::Impl::make_part(Collider& c, Part& part) {
   return part.build.shape != nullptr;
 }
 
-void PhysicsWorld::Impl::make_single(Collider& c, RigidBody* group) {
+void PhysicsWorld::Impl::make_single(CollisionShape& c, PhysicsBody* group) {
   Part part;
   if (!make_part(c, part)) return;
   Body& b = new_body();
@@ -172,7 +172,7 @@ void PhysicsWorld::Impl::build_compound(Body& b) {
 
 void PhysicsWorld::Impl::apply_mass(Body& b) {
   btRigidBody* rigid = b.rigid();
-  const RigidBody& rb = *b.rigid_body;
+  const PhysicsBody& rb = *b.rigid_body;
   b.kind = rb.is_kinematic() ? BodyKind::kKinematic : BodyKind::kDynamic;
   int flags =
       rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -184,7 +184,7 @@ void PhysicsWorld::Impl::apply_mass(Body& b) {
     float mass = rb.mass();
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
       if (reported_errors.insert(handle_key(rb.handle_id())).second)
-        engine.log("physics: " + rb.object().path() + ": RigidBody: mass must be above 0; using " +
+        engine.log("physics: " + rb.object().path() + ": PhysicsBody: mass must be above 0; using " +
                    std::to_string(kFallbackMass));
       mass = kFallbackMass;
     }
@@ -220,8 +220,8 @@ void PhysicsWorld::Impl::place(Body& b, const glm::vec3& position, const glm::qu
 
 // Finds the collider a home: a part of its rigid body's compound, or a
 // body of its own (moving with its rigid body when it has one).
-void PhysicsWorld::Impl::home(Collider& c) {
-  RigidBody* rb = owner_of(c);
+void PhysicsWorld::Impl::home(CollisionShape& c) {
+  PhysicsBody* rb = owner_of(c);
   Body* owner = rb ? find(rb) : nullptr;
   if (owner && joins_compound(c)) {
     Part part;
@@ -235,7 +235,7 @@ void PhysicsWorld::Impl::home(Collider& c) {
 }
 
 // Takes a collider out of its body without ending its pairs.
-void PhysicsWorld::Impl::remove_from_body(Collider& c) {
+void PhysicsWorld::Impl::remove_from_body(CollisionShape& c) {
   Body* b = find(&c);
   if (!b) return;
   collider_bodies.erase(&c);
@@ -248,17 +248,17 @@ void PhysicsWorld::Impl::remove_from_body(Collider& c) {
   build_compound(*b);
 }
 
-void PhysicsWorld::Impl::attach(Collider& c) {
+void PhysicsWorld::Impl::attach(CollisionShape& c) {
   if (find(&c)) return;
   home(c);
 }
 
-void PhysicsWorld::Impl::detach(Collider& c) {
+void PhysicsWorld::Impl::detach(CollisionShape& c) {
   remove_from_body(c);
   end_pairs(c);
 }
 
-void PhysicsWorld::Impl::rebuild(Collider& c) {
+void PhysicsWorld::Impl::rebuild(CollisionShape& c) {
   const bool was_in = find(&c) != nullptr;
   remove_from_body(c);
   if (was_in || c.active()) home(c);
@@ -266,25 +266,25 @@ void PhysicsWorld::Impl::rebuild(Collider& c) {
 
 // The colliders in the world that this rigid body carries (its object and
 // children, stopping at children with a rigid body of their own).
-std::vector<Collider*> PhysicsWorld::Impl::colliders_below(RigidBody& rb) const {
-  std::vector<Collider*> out;
+std::vector<CollisionShape*> PhysicsWorld::Impl::colliders_below(PhysicsBody& rb) const {
+  std::vector<CollisionShape*> out;
   std::vector<const Object*> stack{&rb.object()};
   while (!stack.empty()) {
     const Object* o = stack.back();
     stack.pop_back();
     if (o != &rb.object()) {
       bool own_body = false;
-      for (RigidBody* other : o->get_all<RigidBody>()) own_body |= rigid_bodies.count(other) > 0;
+      for (PhysicsBody* other : o->get_all<PhysicsBody>()) own_body |= rigid_bodies.count(other) > 0;
       if (own_body) continue;
     }
     for (const auto& comp : o->components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && collider_bodies.count(c)) out.push_back(c);
+      if (auto* c = dynamic_cast<CollisionShape*>(comp.get()); c && collider_bodies.count(c)) out.push_back(c);
     for (const auto& child : o->children()) stack.push_back(child.get());
   }
   return out;
 }
 
-void PhysicsWorld::Impl::attach(RigidBody& rb) {
+void PhysicsWorld::Impl::attach(PhysicsBody& rb) {
   if (find(&rb)) return;
   Body& b = new_body();
   b.compound = true;
@@ -297,7 +297,7 @@ void PhysicsWorld::Impl::attach(RigidBody& rb) {
   rigid_bodies[&rb] = &b;
   Body* self = &b;  // the vector may move below; the Body itself does not
   // Colliders already in the world move into this body.
-  for (Collider* c : colliders_below(rb)) {
+  for (CollisionShape* c : colliders_below(rb)) {
     remove_from_body(*c);
     if (joins_compound(*c)) {
       Part part;
@@ -317,7 +317,7 @@ void PhysicsWorld::Impl::attach(RigidBody& rb) {
   }
 }
 
-void PhysicsWorld::Impl::detach(RigidBody& rb) {
+void PhysicsWorld::Impl::detach(PhysicsBody& rb) {
   Body* b = find(&rb);
   if (!b) return;
   if (b->kind == BodyKind::kDynamic) {
@@ -325,7 +325,7 @@ void PhysicsWorld::Impl::detach(RigidBody& rb) {
     rb.angular_velocity_ = to_glm(b->rigid()->getAngularVelocity());
   }
   rigid_bodies.erase(&rb);
-  std::vector<Collider*> carried;
+  std::vector<CollisionShape*> carried;
   for (const Part& p : b->parts) {
     carried.push_back(p.collider);
     collider_bodies.erase(p.collider);
@@ -342,11 +342,11 @@ void PhysicsWorld::Impl::detach(RigidBody& rb) {
     }
   }
   // Colliders that stay switched on become fixed, or join an outer body.
-  for (Collider* c : carried)
+  for (CollisionShape* c : carried)
     if (c->active()) home(*c);
 }
 
-void PhysicsWorld::Impl::rebuild(RigidBody& rb) {
+void PhysicsWorld::Impl::rebuild(PhysicsBody& rb) {
   // The btRigidBody stays, and with it the body's velocity.
   if (Body* b = find(&rb)) build_compound(*b);
 }
@@ -356,12 +356,12 @@ void PhysicsWorld::Impl::adopt_live_components() {
   for (Scene* s : scenes)
     s->for_each_object([&](Object& o) {
       for (const auto& comp : o.components())
-        if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->active()) attach(*rb);
+        if (auto* rb = dynamic_cast<PhysicsBody*>(comp.get()); rb && rb->active()) attach(*rb);
     });
   for (Scene* s : scenes)
     s->for_each_object([&](Object& o) {
       for (const auto& comp : o.components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->active()) attach(*c);
+        if (auto* c = dynamic_cast<CollisionShape*>(comp.get()); c && c->active()) attach(*c);
     });
 }
 
@@ -373,7 +373,7 @@ void PhysicsWorld::Impl::ensure_synced() {
 void PhysicsWorld::Impl::sync() {
   synced_frame = engine.clock().frame_count();
   synced_physics_time = engine.clock().physics_time();
-  std::vector<Collider*> rescaled;
+  std::vector<CollisionShape*> rescaled;
   std::vector<Pose> poses;  // of one compound's parts
   for (size_t i = 0; i < bodies.size(); ++i) {
     Body& b = *bodies[i];
@@ -442,20 +442,20 @@ void PhysicsWorld::Impl::sync() {
       b.compound_shape->recalculateLocalAabb();
       b.object->activate(true);
     }
-    RigidBody& rb = *b.rigid_body;
+    PhysicsBody& rb = *b.rigid_body;
     const glm::vec3 target_p = rb.target_position_.value_or(pos);
     const glm::quat target_q = rb.target_rotation_.value_or(rot);
     if (target_p != b.last_position || target_q != b.last_rotation || children_moved)
       place(b, target_p, target_q, b.kind == BodyKind::kDynamic);
   }
-  for (Collider* c : rescaled) rebuild(*c);
+  for (CollisionShape* c : rescaled) rebuild(*c);
 }
 
 void PhysicsWorld::Impl::write_back() {
   for (auto& bp : bodies) {
     Body& b = *bp;
     if (!b.compound) continue;
-    RigidBody& rb = *b.rigid_body;
+    PhysicsBody& rb = *b.rigid_body;
     Transform& t = b.driver->transform();
     if (b.kind == BodyKind::kDynamic) {
       if (!b.object->isActive() && !rb.target_position_ && !rb.target_rotation_) continue;

@@ -1,7 +1,7 @@
 // Registers every physics component class with the class registry, so scene
-// and template files can declare them by name: BoxCollider, SphereCollider,
-// CapsuleCollider, MeshCollider, TerrainCollider, RigidBody,
-// CharacterController. Safe to call more than once.
+// and template files can declare them by name: CollisionBox, CollisionSphere,
+// CollisionCapsule, CollisionMesh, CollisionTerrain, PhysicsBody,
+// CharacterMover. Safe to call more than once.
 #pragma once
 
 namespace hs {

@@ -48,9 +48,9 @@ namespace hs {
 
 class Engine;
 class Object;
-class Collider;
-class RigidBody;
-class CharacterController;
+class CollisionShape;
+class PhysicsBody;
+class CharacterMover;
 
 // One struck collider. The pointers are valid for the frame of the cast;
 // keep Ref<> handles to hold on to them.
@@ -58,9 +58,9 @@ struct RayHit {
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};
   float distance = 0.0f;
-  Collider* collider = nullptr;
+  CollisionShape* collider = nullptr;
   Object* object = nullptr;         // the collider's object
-  RigidBody* rigid_body = nullptr;  // the body it moves with, if any
+  PhysicsBody* rigid_body = nullptr;  // the body it moves with, if any
 };
 
 class PhysicsWorld : public Service {

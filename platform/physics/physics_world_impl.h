@@ -22,13 +22,13 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
-#include "platform/physics/collider.h"
+#include "platform/physics/collision_shape.h"
 #include "platform/physics/physics_world.h"
 
 namespace hs {
 
 class Object;
-class RigidBody;
+class PhysicsBody;
 class Scene;
 
 enum class BodyKind {
@@ -50,7 +50,7 @@ struct ShapeBuild {
 };
 
 struct Part {
-  Collider* collider = nullptr;
+  CollisionShape* collider = nullptr;
   Object* object = nullptr;  // the collider's object (layer reads)
   ShapeBuild build;
   glm::vec3 scale{1.0f};
@@ -63,7 +63,7 @@ struct Body {
   BodyKind kind = BodyKind::kStatic;
   bool trigger = false;
   bool compound = false;
-  RigidBody* rigid_body = nullptr;  // the body it moves with (compound owner or group)
+  PhysicsBody* rigid_body = nullptr;  // the body it moves with (compound owner or group)
   Object* driver = nullptr;         // whose transform places it
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCompoundShape> compound_shape;
@@ -90,7 +90,7 @@ struct PairKey {
 };
 
 struct PairState {
-  Ref<Collider> a, b;
+  Ref<CollisionShape> a, b;
   // The rigid bodies' objects that hear of the pair besides the colliders'
   // own, fixed when it begins so that its end reaches the same objects.
   Ref<Object> a_body, b_body;
@@ -109,7 +109,7 @@ inline btTransform to_bt(const glm::vec3& p, const glm::quat& q) { return btTran
 
 // Builds the Bullet shape of a collider at a world scale; an unusable
 // shape (a bad mesh or grid) gives no shape and an error text.
-ShapeBuild build_shape(const Collider& collider, const glm::vec3& scale, std::string& error);
+ShapeBuild build_shape(const CollisionShape& collider, const glm::vec3& scale, std::string& error);
 // An object's world placement, composed down its parent chain in one walk
 // (the same values as its Transform's position, rotation and lossy scale).
 struct Pose {
@@ -119,25 +119,25 @@ struct Pose {
 };
 Pose world_pose(const Object& object);
 // Where the collider's shape origin sits in the world, given its object's pose.
-void shape_pose(const Collider& collider, const ShapeBuild& build, const Pose& object_pose, glm::vec3& position,
+void shape_pose(const CollisionShape& collider, const ShapeBuild& build, const Pose& object_pose, glm::vec3& position,
                 glm::quat& rotation);
-void shape_pose(const Collider& collider, const ShapeBuild& build, glm::vec3& position, glm::quat& rotation);
+void shape_pose(const CollisionShape& collider, const ShapeBuild& build, glm::vec3& position, glm::quat& rotation);
 
 struct PhysicsWorld::Impl {
   explicit Impl(Engine& engine);
   ~Impl();
 
   // Membership (physics_bodies.cpp).
-  void attach(Collider& c);
-  void detach(Collider& c);
-  void rebuild(Collider& c);
-  void attach(RigidBody& rb);
-  void detach(RigidBody& rb);
-  void rebuild(RigidBody& rb);
+  void attach(CollisionShape& c);
+  void detach(CollisionShape& c);
+  void rebuild(CollisionShape& c);
+  void attach(PhysicsBody& rb);
+  void detach(PhysicsBody& rb);
+  void rebuild(PhysicsBody& rb);
   void adopt_live_components();
-  Body* find(const Collider* c) const;
-  Body* find(const RigidBody* rb) const;
-  RigidBody* owner_of(const Collider& c) const;
+  Body* find(const CollisionShape* c) const;
+  Body* find(const PhysicsBody* rb) const;
+  PhysicsBody* owner_of(const CollisionShape& c) const;
 
   // Poses (physics_bodies.cpp).
   void sync();
@@ -150,7 +150,7 @@ struct PhysicsWorld::Impl {
 
   // Events (contact_events.cpp).
   void dispatch_events();
-  void end_pairs(Collider& c);
+  void end_pairs(CollisionShape& c);
 
   Engine& engine;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -161,8 +161,8 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btOverlapFilterCallback> pair_filter;
 
   std::vector<std::unique_ptr<Body>> bodies;
-  std::unordered_map<const Collider*, Body*> collider_bodies;
-  std::unordered_map<const RigidBody*, Body*> rigid_bodies;
+  std::unordered_map<const CollisionShape*, Body*> collider_bodies;
+  std::unordered_map<const PhysicsBody*, Body*> rigid_bodies;
   std::unordered_set<uint64_t> reported_errors;  // collider handles whose content error went out
 
   std::map<PairKey, PairState> touching;
@@ -176,12 +176,12 @@ struct PhysicsWorld::Impl {
   void add_to_bullet(Body& body);
   void remove_from_bullet(Body& body);
   void wake_touching(const Body& body);
-  bool make_part(Collider& c, Part& part);
-  void make_single(Collider& c, RigidBody* group);
+  bool make_part(CollisionShape& c, Part& part);
+  void make_single(CollisionShape& c, PhysicsBody* group);
   void build_compound(Body& body);
-  void home(Collider& c);
-  std::vector<Collider*> colliders_below(RigidBody& rb) const;
-  void remove_from_body(Collider& c);
+  void home(CollisionShape& c);
+  std::vector<CollisionShape*> colliders_below(PhysicsBody& rb) const;
+  void remove_from_body(CollisionShape& c);
 };
 
 inline uint64_t handle_key(HandleTable::Id id) { return (uint64_t(id.index) << 32) | id.generation; }

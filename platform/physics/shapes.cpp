@@ -7,13 +7,13 @@
 #include <numbers>
 
 #include "platform/core/object.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/character_controller.h"
-#include "platform/physics/mesh_collider.h"
+#include "platform/physics/collision_box.h"
+#include "platform/physics/collision_capsule.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/collision_mesh.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/physics/terrain_collider.h"
+#include "platform/physics/collision_sphere.h"
+#include "platform/physics/collision_terrain.h"
 
 namespace hs {
 
@@ -24,7 +24,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float max_abs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
-ShapeBuild box_shape(const BoxCollider& c, const glm::vec3& scale) {
+ShapeBuild box_shape(const CollisionBox& c, const glm::vec3& scale) {
   ShapeBuild out;
   const glm::vec3 half = glm::max(glm::abs(c.size() * scale) * 0.5f, glm::vec3(kMinExtent));
   auto box = std::make_unique<btBoxShape>(to_bt(half));
@@ -44,7 +44,7 @@ ShapeBuild capsule_shape(float radius, float height, float radius_scale, float h
   return out;
 }
 
-ShapeBuild mesh_shape(const MeshCollider& c, const glm::vec3& scale, std::string& error) {
+ShapeBuild mesh_shape(const CollisionMesh& c, const glm::vec3& scale, std::string& error) {
   ShapeBuild out;
   error = c.mesh_error();
   if (!error.empty() || c.indices().empty()) return out;
@@ -59,7 +59,7 @@ ShapeBuild mesh_shape(const MeshCollider& c, const glm::vec3& scale, std::string
   return out;
 }
 
-ShapeBuild terrain_shape(const TerrainCollider& c, const glm::vec3& scale, std::string& error) {
+ShapeBuild terrain_shape(const CollisionTerrain& c, const glm::vec3& scale, std::string& error) {
   ShapeBuild out;
   error = c.grid_error();
   if (!error.empty() || c.resolution() < 2) return out;
@@ -81,13 +81,13 @@ ShapeBuild terrain_shape(const TerrainCollider& c, const glm::vec3& scale, std::
 
 }  // namespace
 
-ShapeBuild build_shape(const Collider& collider, const glm::vec3& scale, std::string& error) {
+ShapeBuild build_shape(const CollisionShape& collider, const glm::vec3& scale, std::string& error) {
   error.clear();
   switch (collider.shape_kind()) {
     case ShapeKind::kBox:
-      return box_shape(static_cast<const BoxCollider&>(collider), scale);
+      return box_shape(static_cast<const CollisionBox&>(collider), scale);
     case ShapeKind::kSphere: {
-      const auto& s = static_cast<const SphereCollider&>(collider);
+      const auto& s = static_cast<const CollisionSphere&>(collider);
       ShapeBuild out;
       const float r =
           std::max(std::fabs(s.radius()) * std::max(max_abs(scale.x, scale.y), std::fabs(scale.z)), kMinExtent);
@@ -96,17 +96,17 @@ ShapeBuild build_shape(const Collider& collider, const glm::vec3& scale, std::st
       return out;
     }
     case ShapeKind::kCapsule: {
-      const auto& c = static_cast<const CapsuleCollider&>(collider);
+      const auto& c = static_cast<const CollisionCapsule&>(collider);
       return capsule_shape(c.radius(), c.height(), max_abs(scale.x, scale.z), std::fabs(scale.y));
     }
     case ShapeKind::kCharacter: {
-      const auto& c = static_cast<const CharacterController&>(collider);
+      const auto& c = static_cast<const CharacterMover&>(collider);
       return capsule_shape(c.radius(), c.height(), max_abs(scale.x, scale.z), std::fabs(scale.y));
     }
     case ShapeKind::kMesh:
-      return mesh_shape(static_cast<const MeshCollider&>(collider), scale, error);
+      return mesh_shape(static_cast<const CollisionMesh&>(collider), scale, error);
     case ShapeKind::kTerrain:
-      return terrain_shape(static_cast<const TerrainCollider&>(collider), scale, error);
+      return terrain_shape(static_cast<const CollisionTerrain&>(collider), scale, error);
   }
   return {};
 }
@@ -121,13 +121,13 @@ Pose world_pose(const Object& object) {
   return p;
 }
 
-void shape_pose(const Collider& collider, const ShapeBuild& build, const Pose& pose, glm::vec3& position,
+void shape_pose(const CollisionShape& collider, const ShapeBuild& build, const Pose& pose, glm::vec3& position,
                 glm::quat& rotation) {
   position = pose.position + pose.rotation * (pose.scale * (collider.center() + build.local_offset));
   rotation = collider.shape_kind() == ShapeKind::kCharacter ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : pose.rotation;
 }
 
-void shape_pose(const Collider& collider, const ShapeBuild& build, glm::vec3& position, glm::quat& rotation) {
+void shape_pose(const CollisionShape& collider, const ShapeBuild& build, glm::vec3& position, glm::quat& rotation) {
   shape_pose(collider, build, world_pose(collider.object()), position, rotation);
 }
 

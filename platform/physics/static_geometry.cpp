@@ -8,12 +8,12 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/mesh_collider.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/physics/terrain_collider.h"
+#include "platform/physics/collision_box.h"
+#include "platform/physics/collision_capsule.h"
+#include "platform/physics/collision_mesh.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/collision_sphere.h"
+#include "platform/physics/collision_terrain.h"
 
 namespace hs {
 
@@ -46,7 +46,7 @@ class SoupBuilder {
   TriangleSoup& soup_;
 };
 
-void add_box(const BoxCollider& c, SoupBuilder& out) {
+void add_box(const CollisionBox& c, SoupBuilder& out) {
   const glm::mat4 m = c.object().transform().local_to_world();
   const glm::vec3 half = glm::abs(c.size()) * 0.5f;
   uint32_t corner[8];
@@ -98,7 +98,7 @@ void add_round(const glm::vec3& center, const glm::quat& rotation, float radius,
   }
 }
 
-void add_mesh(const MeshCollider& c, TriangleSoup& soup) {
+void add_mesh(const CollisionMesh& c, TriangleSoup& soup) {
   if (!c.mesh_error().empty() || c.indices().empty()) return;
   const glm::mat4 m = c.object().transform().local_to_world();
   const uint32_t base = uint32_t(soup.vertices.size());
@@ -106,7 +106,7 @@ void add_mesh(const MeshCollider& c, TriangleSoup& soup) {
   for (uint32_t i : c.indices()) soup.indices.push_back(base + i);
 }
 
-void add_terrain(const TerrainCollider& c, TriangleSoup& soup) {
+void add_terrain(const CollisionTerrain& c, TriangleSoup& soup) {
   if (!c.grid_error().empty() || c.resolution() < 2) return;
   const glm::mat4 m = c.object().transform().local_to_world();
   const int n = c.resolution();
@@ -127,9 +127,9 @@ void add_terrain(const TerrainCollider& c, TriangleSoup& soup) {
 }
 
 // Whether the collider rides on a simulated body (and so is not static).
-bool on_dynamic_body(const Collider& c) {
+bool on_dynamic_body(const CollisionShape& c) {
   for (const Object* o = &c.object(); o; o = o->parent())
-    for (const RigidBody* rb : o->get_all<RigidBody>())
+    for (const PhysicsBody* rb : o->get_all<PhysicsBody>())
       if (rb->active()) return !rb->is_kinematic();
   return false;
 }
@@ -141,33 +141,33 @@ TriangleSoup collect_static_geometry(Engine& engine) {
   SoupBuilder out(soup);
   engine.active_scene().for_each_object([&](Object& o) {
     for (const auto& comp : o.components()) {
-      const auto* c = dynamic_cast<const Collider*>(comp.get());
+      const auto* c = dynamic_cast<const CollisionShape*>(comp.get());
       if (!c || !c->active() || c->is_trigger() || c->shape_kind() == ShapeKind::kCharacter || on_dynamic_body(*c))
         continue;
       const Transform& t = o.transform();
       const glm::vec3 s = glm::abs(t.lossy_scale());
       switch (c->shape_kind()) {
         case ShapeKind::kBox:
-          add_box(static_cast<const BoxCollider&>(*c), out);
+          add_box(static_cast<const CollisionBox&>(*c), out);
           break;
         case ShapeKind::kSphere: {
-          const auto& sc = static_cast<const SphereCollider&>(*c);
+          const auto& sc = static_cast<const CollisionSphere&>(*c);
           add_round(t.transform_point(sc.center()), t.rotation(), std::fabs(sc.radius()) * std::max({s.x, s.y, s.z}),
                     0.0f, out);
           break;
         }
         case ShapeKind::kCapsule: {
-          const auto& cc = static_cast<const CapsuleCollider&>(*c);
+          const auto& cc = static_cast<const CollisionCapsule&>(*c);
           const float r = std::fabs(cc.radius()) * std::max(s.x, s.z);
           const float h = std::max(std::fabs(cc.height()) * s.y, 2.0f * r);
           add_round(t.transform_point(cc.center()), t.rotation(), r, h * 0.5f - r, out);
           break;
         }
         case ShapeKind::kMesh:
-          add_mesh(static_cast<const MeshCollider&>(*c), soup);
+          add_mesh(static_cast<const CollisionMesh&>(*c), soup);
           break;
         case ShapeKind::kTerrain:
-          add_terrain(static_cast<const TerrainCollider&>(*c), soup);
+          add_terrain(static_cast<const CollisionTerrain&>(*c), soup);
           break;
         case ShapeKind::kCharacter:
           break;

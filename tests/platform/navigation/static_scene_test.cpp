@@ -4,7 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/navigation.h"
-#include "platform/physics/box_collider.h"
+#include "platform/physics/collision_box.h"
 
 namespace hs {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 Object& box(Engine& e, const char* name, const glm::vec3& center, const glm::vec3& size, bool trigger = false) {
   Object& o = e.create_object(name);
   o.transform().set_position(center);
-  auto& c = o.add<BoxCollider>();
+  auto& c = o.add<CollisionBox>();
   c.set_size(size);
   c.set_trigger(trigger);
   return o;

@@ -2,8 +2,8 @@
 // change the world while the calls of a step go out.
 #include <gtest/gtest.h>
 
-#include "platform/physics/rigid_body.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/collision_sphere.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace hs::test {
@@ -13,15 +13,15 @@ class physics_events : public PhysicsTest {
  protected:
   physics_events() {
     zone = &box("Zone", {0.0f, 0.0f, 0.0f}, glm::vec3(4.0f));
-    zone->get<BoxCollider>()->set_trigger(true);
+    zone->get<CollisionBox>()->set_trigger(true);
     zone_log = &zone->add<EventRecorder>();
   }
   // A kinematic ball, which triggers report.
   Object& ball(const std::string& name, const glm::vec3& at) {
     Object& o = engine.create_object(name);
     o.transform().set_position(at);
-    o.add<SphereCollider>();
-    o.add<RigidBody>().set_kinematic(true);
+    o.add<CollisionSphere>();
+    o.add<PhysicsBody>().set_kinematic(true);
     return o;
   }
   Object* zone = nullptr;
@@ -92,13 +92,13 @@ TEST_F(physics_events, FixedCollidersAndTwoTriggersDoNotReportEachOther) {
   Object& wall = box("Wall", {1.0f, 0.0f, 0.0f});
   auto& wall_log = wall.add<EventRecorder>();
   Object& other = ball("OtherZone", {-1.5f, 0.0f, 0.0f});
-  other.get<SphereCollider>()->set_trigger(true);
+  other.get<CollisionSphere>()->set_trigger(true);
   Object& kin = ball("K", {0.0f, 0.0f, 0.0f});
   frames(5);
   EXPECT_EQ(zone_log->calls, std::vector<std::string>{"trigger_enter K"}) << "no call for the other trigger";
   EXPECT_TRUE(wall_log.calls.empty()) << "kinematic bodies do not touch fixed ones";
-  kin.get<RigidBody>()->set_kinematic(false);
-  kin.get<RigidBody>()->set_use_gravity(false);
+  kin.get<PhysicsBody>()->set_kinematic(false);
+  kin.get<PhysicsBody>()->set_use_gravity(false);
   frames(5);
   EXPECT_EQ(zone_log->count("trigger_enter K"), 1) << "still the same pair";
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/physics/box_collider.h"
+#include "platform/physics/collision_box.h"
 #include "platform/physics/physics_world.h"
 
 namespace hs::test {
@@ -47,7 +47,7 @@ class PhysicsTest : public ::testing::Test {
               Object* parent = nullptr) {
     Object& o = engine.create_object(name, parent);
     o.transform().set_position(position);
-    o.add<BoxCollider>().set_size(size);
+    o.add<CollisionBox>().set_size(size);
     return o;
   }
 

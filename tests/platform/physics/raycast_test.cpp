@@ -5,11 +5,11 @@
 #include <cmath>
 #include <set>
 
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/mesh_collider.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/physics/terrain_collider.h"
+#include "platform/physics/collision_capsule.h"
+#include "platform/physics/collision_mesh.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/collision_sphere.h"
+#include "platform/physics/collision_terrain.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace hs::test {
@@ -38,7 +38,7 @@ TEST_F(physics_raycast, DownOntoTerrainHitsAtItsHeight) {
     Object& o = engine.create_object("Ground");
     o.transform().set_position(c.origin);
     o.transform().set_local_scale(c.scale);
-    auto& terrain = o.add<TerrainCollider>();
+    auto& terrain = o.add<CollisionTerrain>();
     terrain.set_size({40.0f, 60.0f});
     terrain.set_max_height(8.0f);
     terrain.set_heights(33, rolling_heights(33));
@@ -82,7 +82,7 @@ TEST_F(physics_raycast, AllHitsGivesAClosedMeshOneEntryAtItsNearestPoint) {
   Object& o = engine.create_object("MeshCube");
   std::vector<glm::vec3> v;
   for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
-  o.add<MeshCollider>().set_mesh(
+  o.add<CollisionMesh>().set_mesh(
       v, {0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3, 0, 4, 5, 0, 5, 1, 2, 3, 7, 2, 7, 6, 0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5});
   auto hits = world->raycast_all({0.1f, 5.0f, 0.2f}, kDown);
   ASSERT_EQ(hits.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(physics_raycast, CastWithoutMaskSkipsTheIgnoreCastsLayer) {
 TEST_F(physics_raycast, TriggersAreHitOnlyWhenAsked) {
   box("Floor", {0.0f, 0.0f, 0.0f});
   Object& zone = box("Zone", {0.0f, 3.0f, 0.0f}, glm::vec3(4.0f));
-  zone.get<BoxCollider>()->set_trigger(true);
+  zone.get<CollisionBox>()->set_trigger(true);
   EXPECT_EQ(hit_below(0.0f, 0.0f), "Floor");
   auto hit = world->raycast({0.0f, 10.0f, 0.0f}, kDown, 100.0f, kDefaultMask, true);
   ASSERT_TRUE(hit);
@@ -126,9 +126,9 @@ TEST_F(physics_raycast, SwitchedOffAndDestroyedObjectsLeaveTheCasts) {
   EXPECT_EQ(hit_below(0.0f, 0.0f), "");
   a.set_shown(true);
   EXPECT_EQ(hit_below(0.0f, 0.0f), "A");
-  a.get<BoxCollider>()->set_enabled(false);
+  a.get<CollisionBox>()->set_enabled(false);
   EXPECT_EQ(hit_below(0.0f, 0.0f), "");
-  a.get<BoxCollider>()->set_enabled(true);
+  a.get<CollisionBox>()->set_enabled(true);
   EXPECT_EQ(hit_below(0.0f, 0.0f), "A");
   // A switched-off parent takes its children's colliders along.
   box("Child", {5.0f, 0.0f, 0.0f}, glm::vec3(1.0f), &a);
@@ -148,7 +148,7 @@ TEST_F(physics_raycast, CopyIsHitIndependentlyOfItsSource) {
   auto hit = world->raycast({6.0f, 10.0f, 0.0f}, kDown);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, &copy);
-  EXPECT_NE(hit->collider, source.get<BoxCollider>());
+  EXPECT_NE(hit->collider, source.get<CollisionBox>());
   source.set_shown(false);
   EXPECT_EQ(hit_below(0.0f, 0.0f), "");
   EXPECT_EQ(hit_below(6.0f, 0.0f), "Stone");
@@ -162,18 +162,18 @@ TEST_F(physics_raycast, PartsOfOneBodyAreReportedAsTheirOwnColliders) {
   // An animal: a kinematic body whose zones are child objects on their own layers.
   Object& animal = engine.create_object("Deer");
   animal.transform().set_position({0.0f, 1.0f, 0.0f});
-  auto& rb = animal.add<RigidBody>();
+  auto& rb = animal.add<PhysicsBody>();
   rb.set_kinematic(true);
   Object& body = box("Body", {0.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 1.0f}, &animal);
   Object& head = engine.create_object("Head", &animal);
   head.transform().set_position({1.5f, 2.0f, 0.0f});
-  head.add<SphereCollider>().set_radius(0.3f);
+  head.add<CollisionSphere>().set_radius(0.3f);
   head.set_layer(9);
   // World space: the head's centre is at (1.5, 2, 0), the body's at (0, 1, 0).
   auto hit = world->raycast({1.5f, 2.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 50.0f, kAllLayers);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, &head);
-  EXPECT_EQ(hit->collider, head.get<SphereCollider>());
+  EXPECT_EQ(hit->collider, head.get<CollisionSphere>());
   EXPECT_EQ(hit->rigid_body, &rb);
   EXPECT_NEAR(hit->distance, 9.7f, 1e-3f);
   EXPECT_FALSE(world->raycast({1.5f, 3.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 50.0f, kAllLayers & ~layer_bit(9)))
@@ -182,7 +182,7 @@ TEST_F(physics_raycast, PartsOfOneBodyAreReportedAsTheirOwnColliders) {
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object, &body);
   EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
-  EXPECT_EQ(head.get<SphereCollider>()->rigid_body(), &rb);
+  EXPECT_EQ(head.get<CollisionSphere>()->rigid_body(), &rb);
   // Moving the body moves its parts.
   animal.transform().set_position({0.0f, 11.0f, 0.0f});
   world->update_from_transforms();
@@ -204,7 +204,7 @@ TEST_F(physics_raycast, ARayStartingInsideASolidDoesNotHitIt) {
   box("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
   Object& pillar = engine.create_object("Pillar");
   pillar.transform().set_position({0.0f, 2.0f, 0.0f});
-  pillar.add<CapsuleCollider>();
+  pillar.add<CollisionCapsule>();
   box("Crate", {3.0f, 1.5f, 0.0f});
   auto hit = world->raycast({0.0f, 2.0f, 0.0f}, kDown);
   ASSERT_TRUE(hit);
@@ -250,9 +250,9 @@ TEST(physics_raycast_service, ColliderSwitchedOnBeforeTheServiceExistsJoinsWhenI
   engine.events().set_echo(false);
   engine.open_empty_scene();
   Object& o = engine.create_object("Early");
-  o.add<BoxCollider>();
+  o.add<CollisionBox>();
   Object& off = engine.create_object("Off");
-  off.add<BoxCollider>();
+  off.add<CollisionBox>();
   off.transform().set_position({5.0f, 0.0f, 0.0f});
   off.set_shown(false);
   auto& world = engine.add_service(std::make_unique<PhysicsWorld>(engine));

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/character_controller.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/physics/sphere_collider.h"
-#include "platform/physics/terrain_collider.h"
+#include "platform/physics/collision_capsule.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/collision_sphere.h"
+#include "platform/physics/collision_terrain.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace hs::test {
@@ -39,11 +39,11 @@ void expect_outward(const TriangleSoup& s, const glm::vec3& inside) {
 TEST_F(physics_static_geometry, TakesOnlyFixedSolidColliders) {
   Object& rock = box("Rock", {2.0f, 1.0f, 3.0f}, {2.0f, 2.0f, 2.0f});
   rock.transform().set_euler({0.0f, 30.0f, 0.0f});
-  box("Zone", {9.0f, 0.0f, 0.0f}).get<BoxCollider>()->set_trigger(true);
-  box("Crate", {-9.0f, 0.0f, 0.0f}).add<RigidBody>();
-  box("Gate", {0.0f, 9.0f, 0.0f}).add<RigidBody>().set_kinematic(true);
+  box("Zone", {9.0f, 0.0f, 0.0f}).get<CollisionBox>()->set_trigger(true);
+  box("Crate", {-9.0f, 0.0f, 0.0f}).add<PhysicsBody>();
+  box("Gate", {0.0f, 9.0f, 0.0f}).add<PhysicsBody>().set_kinematic(true);
   box("Hidden", {0.0f, -9.0f, 0.0f}).set_shown(false);
-  engine.create_object("Player").add<CharacterController>();
+  engine.create_object("Player").add<CharacterMover>();
   const TriangleSoup soup = collect_static_geometry(engine);
   ASSERT_EQ(triangles(soup), 24u) << "the rock and the kinematic gate, 12 each";
   for (uint32_t i : soup.indices) ASSERT_LT(i, soup.vertices.size());
@@ -53,7 +53,7 @@ TEST_F(physics_static_geometry, TakesOnlyFixedSolidColliders) {
       lo = glm::min(lo, soup.vertices[soup.indices[3 * t + k]]);
       hi = glm::max(hi, soup.vertices[soup.indices[3 * t + k]]);
     }
-  const Aabb b = rock.get<BoxCollider>()->world_box();
+  const Aabb b = rock.get<CollisionBox>()->world_box();
   EXPECT_NEAR(glm::length(lo - b.min), 0.0f, 1e-4f);
   EXPECT_NEAR(glm::length(hi - b.max), 0.0f, 1e-4f);
   TriangleSoup rock_only{soup.vertices, std::vector<uint32_t>(soup.indices.begin(), soup.indices.begin() + 36)};
@@ -63,7 +63,7 @@ TEST_F(physics_static_geometry, TakesOnlyFixedSolidColliders) {
 TEST_F(physics_static_geometry, RoundShapesAreFacetedAroundTheirSurface) {
   Object& ball = engine.create_object("Ball");
   ball.transform().set_position({1.0f, 2.0f, 3.0f});
-  ball.add<SphereCollider>().set_radius(1.5f);
+  ball.add<CollisionSphere>().set_radius(1.5f);
   TriangleSoup soup = collect_static_geometry(engine);
   ASSERT_GT(triangles(soup), 20u);
   for (const glm::vec3& v : soup.vertices) EXPECT_NEAR(glm::length(v - glm::vec3(1, 2, 3)), 1.5f, 1e-4f);
@@ -72,7 +72,7 @@ TEST_F(physics_static_geometry, RoundShapesAreFacetedAroundTheirSurface) {
 
   Object& post = engine.create_object("Post");
   post.transform().set_euler({0.0f, 0.0f, 90.0f});  // lying along X
-  auto& cap = post.add<CapsuleCollider>();
+  auto& cap = post.add<CollisionCapsule>();
   cap.set_radius(0.5f);
   cap.set_height(4.0f);
   soup = collect_static_geometry(engine);
@@ -88,7 +88,7 @@ TEST_F(physics_static_geometry, RoundShapesAreFacetedAroundTheirSurface) {
 TEST_F(physics_static_geometry, TerrainTrianglesFaceUpAndLieOnItsSurface) {
   Object& ground = engine.create_object("Ground");
   ground.transform().set_position({-10.0f, 0.5f, -10.0f});
-  auto& t = ground.add<TerrainCollider>();
+  auto& t = ground.add<CollisionTerrain>();
   std::vector<float> h(9 * 9);
   for (size_t i = 0; i < h.size(); ++i) h[i] = float((i * 37) % 11) / 10.0f;
   t.set_size({20.0f, 20.0f});

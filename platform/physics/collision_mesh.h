@@ -1,4 +1,4 @@
-// MeshCollider: a fixed triangle mesh in the object's local space, with the
+// CollisionMesh: a fixed triangle mesh in the object's local space, with the
 // object's world scale applied. Meshes never move with a dynamic body: on an
 // object with a rigid body (or below one) the mesh follows the object's
 // transform like a moving wall, and collides only with other bodies.
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/collider.h"
+#include "platform/physics/collision_shape.h"
 
 namespace hs {
 
-class MeshCollider : public Collider {
+class CollisionMesh : public CollisionShape {
  public:
-  static void describe(ClassBuilder<MeshCollider>& c);
+  static void describe(ClassBuilder<CollisionMesh>& c);
 
   const std::vector<glm::vec3>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }

@@ -1,12 +1,12 @@
 // Character controllers: walking, slopes, walls, steps, the ground flag and
 // trigger volumes.
-#include "platform/physics/character_controller.h"
+#include "platform/physics/character_mover.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/physics/mesh_collider.h"
+#include "platform/physics/collision_mesh.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace hs::test {
@@ -18,7 +18,7 @@ class physics_character : public PhysicsTest {
     box("Floor", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f});
     player = &engine.create_object("Player");
     player->transform().set_position({0.0f, 0.2f, 0.0f});
-    cc = &player->add<CharacterController>();
+    cc = &player->add<CharacterMover>();
     cc->set_center({0.0f, 1.0f, 0.0f});  // feet at the object's origin
   }
 
@@ -34,14 +34,14 @@ class physics_character : public PhysicsTest {
   void ramp(float x0, float degrees, float length) {
     const float h = length * std::tan(glm::radians(degrees));
     Object& o = engine.create_object("Ramp");
-    o.add<MeshCollider>().set_mesh({{x0, 0, -5}, {x0, 0, 5}, {x0 + length, h, -5}, {x0 + length, h, 5}},
+    o.add<CollisionMesh>().set_mesh({{x0, 0, -5}, {x0, 0, 5}, {x0 + length, h, -5}, {x0 + length, h, 5}},
                                    {0, 1, 2, 1, 3, 2});
   }
 
   glm::vec3 feet() const { return player->transform().position(); }
 
   Object* player = nullptr;
-  CharacterController* cc = nullptr;
+  CharacterMover* cc = nullptr;
 };
 
 TEST_F(physics_character, StandsOnTheFloorAndIsGroundedOnlyThere) {
@@ -104,7 +104,7 @@ TEST_F(physics_character, StepsUpLedgesLowerThanItsStepOffset) {
 
 TEST_F(physics_character, TriggerReportsTheControllerEnteringOnceAndLeavingOnce) {
   Object& zone = box("Zone", {5.0f, 1.5f, 0.0f}, {2.0f, 3.0f, 2.0f});
-  zone.get<BoxCollider>()->set_trigger(true);
+  zone.get<CollisionBox>()->set_trigger(true);
   auto& zone_log = zone.add<EventRecorder>();
   auto& player_log = player->add<EventRecorder>();
   walk({0.1f, 0.0f, 0.0f}, 45);  // to x = 4.5: inside

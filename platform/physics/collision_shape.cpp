@@ -1,5 +1,5 @@
-// Collider: shared fields, bounds and world membership of every shape.
-#include "platform/physics/collider.h"
+// CollisionShape: shared fields, bounds and world membership of every shape.
+#include "platform/physics/collision_shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,28 +8,28 @@
 #include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_impl.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 namespace hs {
 
-void Collider::describe(ClassBuilder<Collider>& c) {
-  c.field("is_trigger", &Collider::is_trigger_);
-  c.field("center", &Collider::center_);
+void CollisionShape::describe(ClassBuilder<CollisionShape>& c) {
+  c.field("is_trigger", &CollisionShape::is_trigger_);
+  c.field("center", &CollisionShape::center_);
 }
 
-void Collider::set_trigger(bool trigger) {
+void CollisionShape::set_trigger(bool trigger) {
   if (trigger == is_trigger_) return;
   is_trigger_ = trigger;
   shape_changed();
 }
 
-void Collider::set_center(const glm::vec3& center) {
+void CollisionShape::set_center(const glm::vec3& center) {
   if (center == center_) return;
   center_ = center;
   shape_changed();
 }
 
-Aabb Collider::world_box() const {
+Aabb CollisionShape::world_box() const {
   const Aabb local = local_box();
   const Transform& t = object().transform();
   if (shape_kind() == ShapeKind::kCharacter) {
@@ -50,28 +50,28 @@ Aabb Collider::world_box() const {
   return out;
 }
 
-RigidBody* Collider::rigid_body() const {
+PhysicsBody* CollisionShape::rigid_body() const {
   if (const PhysicsWorld* w = world()) return w->impl().owner_of(*this);
   return nullptr;
 }
 
-bool Collider::in_world() const {
+bool CollisionShape::in_world() const {
   const PhysicsWorld* w = world();
   return w && w->impl().find(this) != nullptr;
 }
 
-void Collider::on_switched_on() {
+void CollisionShape::on_switched_on() {
   if (PhysicsWorld* w = world()) w->impl().attach(*this);
 }
 
-void Collider::on_switched_off() {
+void CollisionShape::on_switched_off() {
   if (PhysicsWorld* w = world()) w->impl().detach(*this);
 }
 
-void Collider::shape_changed() {
+void CollisionShape::shape_changed() {
   if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
 }
 
-PhysicsWorld* Collider::world() const { return object().engine().service<PhysicsWorld>(); }
+PhysicsWorld* CollisionShape::world() const { return object().engine().service<PhysicsWorld>(); }
 
 }  // namespace hs

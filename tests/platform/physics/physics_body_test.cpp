@@ -1,10 +1,10 @@
 // Rigid bodies: gravity and rest, forces, kinematic moves, bodies made of
 // child colliders, and the physics step length that the engine sets.
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/sphere_collider.h"
+#include "platform/physics/collision_sphere.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 namespace hs::test {
@@ -15,7 +15,7 @@ using physics_rigid_body = PhysicsTest;
 TEST_F(physics_rigid_body, FallsUnderGravityAndRestsOnABox) {
   Object& floor = box("Floor", {0.0f, 0.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
   Object& crate = box("Crate", {0.0f, 5.0f, 0.0f});
-  auto& rb = crate.add<RigidBody>();
+  auto& rb = crate.add<PhysicsBody>();
   auto& crate_log = crate.add<EventRecorder>();
   auto& floor_log = floor.add<EventRecorder>();
   EXPECT_EQ(world->gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
@@ -34,7 +34,7 @@ TEST_F(physics_rigid_body, FallsUnderGravityAndRestsOnABox) {
   ASSERT_EQ(crate_log.contacts.size(), 1u);
   EXPECT_GT(crate_log.contacts[0].normal.y, 0.9f) << "from the floor towards the crate";
   EXPECT_LT(floor_log.contacts[0].normal.y, -0.9f);
-  EXPECT_EQ(crate_log.contacts[0].other_collider, floor.get<BoxCollider>());
+  EXPECT_EQ(crate_log.contacts[0].other_collider, floor.get<CollisionBox>());
   // Lifting it off ends the contact once.
   crate.transform().set_position({0.0f, 4.0f, 0.0f});
   frames(5);
@@ -44,8 +44,8 @@ TEST_F(physics_rigid_body, FallsUnderGravityAndRestsOnABox) {
 
 TEST_F(physics_rigid_body, StepLengthSetAtRunTimeChangesStepsPerGameSecond) {
   Object& ball = engine.create_object("Ball");
-  ball.add<SphereCollider>();
-  auto& rb = ball.add<RigidBody>();
+  ball.add<CollisionSphere>();
+  auto& rb = ball.add<PhysicsBody>();
   struct Case {
     double step, time_scale;
     uint64_t steps_in_60_frames;
@@ -69,7 +69,7 @@ TEST_F(physics_rigid_body, StepLengthSetAtRunTimeChangesStepsPerGameSecond) {
 
 TEST_F(physics_rigid_body, ForcesImpulsesAndVelocityChanges) {
   Object& puck = box("Puck", {0.0f, 0.0f, 0.0f});
-  auto& rb = puck.add<RigidBody>();
+  auto& rb = puck.add<PhysicsBody>();
   rb.set_mass(2.0f);
   rb.set_use_gravity(false);
   rb.add_force({4.0f, 0.0f, 0.0f}, ForceKind::kImpulse);
@@ -97,10 +97,10 @@ TEST_F(physics_rigid_body, ForcesImpulsesAndVelocityChanges) {
 TEST_F(physics_rigid_body, KinematicBodyMovesWhereItIsToldAndPushesDynamicOnes) {
   box("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
   Object& pusher = box("Pusher", {-3.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 3.0f});
-  auto& kin = pusher.add<RigidBody>();
+  auto& kin = pusher.add<PhysicsBody>();
   kin.set_kinematic(true);
   Object& crate = box("Crate", {0.0f, 0.5f, 0.0f});
-  crate.add<RigidBody>();
+  crate.add<PhysicsBody>();
   frames(30);
   const float start_x = crate.transform().position().x;
   for (int i = 1; i <= 60; ++i) {
@@ -120,7 +120,7 @@ TEST_F(physics_rigid_body, ChildCollidersMoveAsOneBodyAndReportToTheBodysObject)
   cart.transform().set_position({0.0f, 3.0f, 0.0f});
   Object& left = box("Left", {-1.0f, 3.0f, 0.0f}, glm::vec3(1.0f), &cart);
   Object& right = box("Right", {1.0f, 3.0f, 0.0f}, glm::vec3(1.0f), &cart);
-  auto& rb = cart.add<RigidBody>();  // added after its colliders: they move into it
+  auto& rb = cart.add<PhysicsBody>();  // added after its colliders: they move into it
   auto& cart_log = cart.add<EventRecorder>();
   auto& left_log = left.add<EventRecorder>();
   frames(150);
@@ -129,8 +129,8 @@ TEST_F(physics_rigid_body, ChildCollidersMoveAsOneBodyAndReportToTheBodysObject)
   EXPECT_NEAR(right.transform().position().x - left.transform().position().x, 2.0f, 1e-3f);
   EXPECT_EQ(cart_log.count("contact_enter Floor"), 2) << "one per touching collider";
   EXPECT_EQ(left_log.calls, std::vector<std::string>{"contact_enter Floor"});
-  EXPECT_EQ(floor.get<BoxCollider>()->rigid_body(), nullptr);
-  EXPECT_EQ(right.get<BoxCollider>()->rigid_body(), &rb);
+  EXPECT_EQ(floor.get<CollisionBox>()->rigid_body(), nullptr);
+  EXPECT_EQ(right.get<CollisionBox>()->rigid_body(), &rb);
   // Without the body, the colliders are fixed again where they are.
   rb.set_enabled(false);
   const float y = left.transform().position().y;
@@ -143,8 +143,8 @@ TEST_F(physics_rigid_body, ChildCollidersMoveAsOneBodyAndReportToTheBodysObject)
 TEST_F(physics_rigid_body, SwitchedOffBodyStopsAndKeepsItsVelocityForWhenItReturns) {
   Object& ball = engine.create_object("Ball");
   ball.transform().set_position({0.0f, 50.0f, 0.0f});
-  ball.add<SphereCollider>();
-  auto& rb = ball.add<RigidBody>();
+  ball.add<CollisionSphere>();
+  auto& rb = ball.add<PhysicsBody>();
   frames(30);
   const float y = ball.transform().position().y;
   const float v = rb.velocity().y;
@@ -160,11 +160,11 @@ TEST_F(physics_rigid_body, SwitchedOffBodyStopsAndKeepsItsVelocityForWhenItRetur
 TEST_F(physics_rigid_body, ACopyFallsAsABodyOfItsOwn) {
   Object& source = engine.create_object("Rock");
   source.transform().set_position({0.0f, 10.0f, 0.0f});
-  source.add<SphereCollider>();
-  auto& rb = source.add<RigidBody>();
+  source.add<CollisionSphere>();
+  auto& rb = source.add<PhysicsBody>();
   rb.set_kinematic(true);  // the source hangs where it is
   Object& copy = engine.copy(source, {5.0f, 10.0f, 0.0f}, glm::quat(1, 0, 0, 0));
-  copy.get<RigidBody>()->set_kinematic(false);
+  copy.get<PhysicsBody>()->set_kinematic(false);
   frames(30);
   EXPECT_FLOAT_EQ(source.transform().position().y, 10.0f);
   EXPECT_LT(copy.transform().position().y, 9.0f);

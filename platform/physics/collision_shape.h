@@ -1,4 +1,4 @@
-// Collider: the base of every physics shape component.
+// CollisionShape: the base of every physics shape component.
 //
 // A collider gives its object a solid shape (or, with is_trigger, a volume
 // that reports what enters and leaves it) in the physics world. Colliders on
@@ -16,7 +16,7 @@
 namespace hs {
 
 class PhysicsWorld;
-class RigidBody;
+class PhysicsBody;
 
 // An axis-aligned box in world space.
 struct Aabb {
@@ -28,9 +28,9 @@ struct Aabb {
 
 enum class ShapeKind { kBox, kSphere, kCapsule, kMesh, kTerrain, kCharacter };
 
-class Collider : public Component {
+class CollisionShape : public Component {
  public:
-  static void describe(ClassBuilder<Collider>& c);
+  static void describe(ClassBuilder<CollisionShape>& c);
 
   bool is_trigger() const { return is_trigger_; }
   void set_trigger(bool trigger);
@@ -43,7 +43,7 @@ class Collider : public Component {
 
   // The rigid body this collider moves with (on its object or a parent),
   // or nullptr for a fixed collider.
-  RigidBody* rigid_body() const;
+  PhysicsBody* rigid_body() const;
   // Whether the collider takes part in the physics world right now.
   bool in_world() const;
 

@@ -1,4 +1,4 @@
-// CharacterController: an upright capsule moved by code, with collision.
+// CharacterMover: an upright capsule moved by code, with collision.
 //
 // `move` sweeps the capsule through the world at once: it slides along
 // walls, climbs slopes up to slope_limit degrees, steps up ledges up to
@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/physics/collider.h"
+#include "platform/physics/collision_shape.h"
 
 namespace hs {
 
@@ -24,13 +24,13 @@ enum MoveContact : uint32_t {
   kTouchedGround = 1u << 2,
 };
 
-class CharacterController : public Collider {
+class CharacterMover : public CollisionShape {
  public:
-  CharacterController() = default;
+  CharacterMover() = default;
   // Copies the authored fields only.
-  CharacterController(const CharacterController& other);
+  CharacterMover(const CharacterMover& other);
 
-  static void describe(ClassBuilder<CharacterController>& c);
+  static void describe(ClassBuilder<CharacterMover>& c);
 
   float radius() const { return radius_; }
   void set_radius(float radius);

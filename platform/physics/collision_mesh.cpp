@@ -1,24 +1,24 @@
-// MeshCollider: fields, checks and local bounds; the shape is built by
+// CollisionMesh: fields, checks and local bounds; the shape is built by
 // shapes.cpp.
-#include "platform/physics/mesh_collider.h"
+#include "platform/physics/collision_mesh.h"
 
 #include <cmath>
 
 namespace hs {
 
-void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
-  c.inherit<Collider>();
-  c.field("vertices", &MeshCollider::vertices_);
-  c.field("indices", &MeshCollider::indices_);
+void CollisionMesh::describe(ClassBuilder<CollisionMesh>& c) {
+  c.inherit<CollisionShape>();
+  c.field("vertices", &CollisionMesh::vertices_);
+  c.field("indices", &CollisionMesh::indices_);
 }
 
-void MeshCollider::set_mesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices) {
+void CollisionMesh::set_mesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices) {
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   shape_changed();
 }
 
-std::string MeshCollider::mesh_error() const {
+std::string CollisionMesh::mesh_error() const {
   if (indices_.empty()) return {};  // not filled yet: simply not in the world
   if (indices_.size() % 3 != 0)
     return "the index count " + std::to_string(indices_.size()) + " is not a multiple of three";
@@ -31,7 +31,7 @@ std::string MeshCollider::mesh_error() const {
   return {};
 }
 
-Aabb MeshCollider::local_box() const {
+Aabb CollisionMesh::local_box() const {
   if (vertices_.empty()) return {center(), center()};
   Aabb b{vertices_[0], vertices_[0]};
   for (const glm::vec3& v : vertices_) {

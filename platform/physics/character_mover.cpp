@@ -1,4 +1,4 @@
-// CharacterController: sweep-and-slide movement on Bullet's convex sweeps.
+// CharacterMover: sweep-and-slide movement on Bullet's convex sweeps.
 //
 // A move runs in three phases: lift by the step offset (when walking on
 // the ground), slide sideways along what it meets, then sweep down by the
@@ -6,7 +6,7 @@
 // downhill. Surfaces steeper than the slope limit act as walls sideways;
 // a lift that ends on such a surface is undone and the move redone flat,
 // so steps never become a way up steep slopes.
-#include "platform/physics/character_controller.h"
+#include "platform/physics/character_mover.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +103,7 @@ class GroundRay : public btCollisionWorld::ClosestRayResultCallback {
 
 class Mover {
  public:
-  Mover(PhysicsWorld::Impl& impl, Body& self, const CharacterController& cc)
+  Mover(PhysicsWorld::Impl& impl, Body& self, const CharacterMover& cc)
       : impl_(impl), self_(self), shape_(static_cast<const btCapsuleShape*>(self.parts[0].build.shape.get())) {
     skin_ = std::clamp(cc.skin(), 0.001f, shape_->getRadius());
     step_ = std::clamp(cc.step_offset(), 0.0f, 2.0f * (shape_->getHalfHeight() + shape_->getRadius()));
@@ -246,42 +246,42 @@ class Mover {
 
 }  // namespace
 
-CharacterController::CharacterController(const CharacterController& other)
-    : Collider(other),
+CharacterMover::CharacterMover(const CharacterMover& other)
+    : CollisionShape(other),
       radius_(other.radius_),
       height_(other.height_),
       slope_limit_(other.slope_limit_),
       step_offset_(other.step_offset_),
       skin_(other.skin_) {}
 
-void CharacterController::describe(ClassBuilder<CharacterController>& c) {
-  c.field("radius", &CharacterController::radius_);
-  c.field("height", &CharacterController::height_);
-  c.field("center", &CharacterController::center_);
-  c.field("slope_limit", &CharacterController::slope_limit_);
-  c.field("step_offset", &CharacterController::step_offset_);
-  c.field("skin", &CharacterController::skin_);
+void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
+  c.field("radius", &CharacterMover::radius_);
+  c.field("height", &CharacterMover::height_);
+  c.field("center", &CharacterMover::center_);
+  c.field("slope_limit", &CharacterMover::slope_limit_);
+  c.field("step_offset", &CharacterMover::step_offset_);
+  c.field("skin", &CharacterMover::skin_);
 }
 
-void CharacterController::set_radius(float radius) {
+void CharacterMover::set_radius(float radius) {
   if (radius == radius_) return;
   radius_ = radius;
   shape_changed();
 }
 
-void CharacterController::set_height(float height) {
+void CharacterMover::set_height(float height) {
   if (height == height_) return;
   height_ = height;
   shape_changed();
 }
 
-Aabb CharacterController::local_box() const {
+Aabb CharacterMover::local_box() const {
   const float r = std::fabs(radius_);
   const glm::vec3 half(r, std::max(std::fabs(height_), 2.0f * r) * 0.5f, r);
   return {center() - half, center() + half};
 }
 
-uint32_t CharacterController::move(const glm::vec3& displacement) {
+uint32_t CharacterMover::move(const glm::vec3& displacement) {
   PhysicsWorld* w = world();
   Body* body = w ? w->impl().find(this) : nullptr;
   const bool finite = std::isfinite(displacement.x) && std::isfinite(displacement.y) && std::isfinite(displacement.z);
@@ -316,8 +316,8 @@ uint32_t CharacterController::move(const glm::vec3& displacement) {
   return flags_;
 }
 
-void CharacterController::on_switched_off() {
-  Collider::on_switched_off();
+void CharacterMover::on_switched_off() {
+  CollisionShape::on_switched_off();
   grounded_ = false;
   flags_ = kTouchedNothing;
   velocity_ = glm::vec3(0.0f);

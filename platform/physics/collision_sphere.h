@@ -1,15 +1,15 @@
-// SphereCollider: a sphere of `radius` centred at `center`; a non-uniform
+// CollisionSphere: a sphere of `radius` centred at `center`; a non-uniform
 // object scale takes its largest axis. Authored fields: radius, center,
 // is_trigger.
 #pragma once
 
-#include "platform/physics/collider.h"
+#include "platform/physics/collision_shape.h"
 
 namespace hs {
 
-class SphereCollider : public Collider {
+class CollisionSphere : public CollisionShape {
  public:
-  static void describe(ClassBuilder<SphereCollider>& c);
+  static void describe(ClassBuilder<CollisionSphere>& c);
 
   float radius() const { return radius_; }
   void set_radius(float radius);

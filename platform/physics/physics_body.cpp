@@ -1,6 +1,6 @@
-// RigidBody: fields, forces and velocities; the body itself is built and
+// PhysicsBody: fields, forces and velocities; the body itself is built and
 // stepped by PhysicsWorld.
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -10,7 +10,7 @@ namespace hs {
 
 namespace {
 
-btRigidBody* dynamic_body(const PhysicsWorld* w, const RigidBody* rb) {
+btRigidBody* dynamic_body(const PhysicsWorld* w, const PhysicsBody* rb) {
   if (!w) return nullptr;
   const Body* b = w->impl().find(rb);
   return b && b->kind == BodyKind::kDynamic ? b->rigid() : nullptr;
@@ -18,7 +18,7 @@ btRigidBody* dynamic_body(const PhysicsWorld* w, const RigidBody* rb) {
 
 }  // namespace
 
-RigidBody::RigidBody(const RigidBody& other)
+PhysicsBody::PhysicsBody(const PhysicsBody& other)
     : Component(other),
       mass_(other.mass_),
       drag_(other.drag_),
@@ -26,60 +26,60 @@ RigidBody::RigidBody(const RigidBody& other)
       use_gravity_(other.use_gravity_),
       is_kinematic_(other.is_kinematic_) {}
 
-void RigidBody::describe(ClassBuilder<RigidBody>& c) {
-  c.field("mass", &RigidBody::mass_);
-  c.field("drag", &RigidBody::drag_);
-  c.field("angular_drag", &RigidBody::angular_drag_);
-  c.field("use_gravity", &RigidBody::use_gravity_);
-  c.field("is_kinematic", &RigidBody::is_kinematic_);
+void PhysicsBody::describe(ClassBuilder<PhysicsBody>& c) {
+  c.field("mass", &PhysicsBody::mass_);
+  c.field("drag", &PhysicsBody::drag_);
+  c.field("angular_drag", &PhysicsBody::angular_drag_);
+  c.field("use_gravity", &PhysicsBody::use_gravity_);
+  c.field("is_kinematic", &PhysicsBody::is_kinematic_);
 }
 
-PhysicsWorld* RigidBody::world() const { return object().engine().service<PhysicsWorld>(); }
+PhysicsWorld* PhysicsBody::world() const { return object().engine().service<PhysicsWorld>(); }
 
-void RigidBody::set_mass(float mass) {
+void PhysicsBody::set_mass(float mass) {
   mass_ = mass;
   if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
 }
 
-void RigidBody::set_drag(float drag) {
+void PhysicsBody::set_drag(float drag) {
   drag_ = drag;
   if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
 }
 
-void RigidBody::set_angular_drag(float drag) {
+void PhysicsBody::set_angular_drag(float drag) {
   angular_drag_ = drag;
   if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
 }
 
-void RigidBody::set_use_gravity(bool use) {
+void PhysicsBody::set_use_gravity(bool use) {
   use_gravity_ = use;
   if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
 }
 
-void RigidBody::set_kinematic(bool kinematic) {
+void PhysicsBody::set_kinematic(bool kinematic) {
   if (kinematic == is_kinematic_) return;
   is_kinematic_ = kinematic;
   if (PhysicsWorld* w = world()) w->impl().rebuild(*this);
 }
 
-bool RigidBody::in_world() const {
+bool PhysicsBody::in_world() const {
   const PhysicsWorld* w = world();
   return w && w->impl().find(this);
 }
 
-glm::vec3 RigidBody::velocity() const {
+glm::vec3 PhysicsBody::velocity() const {
   const PhysicsWorld* w = world();
   const Body* b = w ? w->impl().find(this) : nullptr;
   return b ? to_glm(b->rigid()->getLinearVelocity()) : velocity_;
 }
 
-glm::vec3 RigidBody::angular_velocity() const {
+glm::vec3 PhysicsBody::angular_velocity() const {
   const PhysicsWorld* w = world();
   const Body* b = w ? w->impl().find(this) : nullptr;
   return b ? to_glm(b->rigid()->getAngularVelocity()) : angular_velocity_;
 }
 
-void RigidBody::set_velocity(const glm::vec3& v) {
+void PhysicsBody::set_velocity(const glm::vec3& v) {
   if (btRigidBody* b = dynamic_body(world(), this)) {
     b->setLinearVelocity(to_bt(v));
     b->activate(true);
@@ -88,7 +88,7 @@ void RigidBody::set_velocity(const glm::vec3& v) {
   }
 }
 
-void RigidBody::set_angular_velocity(const glm::vec3& w) {
+void PhysicsBody::set_angular_velocity(const glm::vec3& w) {
   if (btRigidBody* b = dynamic_body(world(), this)) {
     b->setAngularVelocity(to_bt(w));
     b->activate(true);
@@ -97,7 +97,7 @@ void RigidBody::set_angular_velocity(const glm::vec3& w) {
   }
 }
 
-void RigidBody::add_force(const glm::vec3& force, ForceKind mode) {
+void PhysicsBody::add_force(const glm::vec3& force, ForceKind mode) {
   btRigidBody* b = dynamic_body(world(), this);
   if (!b) {
     // Out of the world, only the immediate kinds can be kept.
@@ -123,7 +123,7 @@ void RigidBody::add_force(const glm::vec3& force, ForceKind mode) {
   }
 }
 
-void RigidBody::add_torque(const glm::vec3& torque, ForceKind mode) {
+void PhysicsBody::add_torque(const glm::vec3& torque, ForceKind mode) {
   btRigidBody* b = dynamic_body(world(), this);
   if (!b) {
     if (!in_world() && mode == ForceKind::kVelocityChange) angular_velocity_ += torque;
@@ -150,7 +150,7 @@ void RigidBody::add_torque(const glm::vec3& torque, ForceKind mode) {
   }
 }
 
-void RigidBody::add_force_at_point(const glm::vec3& force, const glm::vec3& point, ForceKind mode) {
+void PhysicsBody::add_force_at_point(const glm::vec3& force, const glm::vec3& point, ForceKind mode) {
   btRigidBody* b = dynamic_body(world(), this);
   if (!b) {
     add_force(force, mode);
@@ -176,34 +176,34 @@ void RigidBody::add_force_at_point(const glm::vec3& force, const glm::vec3& poin
   }
 }
 
-void RigidBody::move_position(const glm::vec3& position) {
+void PhysicsBody::move_position(const glm::vec3& position) {
   if (in_world())
     target_position_ = position;
   else
     transform().set_position(position);
 }
 
-void RigidBody::turn_to(const glm::quat& rotation) {
+void PhysicsBody::turn_to(const glm::quat& rotation) {
   if (in_world())
     target_rotation_ = glm::normalize(rotation);
   else
     transform().set_rotation(rotation);
 }
 
-bool RigidBody::is_resting() const {
+bool PhysicsBody::is_resting() const {
   const btRigidBody* b = dynamic_body(world(), this);
   return b && !b->isActive();
 }
 
-void RigidBody::wake() {
+void PhysicsBody::wake() {
   if (btRigidBody* b = dynamic_body(world(), this)) b->activate(true);
 }
 
-void RigidBody::on_switched_on() {
+void PhysicsBody::on_switched_on() {
   if (PhysicsWorld* w = world()) w->impl().attach(*this);
 }
 
-void RigidBody::on_switched_off() {
+void PhysicsBody::on_switched_off() {
   if (PhysicsWorld* w = world()) w->impl().detach(*this);
   target_position_.reset();
   target_rotation_.reset();

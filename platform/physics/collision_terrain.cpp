@@ -1,6 +1,6 @@
-// TerrainCollider: grid fields, checks and height reads; the heightfield
+// CollisionTerrain: grid fields, checks and height reads; the heightfield
 // shape is built by shapes.cpp from the same samples and triangle split.
-#include "platform/physics/terrain_collider.h"
+#include "platform/physics/collision_terrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,33 +9,33 @@
 
 namespace hs {
 
-void TerrainCollider::describe(ClassBuilder<TerrainCollider>& c) {
-  c.inherit<Collider>();
-  c.field("resolution", &TerrainCollider::resolution_);
-  c.field("heights", &TerrainCollider::heights_);
-  c.field("size", &TerrainCollider::size_);
-  c.field("max_height", &TerrainCollider::max_height_);
+void CollisionTerrain::describe(ClassBuilder<CollisionTerrain>& c) {
+  c.inherit<CollisionShape>();
+  c.field("resolution", &CollisionTerrain::resolution_);
+  c.field("heights", &CollisionTerrain::heights_);
+  c.field("size", &CollisionTerrain::size_);
+  c.field("max_height", &CollisionTerrain::max_height_);
 }
 
-void TerrainCollider::set_heights(int resolution, std::vector<float> heights) {
+void CollisionTerrain::set_heights(int resolution, std::vector<float> heights) {
   resolution_ = resolution;
   heights_ = std::move(heights);
   shape_changed();
 }
 
-void TerrainCollider::set_size(const glm::vec2& size) {
+void CollisionTerrain::set_size(const glm::vec2& size) {
   if (size == size_) return;
   size_ = size;
   shape_changed();
 }
 
-void TerrainCollider::set_max_height(float max_height) {
+void CollisionTerrain::set_max_height(float max_height) {
   if (max_height == max_height_) return;
   max_height_ = max_height;
   shape_changed();
 }
 
-std::string TerrainCollider::grid_error() const {
+std::string CollisionTerrain::grid_error() const {
   if (resolution_ == 0 && heights_.empty()) return {};  // not filled yet
   if (resolution_ < 2) return "resolution " + std::to_string(resolution_) + " is below 2";
   const size_t want = size_t(resolution_) * size_t(resolution_);
@@ -51,19 +51,19 @@ std::string TerrainCollider::grid_error() const {
 
 namespace {
 // Cheap shape check for reads (grid_error also checks every value).
-bool usable(const TerrainCollider& t) {
+bool usable(const CollisionTerrain& t) {
   return t.resolution() >= 2 && t.heights().size() == size_t(t.resolution()) * size_t(t.resolution()) &&
          t.size().x > 0.0f && t.size().y > 0.0f;
 }
 }  // namespace
 
-float TerrainCollider::sample(int x, int z) const {
+float CollisionTerrain::sample(int x, int z) const {
   x = std::clamp(x, 0, resolution_ - 1);
   z = std::clamp(z, 0, resolution_ - 1);
   return heights_[size_t(z) * size_t(resolution_) + size_t(x)] * max_height_;
 }
 
-float TerrainCollider::local_height_at(float local_x, float local_z) const {
+float CollisionTerrain::local_height_at(float local_x, float local_z) const {
   if (!usable(*this)) return 0.0f;
   const float cells = float(resolution_ - 1);
   const float gx = std::clamp(local_x / size_.x * cells, 0.0f, cells);
@@ -78,14 +78,14 @@ float TerrainCollider::local_height_at(float local_x, float local_z) const {
   return h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fz) * (h10 - h11);
 }
 
-float TerrainCollider::height_at(float x, float z) const {
+float CollisionTerrain::height_at(float x, float z) const {
   const Transform& t = object().transform();
   const glm::vec3 local = t.inverse_transform_point(glm::vec3(x, t.position().y, z)) - center();
   const float h = local_height_at(local.x, local.z);
   return t.transform_point(glm::vec3(local.x, h, local.z) + center()).y;
 }
 
-Aabb TerrainCollider::local_box() const {
+Aabb CollisionTerrain::local_box() const {
   float lo = 0.0f, hi = 0.0f;
   if (usable(*this)) {
     const auto [mn, mx] = std::minmax_element(heights_.begin(), heights_.end());

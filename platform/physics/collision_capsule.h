@@ -1,16 +1,16 @@
-// CapsuleCollider: a capsule along the object's local Y axis, `height` from
+// CollisionCapsule: a capsule along the object's local Y axis, `height` from
 // the bottom of the lower cap to the top of the upper one (never less than
 // two radii), centred at `center`. Authored fields: radius, height, center,
 // is_trigger.
 #pragma once
 
-#include "platform/physics/collider.h"
+#include "platform/physics/collision_shape.h"
 
 namespace hs {
 
-class CapsuleCollider : public Collider {
+class CollisionCapsule : public CollisionShape {
  public:
-  static void describe(ClassBuilder<CapsuleCollider>& c);
+  static void describe(ClassBuilder<CollisionCapsule>& c);
 
   float radius() const { return radius_; }
   void set_radius(float radius);

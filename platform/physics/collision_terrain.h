@@ -1,4 +1,4 @@
-// TerrainCollider: a fixed heightfield.
+// CollisionTerrain: a fixed heightfield.
 //
 // A square grid of `resolution` x `resolution` height samples, row by row
 // along +Z, each row along +X; sample values run 0..1 and are scaled by
@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/collider.h"
+#include "platform/physics/collision_shape.h"
 
 namespace hs {
 
-class TerrainCollider : public Collider {
+class CollisionTerrain : public CollisionShape {
  public:
-  static void describe(ClassBuilder<TerrainCollider>& c);
+  static void describe(ClassBuilder<CollisionTerrain>& c);
 
   int resolution() const { return resolution_; }
   const std::vector<float>& heights() const { return heights_; }

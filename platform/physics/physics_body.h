@@ -1,4 +1,4 @@
-// RigidBody: makes its object a moving body of the physics world.
+// PhysicsBody: makes its object a moving body of the physics world.
 //
 // The colliders on the object and on its children (down to any child that
 // has a rigid body of its own) form the body's shape. A dynamic body is moved
@@ -27,13 +27,13 @@ enum class ForceKind {
   kVelocityChange,  // a change of velocity, at once, ignoring mass
 };
 
-class RigidBody : public Component {
+class PhysicsBody : public Component {
  public:
-  RigidBody() = default;
+  PhysicsBody() = default;
   // Copies the authored fields only; the copy builds its own body.
-  RigidBody(const RigidBody& other);
+  PhysicsBody(const PhysicsBody& other);
 
-  static void describe(ClassBuilder<RigidBody>& c);
+  static void describe(ClassBuilder<PhysicsBody>& c);
 
   float mass() const { return mass_; }
   void set_mass(float mass);

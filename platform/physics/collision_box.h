@@ -1,14 +1,14 @@
-// BoxCollider: a box shape of `size` (full edge lengths, local axes)
+// CollisionBox: a box shape of `size` (full edge lengths, local axes)
 // centred at `center`. Authored fields: size, center, is_trigger.
 #pragma once
 
-#include "platform/physics/collider.h"
+#include "platform/physics/collision_shape.h"
 
 namespace hs {
 
-class BoxCollider : public Collider {
+class CollisionBox : public CollisionShape {
  public:
-  static void describe(ClassBuilder<BoxCollider>& c);
+  static void describe(ClassBuilder<CollisionBox>& c);
 
   const glm::vec3& size() const { return size_; }
   void set_size(const glm::vec3& size);
