@@ -9,21 +9,7 @@
 
 namespace hs {
 
-std::string json_type_name(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "a whole number";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
-  }
-}
-
-std::string FieldCodec<glm::quat>::read(const Json& j, glm::quat& out, FieldReader& r) {
+std::string FieldCodec<glm::quat>::read(const FieldValue& j, glm::quat& out, FieldReader& r) {
   glm::vec3 e;
   std::string err = FieldCodec<glm::vec3>::read(j, e, r);
   if (err.empty()) out = euler_degrees(e);

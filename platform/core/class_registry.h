@@ -25,9 +25,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
-
 #include "platform/core/component.h"
+#include "platform/core/field_value.h"
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
 #include "platform/core/value.h"
@@ -35,7 +34,6 @@
 namespace hs {
 
 class Object;
-using Json = nlohmann::json;
 
 // What a field reader may ask of the loader that feeds it.
 class FieldReader {
@@ -44,7 +42,7 @@ class FieldReader {
   // Resolves a reference ("Path/To/Object", null, or {"template": "file"})
   // once every object of the file exists. `set` returns an error text, or
   // an empty string when the target fits.
-  virtual void defer_reference(const Json& j, std::function<std::string(Object*)> set) = 0;
+  virtual void defer_reference(const FieldValue& v, std::function<std::string(Object*)> set) = 0;
   virtual const std::filesystem::path& content_root() const = 0;
 };
 
@@ -53,8 +51,6 @@ struct RefRemap {
   std::function<HandleTable::Id(HandleTable::Id)> map;
 };
 
-std::string json_type_name(const Json& j);
-
 // Reads one field value from JSON; returns an error text or "".
 // Other modules add types by specialising FieldCodec.
 template <class M, class Enable = void>
@@ -62,9 +58,9 @@ struct FieldCodec;
 
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_same_v<M, bool>>> {
-  static std::string read(const Json& j, M& out, FieldReader&) {
-    if (!j.is_boolean()) return "expected true or false, found " + json_type_name(j);
-    out = j.get<bool>();
+  static std::string read(const FieldValue& j, M& out, FieldReader&) {
+    if (!j.is_bool()) return "expected true or false, found " + j.type_name();
+    out = j.as_bool();
     return {};
   }
   static void remap(M&, const RefRemap&) {}
@@ -72,9 +68,9 @@ struct FieldCodec<M, std::enable_if_t<std::is_same_v<M, bool>>> {
 
 template <class M>
 struct FieldCodec<M, std::enable_if_t<(std::is_integral_v<M> && !std::is_same_v<M, bool>) || std::is_enum_v<M>>> {
-  static std::string read(const Json& j, M& out, FieldReader&) {
-    if (!j.is_number_integer()) return "expected a whole number, found " + json_type_name(j);
-    out = static_cast<M>(j.get<long long>());
+  static std::string read(const FieldValue& j, M& out, FieldReader&) {
+    if (!j.is_integer()) return "expected a whole number, found " + j.type_name();
+    out = static_cast<M>(j.as_int());
     return {};
   }
   static void remap(M&, const RefRemap&) {}
@@ -82,9 +78,9 @@ struct FieldCodec<M, std::enable_if_t<(std::is_integral_v<M> && !std::is_same_v<
 
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
-  static std::string read(const Json& j, M& out, FieldReader&) {
-    if (!j.is_number()) return "expected a number, found " + json_type_name(j);
-    out = j.get<M>();
+  static std::string read(const FieldValue& j, M& out, FieldReader&) {
+    if (!j.is_number()) return "expected a number, found " + j.type_name();
+    out = static_cast<M>(j.as_double());
     return {};
   }
   static void remap(M&, const RefRemap&) {}
@@ -92,9 +88,9 @@ struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
 
 template <>
 struct FieldCodec<std::string> {
-  static std::string read(const Json& j, std::string& out, FieldReader&) {
-    if (!j.is_string()) return "expected a string, found " + json_type_name(j);
-    out = j.get<std::string>();
+  static std::string read(const FieldValue& j, std::string& out, FieldReader&) {
+    if (!j.is_string()) return "expected a string, found " + j.type_name();
+    out = j.as_string();
     return {};
   }
   static void remap(std::string&, const RefRemap&) {}
@@ -102,11 +98,11 @@ struct FieldCodec<std::string> {
 
 template <int N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
-  static std::string read(const Json& j, glm::vec<N, float, glm::defaultp>& out, FieldReader&) {
+  static std::string read(const FieldValue& j, glm::vec<N, float, glm::defaultp>& out, FieldReader&) {
     if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
-      out[i] = j[i].get<float>();
+      out[i] = static_cast<float>(j[i].as_double());
     }
     return {};
   }
@@ -116,7 +112,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 // Rotations are authored as euler degrees [x, y, z].
 template <>
 struct FieldCodec<glm::quat> {
-  static std::string read(const Json& j, glm::quat& out, FieldReader& r);
+  static std::string read(const FieldValue& j, glm::quat& out, FieldReader& r);
   static void remap(glm::quat&, const RefRemap&) {}
 };
 
@@ -125,7 +121,7 @@ Ref<Object> object_ref(Object* o);
 
 template <>
 struct FieldCodec<Ref<Object>> {
-  static std::string read(const Json& j, Ref<Object>& out, FieldReader& r) {
+  static std::string read(const FieldValue& j, Ref<Object>& out, FieldReader& r) {
     r.defer_reference(j, [&out](Object* o) {
       out = object_ref(o);
       return std::string();
@@ -140,14 +136,14 @@ std::string class_name_of(const std::type_info& t);
 
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-  static std::string read(const Json& j, Ref<T>& out, FieldReader& r);
+  static std::string read(const FieldValue& j, Ref<T>& out, FieldReader& r);
   static void remap(Ref<T>& ref, const RefRemap& m) { ref = Ref<T>::from_id(m.map(ref.id())); }
 };
 
 template <class E>
 struct FieldCodec<std::vector<E>> {
-  static std::string read(const Json& j, std::vector<E>& out, FieldReader& r) {
-    if (!j.is_array()) return "expected an array, found " + json_type_name(j);
+  static std::string read(const FieldValue& j, std::vector<E>& out, FieldReader& r) {
+    if (!j.is_array()) return "expected an array, found " + j.type_name();
     out.clear();
     out.resize(j.size());  // sized up front: deferred references keep element addresses
     for (size_t i = 0; i < j.size(); ++i) {
@@ -163,7 +159,7 @@ struct FieldCodec<std::vector<E>> {
 
 struct FieldInfo {
   std::string name;
-  std::function<std::string(Component&, const Json&, FieldReader&)> read;
+  std::function<std::string(Component&, const FieldValue&, FieldReader&)> read;
   std::function<void(Component&, const RefRemap&)> remap;
 };
 
@@ -205,7 +201,7 @@ class ClassBuilder {
   ClassBuilder& field(std::string n, M C::*member) {
     info_.fields.push_back(FieldInfo{
         std::move(n),
-        [member](Component& c, const Json& j, FieldReader& r) {
+        [member](Component& c, const FieldValue& j, FieldReader& r) {
           return FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
         },
         [member](Component& c, const RefRemap& m) { FieldCodec<M>::remap(static_cast<T&>(c).*member, m); }});

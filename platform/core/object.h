@@ -150,7 +150,7 @@ class Object {
 };
 
 template <class T>
-std::string FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::read(const Json& j, Ref<T>& out,
+std::string FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::read(const FieldValue& j, Ref<T>& out,
                                                                                      FieldReader& r) {
   r.defer_reference(j, [&out](Object* o) {
     if (!o) {

@@ -3,7 +3,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
+
+namespace hs {
+namespace {
+using Json = nlohmann::json;
+std::string json_type_name(const Json& j) { return FieldValue(j).type_name(); }
+}  // namespace
+}  // namespace hs
 
 namespace hs {
 
@@ -35,7 +44,7 @@ struct SceneFileLoader::State : FieldReader {
   struct Deferred {
     Ref<Object> owner;
     std::string where;  // "object 'A/B': component 'X' field 'f'"
-    Json ref;
+    FieldValue ref;
     std::function<std::string(Object*)> set;
   };
 
@@ -58,8 +67,9 @@ struct SceneFileLoader::State : FieldReader {
   State(Engine& e, Scene& s, std::filesystem::path f, bool t) : engine(e), into(s), file(std::move(f)), is_template(t) {}
 
   const std::filesystem::path& content_root() const override { return engine.content_root(); }
-  void defer_reference(const Json& j, std::function<std::string(Object*)> set) override {
-    deferred.push_back({Ref<Object>(current_object), current_where, j, std::move(set)});
+  void defer_reference(const FieldValue& v, std::function<std::string(Object*)> set) override {
+    // The value points into `doc`, which lives until finish().
+    deferred.push_back({Ref<Object>(current_object), current_where, v, std::move(set)});
   }
 
   std::string error(const std::string& where, const std::string& what) const {
@@ -106,15 +116,15 @@ struct SceneFileLoader::State : FieldReader {
     }
     glm::vec3 v;
     if (j.contains("position")) {
-      if (auto e = FieldCodec<glm::vec3>::read(j["position"], v, *this); !e.empty()) return error(where, "field 'position': " + e);
+      if (auto e = FieldCodec<glm::vec3>::read(FieldValue(j["position"]), v, *this); !e.empty()) return error(where, "field 'position': " + e);
       o->transform_.set_local_position(v);
     }
     if (j.contains("rotation")) {
-      if (auto e = FieldCodec<glm::vec3>::read(j["rotation"], v, *this); !e.empty()) return error(where, "field 'rotation': " + e);
+      if (auto e = FieldCodec<glm::vec3>::read(FieldValue(j["rotation"]), v, *this); !e.empty()) return error(where, "field 'rotation': " + e);
       o->transform_.set_local_euler(v);
     }
     if (j.contains("scale")) {
-      if (auto e = FieldCodec<glm::vec3>::read(j["scale"], v, *this); !e.empty()) return error(where, "field 'scale': " + e);
+      if (auto e = FieldCodec<glm::vec3>::read(FieldValue(j["scale"]), v, *this); !e.empty()) return error(where, "field 'scale': " + e);
       o->transform_.set_local_scale(v);
     }
     if (j.contains("components")) {
@@ -141,7 +151,7 @@ struct SceneFileLoader::State : FieldReader {
           if (!f) return error(fwhere, "no such field");
           current_object = o;
           current_where = fwhere;
-          if (auto e = f->read(comp, val, *this); !e.empty()) return error(fwhere, e);
+          if (auto e = f->read(comp, FieldValue(val), *this); !e.empty()) return error(fwhere, e);
         }
       }
     }
@@ -178,7 +188,7 @@ struct SceneFileLoader::State : FieldReader {
 
   std::string resolve(const Deferred& d) {
     Object* target = nullptr;
-    const Json& r = d.ref;
+    const Json& r = d.ref.json();
     if (r.is_null()) {
       target = nullptr;
     } else if (r.is_string()) {

@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/automation_runner.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
