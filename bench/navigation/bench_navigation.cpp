@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/navigation.h"
+#include "tests/platform/navigation/nav_test_scenes.h"
 
 namespace hs {
 namespace {
@@ -68,14 +69,7 @@ const TriangleSoup& hunt_map() {
   return soup;
 }
 
-struct World {
-  World() {
-    engine.events().set_echo(false);
-    engine.open_empty_scene();
-  }
-  Engine engine;
-  Navigation& nav = engine.add_service(std::make_unique<Navigation>(engine));
-};
+using navtest::World;
 
 void BM_BuildHuntMap(benchmark::State& state) {
   const TriangleSoup& soup = hunt_map();

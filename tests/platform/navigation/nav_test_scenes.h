@@ -7,9 +7,23 @@
 #include <random>
 #include <string>
 
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/static_geometry.h"
 
 namespace hs::navtest {
+
+// An empty live scene with a navigation service and quiet logs.
+struct World {
+  World() {
+    engine.events().set_echo(false);
+    engine.open_empty_scene();
+  }
+  Engine engine;
+  Navigation& nav = engine.add_service(std::make_unique<Navigation>(engine));
+};
 
 // A flat square of ground, centred on the origin at height y.
 inline void add_ground(TriangleSoup& s, float half, float y = 0.0f) {

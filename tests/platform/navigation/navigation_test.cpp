@@ -20,14 +20,7 @@ using navtest::inside_wall;
 using navtest::TempDir;
 using navtest::wall_scene;
 
-struct World {
-  World() {
-    engine.events().set_echo(false);
-    engine.open_empty_scene();
-  }
-  Engine engine;
-  Navigation& nav = engine.add_service(std::make_unique<Navigation>(engine));
-};
+using navtest::World;
 
 // Whether the segment a-b crosses the box |x| < hx, |z| < hz (in xz).
 bool segment_hits_box(glm::vec2 a, glm::vec2 b, float hx, float hz) {
