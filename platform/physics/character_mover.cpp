@@ -7,6 +7,7 @@
 // a lift that ends on such a surface is undone and the move redone flat,
 // so steps never become a way up steep slopes.
 #include "platform/physics/character_mover.h"
+#include "platform/physics/collision_capsule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,11 +276,7 @@ void CharacterMover::set_height(float height) {
   shape_changed();
 }
 
-Aabb CharacterMover::local_box() const {
-  const float r = std::fabs(radius_);
-  const glm::vec3 half(r, std::max(std::fabs(height_), 2.0f * r) * 0.5f, r);
-  return {center() - half, center() + half};
-}
+Aabb CharacterMover::local_box() const { return capsule_local_box(center(), radius_, height_); }
 
 uint32_t CharacterMover::move(const glm::vec3& displacement) {
   PhysicsWorld* w = world();

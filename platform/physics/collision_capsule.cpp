@@ -24,10 +24,12 @@ void CollisionCapsule::set_height(float height) {
   shape_changed();
 }
 
-Aabb CollisionCapsule::local_box() const {
-  const float r = std::fabs(radius_);
-  const glm::vec3 half(r, std::max(std::fabs(height_), 2.0f * r) * 0.5f, r);
-  return {center() - half, center() + half};
+Aabb capsule_local_box(const glm::vec3& center, float radius, float height) {
+  const float r = std::fabs(radius);
+  const glm::vec3 half(r, std::max(std::fabs(height), 2.0f * r) * 0.5f, r);
+  return {center - half, center + half};
 }
+
+Aabb CollisionCapsule::local_box() const { return capsule_local_box(center(), radius_, height_); }
 
 }  // namespace hs

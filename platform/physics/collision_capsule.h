@@ -8,6 +8,9 @@
 
 namespace hs {
 
+// Local bounds of an upright capsule (also the character mover's shape).
+Aabb capsule_local_box(const glm::vec3& center, float radius, float height);
+
 class CollisionCapsule : public CollisionShape {
  public:
   static void describe(ClassBuilder<CollisionCapsule>& c);
