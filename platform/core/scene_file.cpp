@@ -169,7 +169,6 @@ struct SceneFileLoader::State : FieldReader {
     if (path.rfind("./", 0) == 0) return owner.find_path(path.substr(2));
     auto segs = split_path(path);
     if (segs.empty()) return nullptr;
-    std::vector<std::unique_ptr<Object>> none;
     Object* at = nullptr;
     size_t seen = 0;
     for (auto& r : roots) {

@@ -34,6 +34,11 @@ void Scheduler::run_calls() {
   // Calls scheduled while running wait for the next frame; ones due run in
   // the order they were asked for.
   const size_t n = calls_.size();
+  // Most frames nothing is due: leave the list as it is then.
+  const bool any_due = std::any_of(calls_.begin(), calls_.end(), [&](const Call& k) {
+    return !k.target || (k.real_time ? clock_.real_time() : clock_.game_time()) >= k.due;
+  });
+  if (!any_due) return;
   std::vector<Call> due;
   std::vector<Call> keep;
   keep.reserve(n);
