@@ -45,6 +45,7 @@ void Engine::run_frame(double real_seconds) {
 
   advance_background_load();
   run_starts();
+  for (auto& s : services_) s->on_frame_start();
 
   clock_.physics_accumulator_ += clock_.game_delta_;
   int steps = 0;

@@ -10,6 +10,11 @@ class Scene;
 class Service {
  public:
   virtual ~Service() = default;
+  // Early in each frame: after the clock has advanced and pending starts
+  // have run, before the physics steps and every component's `on_frame`.
+  // Input readers (widget pointer events, virtual axes) work here so that
+  // the frame's components see their results.
+  virtual void on_frame_start() {}
   // Once per physics step, after every component's `on_physics_step`.
   virtual void on_physics_step(double /*step_seconds*/) {}
   // After every creation of a newly loaded scene has run.

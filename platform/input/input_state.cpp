@@ -1,5 +1,6 @@
 #include "platform/input/input_state.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <utility>
@@ -34,6 +35,40 @@ void InputState::add_look(glm::vec2 delta_pixels) { incoming_look_ += delta_pixe
 void InputState::set_axis(std::string_view name, float value) { incoming_axes_[std::string(name)] = value; }
 void InputState::set_pointer(glm::vec2 position) { pointer_ = position; }
 
+void InputState::touch_down(int64_t id, glm::vec2 position) { incoming_touches_.push_back({id, position, 0}); }
+void InputState::touch_move(int64_t id, glm::vec2 position) { incoming_touches_.push_back({id, position, 1}); }
+void InputState::touch_up(int64_t id, glm::vec2 position) { incoming_touches_.push_back({id, position, 2}); }
+
+void InputState::apply_touches() {
+  // Lifted fingers were shown for one frame; the rest start out stationary.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+  for (Touch& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.delta = glm::vec2(0.0f);
+  }
+  for (const TouchChange& c : incoming_touches_) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == c.id; });
+    if (c.kind == 0) {
+      if (it == touches_.end()) {
+        touches_.push_back({c.id, c.position, glm::vec2(0.0f), TouchPhase::Began});
+      } else {
+        it->delta += c.position - it->position;
+        it->position = c.position;
+      }
+      continue;
+    }
+    if (it == touches_.end()) continue;  // a finger we never saw go down
+    it->delta += c.position - it->position;
+    it->position = c.position;
+    if (c.kind == 2) {
+      it->phase = TouchPhase::Ended;
+    } else if (it->phase == TouchPhase::Stationary) {
+      it->phase = TouchPhase::Moved;
+    }
+  }
+  incoming_touches_.clear();
+}
+
 void InputState::apply(Edge& e, bool down) {
   // A press of a held key (or a release of a free one) is no edge.
   if (down && !e.held) e.pressed = true;
@@ -49,6 +84,7 @@ void InputState::begin_frame() {
   wheel_ = std::exchange(incoming_wheel_, 0);
   look_ = std::exchange(incoming_look_, glm::vec2(0.0f));
   axes_ = std::exchange(incoming_axes_, {});
+  apply_touches();
 }
 
 void InputState::end_frame() {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,17 @@
 namespace hs {
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+// One finger on the screen during a frame. A finger lifted in a frame is
+// still listed in that frame, with phase Ended, and gone in the next.
+struct Touch {
+  int64_t id = 0;
+  glm::vec2 position{0.0f};  // window pixels, origin top left
+  glm::vec2 delta{0.0f};     // motion since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
 
 class InputState : public Service {
  public:
@@ -46,6 +58,10 @@ class InputState : public Service {
   void set_axis(std::string_view name, float value);
   // Pointer position in window pixels (kept until moved again).
   void set_pointer(glm::vec2 position);
+  // Fingers, by the platform's finger id, in window pixels.
+  void touch_down(int64_t id, glm::vec2 position);
+  void touch_move(int64_t id, glm::vec2 position);
+  void touch_up(int64_t id, glm::vec2 position);
 
   // Frame boundaries, called by the loop driver and by the engine.
   void begin_frame();
@@ -64,6 +80,8 @@ class InputState : public Service {
   // 0 for an axis not held this frame.
   float axis(std::string_view name) const;
   glm::vec2 pointer() const { return pointer_; }
+  // Fingers down (or lifted) this frame, in the order they went down.
+  const std::vector<Touch>& touches() const { return touches_; }
 
  private:
   struct Edge {
@@ -82,11 +100,19 @@ class InputState : public Service {
   // slot 0: the next frame; slot 1: the frame after it.
   void queue(Change c, size_t slot);
   static void apply(Edge& e, bool down);
+  void apply_touches();
 
   std::array<std::vector<Change>, 2> incoming_;
   int incoming_wheel_ = 0;
   glm::vec2 incoming_look_{0.0f};
   std::map<std::string, float> incoming_axes_;
+  struct TouchChange {
+    int64_t id = 0;
+    glm::vec2 position{0.0f};
+    int kind = 0;  // 0 down, 1 move, 2 up
+  };
+  std::vector<TouchChange> incoming_touches_;
+  std::vector<Touch> touches_;
 
   std::map<std::string, Edge> keys_;
   std::array<Edge, 3> buttons_{};
