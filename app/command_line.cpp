@@ -43,7 +43,8 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
     } else {
       return fail("unexpected argument '" + std::string(arg) + "'");
     }
-    const bool takes_value = flag == "--script" || flag == "--seed" || flag == "--dt" || flag == "--data-dir";
+    const bool takes_value = flag == "--script" || flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
+                             flag == "--screenshot" || flag == "--frames";
     const bool is_switch = flag == "--help" || flag == "--headless";
     if (!takes_value && !is_switch) return fail("unknown option '" + std::string(flag) + "'");
     if (!seen.insert(std::string(flag)).second) return fail(std::string(flag) + " given more than once");
@@ -69,6 +70,14 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
     } else if (flag == "--dt") {
       if (!parse_seconds(value, o.dt) || !std::isfinite(o.dt) || o.dt <= 0.0)
         return fail("--dt needs a number of seconds above 0, not '" + std::string(value) + "'");
+    } else if (flag == "--screenshot") {
+      if (value.empty()) return fail("--screenshot needs a file name");
+      o.screenshot = std::filesystem::path(value);
+    } else if (flag == "--frames") {
+      uint64_t n = 0;
+      if (!parse_u64(value, n) || n == 0 || n > 1000000)
+        return fail("--frames needs a whole number from 1 to 1000000, not '" + std::string(value) + "'");
+      o.frames = static_cast<int>(n);
     } else {
       if (value.empty()) return fail("--data-dir needs a folder");
       o.data_dir = std::filesystem::path(value);
@@ -79,6 +88,8 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
   if (o.script && !o.headless) return fail("--script needs --headless (scripts run only headless)");
   if (o.headless && !o.script) return fail("--headless needs --script FILE (or --script - for standard input)");
   if (seen.contains("--dt") && !o.headless) return fail("--dt applies to --headless runs only");
+  if (o.screenshot && o.headless) return fail("--screenshot needs a window (headless runs draw nothing)");
+  if (seen.contains("--frames") && !o.screenshot) return fail("--frames goes with --screenshot FILE");
   return r;
 }
 
@@ -89,7 +100,7 @@ CommandLineResult parse_command_line(int argc, char** argv) {
 }
 
 std::string usage_text() {
-  return R"(usage: huntscope [--seed N] [--data-dir DIR]
+  return R"(usage: huntscope [--seed N] [--data-dir DIR] [--screenshot FILE [--frames N]]
        huntscope --headless --script FILE|- [--seed N] [--dt SECONDS] [--data-dir DIR]
        huntscope --help
 
@@ -107,7 +118,13 @@ window is closed or the game quits.
   --data-dir DIR    folder of the progress store, created when absent
                     (default $XDG_DATA_HOME/huntscope, else
                     ~/.local/share/huntscope)
+  --screenshot FILE in a window: draw the first N frames from launch (see
+                    --frames), write the last one to FILE as PNG and exit
+  --frames N        frames drawn before --screenshot's picture (default 1)
   --help            print this text and exit
+
+In a window, F12 writes a screenshot into the data folder and F11 switches
+full screen.
 
 A headless run prints only the lines of the script's dump steps on standard
 output, one JSON object a line; logs and errors go to standard error. The

@@ -19,6 +19,10 @@ struct CommandLine {
   uint64_t seed = 1;
   double dt = 1.0 / 60.0;             // real seconds of one headless frame
   std::optional<std::filesystem::path> data_dir;
+  // Window runs: draw the first `frames` frames from launch, write the last
+  // one to this PNG and exit.
+  std::optional<std::filesystem::path> screenshot;
+  int frames = 1;
 };
 
 struct CommandLineResult {

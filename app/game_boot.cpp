@@ -3,7 +3,14 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "kits/touch_input/touch_input_classes.h"
+#include "kits/touch_input/virtual_input.h"
+#include "kits/tween/tweens.h"
+#include "platform/animation/animation_classes.h"
+#include "platform/audio/audio_classes.h"
+#include "platform/audio/sound_system.h"
 #include "platform/core/engine.h"
+#include "platform/render/frame_draw_data.h"
 #include "platform/input/input_state.h"
 #include "platform/store/progress_store.h"
 #include "state/progress.h"
@@ -38,6 +45,9 @@ namespace {
 
 void register_classes() {
   register_state_classes();
+  register_animation_classes();
+  register_audio_classes();
+  register_touch_input_classes();
 #ifdef HS_HAVE_PHYSICS
   register_physics_classes();
 #endif
@@ -84,10 +94,16 @@ BootResult boot_game(const BootSettings& settings) {
   g.engine = std::make_unique<Engine>(EngineConfig{content, settings.seed});
   Engine& engine = *g.engine;
 
+  // First: it empties the frame's draw lists before anything fills them.
+  engine.add_service(std::make_unique<FrameDrawData>());
   auto store = ProgressStore::open(data / kStoreFileName);
   if (!store) return failure("cannot start the progress store in " + data.string(), 1);
   engine.add_service(std::make_unique<Progress>(std::move(store)));
   g.input = &engine.add_service(std::make_unique<InputState>());
+  engine.add_service(std::make_unique<VirtualInput>(engine));
+  engine.add_service(std::make_unique<Tweens>(engine));
+  engine.add_service(std::make_unique<SoundSystem>(
+      engine, settings.headless ? SoundOutput::kNone : SoundOutput::kDefaultDevice));
   // Physics before navigation: the navigation mesh is built from the
   // colliders that joined the physics world while the scene was created.
 #ifdef HS_HAVE_PHYSICS

@@ -18,6 +18,8 @@ class InputState;
 
 struct BootSettings {
   uint64_t seed = 1;
+  // Headless runs open no sound device (and, later, draw nothing).
+  bool headless = true;
   // The store's folder; empty: the user's data folder.
   std::optional<std::filesystem::path> data_dir;
   // The content folder; empty: content_dir().

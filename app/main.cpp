@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     script = std::move(parsed.script);
   }
 
-  hs::BootResult boot = hs::boot_game({opt.seed, opt.data_dir, std::nullopt});
+  hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt});
   if (!boot.error.empty()) {
     fail_line(boot.error);
     return boot.exit_code;

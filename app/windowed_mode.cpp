@@ -10,6 +10,7 @@
 #include "app/game_boot.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
+#include "platform/input/sdl_input.h"
 
 namespace hs {
 
@@ -20,54 +21,13 @@ constexpr int kWindowHeight = 720;
 // Until a renderer draws the scene: a dark field, told apart from a dead black window.
 constexpr Uint8 kClearColour[3] = {24, 32, 28};
 
-bool to_button(Uint8 sdl, MouseButton& out) {
-  switch (sdl) {
-    case SDL_BUTTON_LEFT: out = MouseButton::Left; return true;
-    case SDL_BUTTON_RIGHT: out = MouseButton::Right; return true;
-    case SDL_BUTTON_MIDDLE: out = MouseButton::Middle; return true;
-    default: return false;
-  }
-}
-
-// Returns false when the event closes the game.
-bool feed(InputState& input, const SDL_Event& e) {
-  MouseButton b{};
-  switch (e.type) {
-    case SDL_QUIT: return false;
-    case SDL_KEYDOWN:
-      if (!e.key.repeat) input.press_key(SDL_GetKeyName(e.key.keysym.sym));
-      break;
-    case SDL_KEYUP: input.release_key(SDL_GetKeyName(e.key.keysym.sym)); break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (to_button(e.button.button, b)) input.press_button(b);
-      input.set_pointer({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (to_button(e.button.button, b)) input.release_button(b);
-      input.set_pointer({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-      break;
-    case SDL_MOUSEMOTION:
-      input.add_look({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
-      input.set_pointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-      break;
-    case SDL_MOUSEWHEEL: {
-      // Positive is away from the player whatever the system's scroll direction.
-      const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-      input.add_wheel(steps);
-      break;
-    }
-    default: break;
-  }
-  return true;
-}
-
 }  // namespace
 
 int run_windowed(Game& game) {
   // X11 encodes a UTF-8 window title only under the user's character set
   // (the title's dash); the character set alone leaves number formats alone.
   std::setlocale(LC_CTYPE, "");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     std::fprintf(stderr, "huntscope: cannot open a window: %s (try --headless)\n", SDL_GetError());
     return 1;
   }
@@ -108,12 +68,13 @@ int run_windowed(Game& game) {
   bool running = true;
   while (running && !engine.events().quit_requested()) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) running = feed(input, e) && running;
+    while (SDL_PollEvent(&e)) running = feed_sdl_event(input, e) && running;
     if (!running) break;
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / ticks_per_second;
     last = now;
+    apply_pointer_lock(input);
     input.begin_frame();
     engine.run_frame(dt);
     // Nobody reads the events in a window run; keep them from piling up.

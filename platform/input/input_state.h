@@ -1,5 +1,6 @@
-// InputState: what the player's keyboard, mouse and virtual axes do, one
-// frame at a time, as an engine service that components read.
+// InputState: what the player's keyboard, mouse, fingers, gamepads and
+// scripted axes do, one frame at a time, as an engine service that
+// components read.
 //
 // Whoever drives the frame loop feeds it: the window's event pump, or the
 // automation runner's scripted steps. Everything fed between two frames
@@ -9,8 +10,12 @@
 // the axes. A scripted tap is fed as a press now and a release one frame
 // later, so game code sees a press in one frame and a release in the next.
 //
-// Keys go by their SDL key name ("R", "Escape", "Space"), compared ignoring
-// ASCII case. The service knows no window library; the app translates.
+// Keys go by their SDL key name ("R", "Escape", "Space"), gamepad buttons by
+// SDL's game-controller names ("a", "leftshoulder", "dpup", and the triggers
+// as "lefttrigger"/"righttrigger"), all compared ignoring ASCII case. Every
+// connected gamepad feeds one merged pad: a button is held while any pad
+// holds it, and each stick reads the pad pushed furthest. The service knows
+// no window library; sdl_input.h translates SDL's events.
 #pragma once
 
 #include <array>
@@ -30,8 +35,14 @@ enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// Analogue gamepad inputs. Sticks run -1..1 with +x right and +y up (pushed
+// away from the player); triggers run 0..1.
+enum class GamepadAxis { LeftX = 0, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+
 // One finger on the screen during a frame. A finger lifted in a frame is
-// still listed in that frame, with phase Ended, and gone in the next.
+// still listed in that frame, with phase Ended, and gone in the next. A
+// finger sees at most one of Began and Ended per frame: one that goes down
+// and up between two frames reads Began in the first and Ended in the next.
 struct Touch {
   int64_t id = 0;
   glm::vec2 position{0.0f};  // window pixels, origin top left
@@ -62,6 +73,19 @@ class InputState : public Service {
   void touch_down(int64_t id, glm::vec2 position);
   void touch_move(int64_t id, glm::vec2 position);
   void touch_up(int64_t id, glm::vec2 position);
+  // Gamepads, by the platform's device id. Events from a pad never added
+  // add it. Removing a pad releases what it held (seen in the next frame).
+  void gamepad_added(int64_t device);
+  void gamepad_removed(int64_t device);
+  // Sticks: -1..1, +y up; triggers: 0..1. The latest value fed wins.
+  void gamepad_axis(int64_t device, GamepadAxis axis, float value);
+  void gamepad_press(int64_t device, std::string_view button);
+  void gamepad_release(int64_t device, std::string_view button);
+
+  // The game's wish that the pointer be captured for looking (relative
+  // motion, hidden cursor). The window acts on it; headless runs ignore it.
+  void set_pointer_lock(bool locked) { pointer_lock_ = locked; }
+  bool pointer_lock() const { return pointer_lock_; }
 
   // Frame boundaries, called by the loop driver and by the engine.
   void begin_frame();
@@ -79,9 +103,32 @@ class InputState : public Service {
   glm::vec2 look_delta() const { return look_; }
   // 0 for an axis not held this frame.
   float axis(std::string_view name) const;
+  // Whether something (a script step) holds the axis this frame, even at 0.
+  bool axis_set(std::string_view name) const { return axes_.contains(std::string(name)); }
   glm::vec2 pointer() const { return pointer_; }
   // Fingers down (or lifted) this frame, in the order they went down.
   const std::vector<Touch>& touches() const { return touches_; }
+
+  // Gamepads connected now.
+  int gamepad_count() const;
+  // Sticks after the dead zone: inside it they read 0, outside it the rest
+  // of the travel is stretched back to 0..1, so there is no jump at its edge.
+  glm::vec2 left_stick() const { return stick(GamepadAxis::LeftX); }
+  glm::vec2 right_stick() const { return stick(GamepadAxis::RightX); }
+  float left_trigger() const { return trigger(GamepadAxis::LeftTrigger); }
+  float right_trigger() const { return trigger(GamepadAxis::RightTrigger); }
+  bool pad_held(std::string_view button) const;
+  bool pad_pressed(std::string_view button) const;
+  bool pad_released(std::string_view button) const;
+  // The stick dead zone as a share of full travel, 0..0.95 (default 0.2).
+  void set_stick_dead_zone(float dz);
+  float stick_dead_zone() const { return dead_zone_; }
+
+  static constexpr float kDefaultStickDeadZone = 0.2f;
+  // A trigger counts as a held button from this far in, and lets go below
+  // the lower mark, so a finger resting near one point does not chatter.
+  static constexpr float kTriggerPress = 0.5f;
+  static constexpr float kTriggerRelease = 0.4f;
 
  private:
   struct Edge {
@@ -101,6 +148,21 @@ class InputState : public Service {
   void queue(Change c, size_t slot);
   static void apply(Edge& e, bool down);
   void apply_touches();
+  void apply_pads();
+  glm::vec2 stick(GamepadAxis x_axis) const;
+  float trigger(GamepadAxis axis) const;
+  struct PadChange {
+    int64_t device = 0;
+    int kind = 0;  // 0 added, 1 removed, 2 press, 3 release, 4 axis
+    std::string button;  // folded
+    GamepadAxis axis = GamepadAxis::LeftX;
+    float value = 0.0f;
+  };
+  struct Pad {
+    std::array<float, 6> axes{};
+    std::map<std::string, Edge> buttons;  // folded names
+    bool gone = false;  // removed: shows its releases for one frame, then goes
+  };
 
   std::array<std::vector<Change>, 2> incoming_;
   int incoming_wheel_ = 0;
@@ -113,6 +175,10 @@ class InputState : public Service {
   };
   std::vector<TouchChange> incoming_touches_;
   std::vector<Touch> touches_;
+  std::vector<PadChange> incoming_pads_;
+  std::map<int64_t, Pad> pads_;
+  float dead_zone_ = kDefaultStickDeadZone;
+  bool pointer_lock_ = false;
 
   std::map<std::string, Edge> keys_;
   std::array<Edge, 3> buttons_{};

@@ -228,6 +228,9 @@ TEST(app, HelpAndBadCommandLines) {
       {"--headless", "--script", "-", "stray"},
       {"--headless", "--script", (data.path() / "missing.json").string()},
       {"--headless", "--script", "-", "--data-dir", file.string()},
+      {"--headless", "--script", "-", "--screenshot", "shot.png"},
+      {"--frames", "3"},
+      {"--screenshot", "shot.png", "--frames", "0"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(testing::PrintToString(args));

@@ -1,0 +1,58 @@
+// AnimationLibrary: the file cache behind clip and state graph fields.
+#include "platform/animation/animation_library.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace hs {
+
+namespace {
+
+std::string key_of(const std::filesystem::path& root, const std::string& file) {
+  return (std::filesystem::absolute(root) / file).lexically_normal().string();
+}
+
+bool read_text(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+}  // namespace
+
+AnimationLibrary& AnimationLibrary::instance() {
+  static AnimationLibrary library;
+  return library;
+}
+
+AnimationLibrary::LoadedClips AnimationLibrary::clips(const std::filesystem::path& content_root,
+                                                      const std::string& file) {
+  const std::string key = key_of(content_root, file);
+  if (auto it = clip_files_.find(key); it != clip_files_.end()) return {it->second, {}};
+  std::string text;
+  if (file.empty() || !read_text(key, text)) return {nullptr, "clip file '" + file + "' cannot be read"};
+  ++files_read_;
+  ClipParse parsed = parse_clip_file(text);
+  if (!parsed.error.empty()) return {nullptr, "clip file '" + file + "': " + parsed.error};
+  auto list = std::make_shared<const ClipList>(std::move(parsed.clips));
+  clip_files_.emplace(key, list);
+  return {list, {}};
+}
+
+AnimationLibrary::LoadedGraph AnimationLibrary::graph(const std::filesystem::path& content_root,
+                                                      const std::string& file) {
+  const std::string key = key_of(content_root, file);
+  if (auto it = graph_files_.find(key); it != graph_files_.end()) return {it->second, {}};
+  std::string text;
+  if (file.empty() || !read_text(key, text)) return {nullptr, "state graph file '" + file + "' cannot be read"};
+  ++files_read_;
+  GraphParse parsed = parse_state_graph(text);
+  if (!parsed.error.empty()) return {nullptr, "state graph file '" + file + "': " + parsed.error};
+  graph_files_.emplace(key, parsed.graph);
+  return {parsed.graph, {}};
+}
+
+}  // namespace hs
