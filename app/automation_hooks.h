@@ -11,17 +11,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ui/widget_rect.h"
+
 namespace hs {
 
 class Engine;
 class Object;
 
 // A widget's place on screen, in window pixels, origin top left.
-struct ScreenRect {
-  glm::vec2 min{0.0f};
-  glm::vec2 max{0.0f};
-  glm::vec2 centre() const { return (min + max) * 0.5f; }
-};
+using ScreenRect = ScreenBox;
 
 // What the screen-widget module knows about an object.
 class WidgetProbe {

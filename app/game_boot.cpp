@@ -10,7 +10,9 @@
 #include "platform/audio/audio_classes.h"
 #include "platform/audio/sound_system.h"
 #include "platform/core/engine.h"
+#include "platform/render/effects/render_effects_classes.h"
 #include "platform/render/frame_draw_data.h"
+#include "platform/ui/ui_classes.h"
 #include "platform/input/input_state.h"
 #include "platform/store/progress_store.h"
 #include "state/progress.h"
@@ -48,6 +50,8 @@ void register_classes() {
   register_animation_classes();
   register_audio_classes();
   register_touch_input_classes();
+  register_ui_classes();
+  register_render_effects_classes();
 #ifdef HS_HAVE_PHYSICS
   register_physics_classes();
 #endif
@@ -102,6 +106,7 @@ BootResult boot_game(const BootSettings& settings) {
   g.input = &engine.add_service(std::make_unique<InputState>());
   engine.add_service(std::make_unique<VirtualInput>(engine));
   engine.add_service(std::make_unique<Tweens>(engine));
+  add_ui_services(engine);
   engine.add_service(std::make_unique<SoundSystem>(
       engine, settings.headless ? SoundOutput::kNone : SoundOutput::kDefaultDevice));
   // Physics before navigation: the navigation mesh is built from the

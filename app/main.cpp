@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/game_boot.h"
 #include "app/script.h"
+#include "app/widget_probe.h"
 #include "app/windowed_mode.h"
 
 namespace {
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
   }
   if (!opt.headless) return hs::run_windowed(boot.game);
 
-  hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout);
+  hs::ScreenWidgetProbe widgets(*boot.game.engine);
+  hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, nullptr});
   const hs::RunOutcome outcome = runner.run(script);
   if (outcome.exit_code != 0) fail_line(outcome.message);
   return outcome.exit_code;

@@ -1,0 +1,10 @@
+// Registers the effect component classes with the class registry, so scene
+// and template files can declare them by name: ParticleEffect, MotionTrail.
+// Safe to call more than once.
+#pragma once
+
+namespace hs {
+
+void register_render_effects_classes();
+
+}  // namespace hs

@@ -1,0 +1,30 @@
+#include "platform/ui/ui_classes.h"
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/push_button.h"
+#include "platform/ui/screen_root.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/value_slider.h"
+#include "platform/ui/widget_image.h"
+#include "platform/ui/widget_painter.h"
+
+namespace hs {
+
+void register_ui_classes() {
+  register_class<ScreenRoot>();
+  register_class<WidgetRect>();
+  register_class<TextLabel>();
+  register_class<WidgetImage>();
+  register_class<PushButton>();
+  register_class<ValueSlider>();
+}
+
+void add_ui_services(Engine& engine) {
+  engine.add_service(std::make_unique<PointerEvents>(engine));
+  engine.add_service(std::make_unique<WidgetPainter>(engine));
+}
+
+}  // namespace hs

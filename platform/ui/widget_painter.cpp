@@ -1,0 +1,129 @@
+#include "platform/ui/widget_painter.h"
+
+#include "platform/core/engine.h"
+#include "platform/ui/push_button.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/value_slider.h"
+#include "platform/ui/widget_image.h"
+
+namespace hs {
+
+namespace {
+
+ScreenShape screen_shape(ImageShape s) {
+  switch (s) {
+    case ImageShape::Rect:
+      return ScreenShape::Rect;
+    case ImageShape::RoundedRect:
+      return ScreenShape::RoundedRect;
+    case ImageShape::Circle:
+      return ScreenShape::Circle;
+    case ImageShape::Ring:
+      return ScreenShape::Ring;
+    case ImageShape::Crosshair:
+      return ScreenShape::Crosshair;
+    case ImageShape::ScopeMask:
+      return ScreenShape::ScopeMask;
+  }
+  return ScreenShape::Rect;
+}
+
+ScreenFill screen_fill(FillMethod m) {
+  switch (m) {
+    case FillMethod::None:
+      return ScreenFill::None;
+    case FillMethod::Horizontal:
+      return ScreenFill::Horizontal;
+    case FillMethod::Vertical:
+      return ScreenFill::Vertical;
+    case FillMethod::Radial:
+      return ScreenFill::Radial;
+  }
+  return ScreenFill::None;
+}
+
+}  // namespace
+
+void WidgetPainter::on_frame_end() {
+  FrameDrawData* d = engine_.service<FrameDrawData>();
+  if (!d) return;
+  paint(d->screen(), glm::vec2(d->screen_size()));
+}
+
+void WidgetPainter::paint(std::vector<ScreenQuad>& out, glm::vec2 screen) {
+  atlas_.begin_frame();
+  for (ValueSlider* s : engine_.find_all<ValueSlider>()) s->place_parts();
+  for (PushButton* b : engine_.find_all<PushButton>())
+    if (WidgetImage* img = b->target_image()) img->set_tint(b->state_color());
+
+  std::vector<size_t> glyph_quads;
+  for (const WidgetNode& node : collect_widgets(engine_, screen)) {
+    for (const auto& c : node.object->components()) {
+      if (!c->active()) continue;
+      const size_t first = out.size();
+      if (auto* img = dynamic_cast<const WidgetImage*>(c.get()))
+        paint_image(*img, node, out);
+      else if (auto* txt = dynamic_cast<const TextLabel*>(c.get()))
+        paint_text(*txt, node, out, glyph_quads);
+      if (node.clipped)
+        for (size_t i = first; i < out.size(); ++i) {
+          out[i].clip = true;
+          out[i].clip_min = node.clip.min;
+          out[i].clip_max = node.clip.max;
+        }
+    }
+  }
+  // Texture coordinates only now: the atlas may have grown while the
+  // frame's texts went in.
+  const glm::vec2 size(atlas_.size());
+  for (size_t i : glyph_quads) {
+    out[i].uv_min /= size;
+    out[i].uv_max /= size;
+  }
+}
+
+void WidgetPainter::paint_image(const WidgetImage& image, const WidgetNode& node, std::vector<ScreenQuad>& out) {
+  ScreenQuad q;
+  q.min = node.box.min;
+  q.max = node.box.max;
+  q.color = image.color() * image.tint();
+  q.image = image.picture();
+  if (!q.image && !image.picture_file().empty()) q.image = assets_.picture(image.picture_file());
+  q.shape = screen_shape(image.shape());
+  // Corner radii and line widths are authored in canvas units; ring
+  // thickness is a fraction and needs no scale.
+  q.shape_param = image.shape() == ImageShape::Ring ? image.shape_param() : image.shape_param() * node.scale;
+  q.fill = screen_fill(image.fill_method());
+  q.fill_amount = image.fill_method() == FillMethod::None ? 1.0f : image.fill_amount();
+  q.fill_origin = image.fill_origin();
+  q.fill_clockwise = image.fill_clockwise();
+  out.push_back(std::move(q));
+}
+
+void WidgetPainter::paint_text(const TextLabel& text, const WidgetNode& node, std::vector<ScreenQuad>& out,
+                               std::vector<size_t>& glyph_quads) {
+  if (text.text().empty()) return;
+  int font_id = 0;
+  const FontFace* face = assets_.font(text.font(), &font_id);
+  if (!face) return;
+  const auto chars = parse_rich_text(text.text(), text.font_size(), text.color(), text.rich_text());
+  TextLayoutOptions opt{text.align(), text.valign(), text.wrap(), text.line_spacing()};
+  const auto glyphs = lay_out_text(chars, node.box, node.scale, opt, *face, font_id, atlas_);
+  const auto image = std::shared_ptr<const ScreenImage>(atlas_.image());
+  for (const PlacedGlyph& g : glyphs) {
+    ScreenQuad q;
+    q.min = g.min;
+    q.max = g.max;
+    q.color = g.color;
+    q.image = image;
+    q.uv_min = glm::vec2(g.atlas_min);  // atlas pixels until the frame's texts are all in
+    q.uv_max = glm::vec2(g.atlas_max);
+    q.shape = ScreenShape::Glyph;
+    glyph_quads.push_back(out.size());
+    out.push_back(std::move(q));
+  }
+}
+
+}  // namespace hs

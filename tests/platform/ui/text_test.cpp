@@ -1,0 +1,223 @@
+// Rich-text tags, glyph quads and the shared glyph atlas.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/ui/font_face.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/widget_query.h"
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace hs::test {
+namespace {
+
+using ui_text = UiTest;
+
+std::u32string codes(const std::vector<StyledChar>& chars) {
+  std::u32string s;
+  for (auto& c : chars) s += c.code;
+  return s;
+}
+
+TEST(ui_rich_text, TagsSetSizeAndColourOfTheCharactersTheyEnclose) {
+  const glm::vec4 white(1.0f), red(1, 0, 0, 1), half_green(0, 1, 0, 128.0f / 255.0f);
+  const auto chars = parse_rich_text("a<size=40>b<color=#FF0000>c</size>d</color>e<color=#00ff0080>f", 20.0f, white);
+  ASSERT_EQ(codes(chars), U"abcdef");
+  const std::vector<float> sizes = {20, 40, 40, 20, 20, 20};
+  const std::vector<glm::vec4> colors = {white, white, red, red, white, half_green};
+  for (size_t i = 0; i < chars.size(); ++i) {
+    EXPECT_EQ(chars[i].size, sizes[i]) << i;
+    EXPECT_EQ(chars[i].color, colors[i]) << i;
+  }
+  // The label's own alpha carries into tag colours.
+  EXPECT_FLOAT_EQ(parse_rich_text("<color=#FF0000>x", 10, {1, 1, 1, 0.5f})[0].color.a, 0.5f);
+}
+
+TEST(ui_rich_text, TagsThatDoNotParseAreDrawnAsWritten) {
+  const std::vector<std::string> kept = {"<size=abc>x", "<size=-3>x", "<size=0>x", "<color=red>x", "<color=#12345>x",
+                                         "<b>x",        "</size>x",   "</color>x", "a<size=10",    "<>"};
+  for (const std::string& s : kept) {
+    const auto chars = parse_rich_text(s, 20.0f, glm::vec4(1.0f));
+    std::u32string expected(s.begin(), s.end());
+    EXPECT_EQ(codes(chars), expected) << s;
+    for (auto& c : chars) EXPECT_EQ(c.size, 20.0f) << s;
+  }
+  // Tags off: everything is text.
+  EXPECT_EQ(parse_rich_text("<size=5>x</size>", 20, glm::vec4(1.0f), false).size(), 16u);
+}
+
+TEST(ui_rich_text, Utf8DecodesAndBadBytesBecomeReplacementCharacters) {
+  const auto chars =
+      parse_rich_text("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xAF|\xFF|\xC3|\xE2\x82|\xC0\xAF", 10, glm::vec4(1));
+  EXPECT_EQ(codes(chars), U"\u00E9\u20AC\U0001F3AF|\uFFFD|\uFFFD|\uFFFD|\uFFFD\uFFFD");
+}
+
+TEST_F(ui_text, GlyphQuadsLandInsideTheTextRectangle) {
+  Object& c = canvas("Canvas");
+  struct Case {
+    TextAlign align;
+    TextVAlign valign;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {TextAlign::Left, TextVAlign::Top, "Hunt down 2 Bear that are showing on your map With In 120 Seconds"},
+      {TextAlign::Center, TextVAlign::Middle, "PLAY"},
+      {TextAlign::Right, TextVAlign::Bottom, "1:15"},
+      {TextAlign::Center, TextVAlign::Bottom, "two\nlines"},
+  };
+  std::vector<TextLabel*> labels;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Object& o = widget("Text" + std::to_string(i), c, {40.0f + 300.0f * i, 100}, {260, 200});
+    auto& t = o.add<TextLabel>();
+    t.set_text(cases[i].text);
+    t.set_font_size(24);
+    t.set_align(cases[i].align);
+    t.set_valign(cases[i].valign);
+    labels.push_back(&t);
+  }
+  frame();
+  const auto glyphs = quads_of(ScreenShape::Glyph);
+  size_t ink = 0;
+  for (auto& cs : cases)
+    ink += std::count_if(cs.text.begin(), cs.text.end(), [](char ch) { return ch != ' ' && ch != '\n'; });
+  ASSERT_EQ(glyphs.size(), ink);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const ScreenBox box = widget_screen_rect(labels[i]->object());
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const ScreenQuad& q : glyphs) {
+      if (q.min.x < box.min.x - 1 || q.max.x > box.max.x + 1) continue;  // another label's
+      EXPECT_GE(q.min.y, box.min.y) << i;
+      EXPECT_LE(q.max.y, box.max.y) << i;
+      EXPECT_GE(q.min.x, box.min.x) << i;
+      EXPECT_LE(q.max.x, box.max.x) << i;
+      lo = glm::min(lo, q.min);
+      hi = glm::max(hi, q.max);
+    }
+    // And they sit where the alignment puts them.
+    const glm::vec2 mid = (lo + hi) * 0.5f;
+    if (cases[i].align == TextAlign::Left) {
+      EXPECT_LT(lo.x - box.min.x, 4.0f) << i;
+    }
+    if (cases[i].align == TextAlign::Right) {
+      EXPECT_LT(box.max.x - hi.x, 4.0f) << i;
+    }
+    if (cases[i].align == TextAlign::Center) {
+      EXPECT_NEAR(mid.x, box.centre().x, 3.0f) << i;
+    }
+    if (cases[i].valign == TextVAlign::Middle) {
+      EXPECT_NEAR(mid.y, box.centre().y, 6.0f) << i;
+    }
+    if (cases[i].valign == TextVAlign::Bottom) {
+      EXPECT_LT(box.max.y - hi.y, 12.0f) << i;
+    }
+  }
+  // The long briefing wrapped onto several lines.
+  float top = 1e9f, bottom = -1e9f;
+  for (const ScreenQuad& q : glyphs)
+    if (q.max.x <= 300) top = std::min(top, q.min.y), bottom = std::max(bottom, q.max.y);
+  EXPECT_GT(bottom - top, 24.0f * 2.5f);
+}
+
+TEST_F(ui_text, RichTextTagsChangeTheRightGlyphsAndBadTagsShow) {
+  Object& c = canvas("Canvas");
+  auto& t = widget("Label", c, {0, 0}, {1000, 200}).add<TextLabel>();
+  t.set_font_size(20);
+  t.set_color({1, 1, 1, 1});
+  t.set_text("H<size=40>H</size><color=#00FF00>H</color>H");
+  frame();
+  auto glyphs = quads_of(ScreenShape::Glyph);
+  ASSERT_EQ(glyphs.size(), 4u);
+  const float h0 = glyphs[0].max.y - glyphs[0].min.y;
+  EXPECT_NEAR(glyphs[1].max.y - glyphs[1].min.y, 2.0f * h0, 2.0f);
+  EXPECT_NEAR(glyphs[2].max.y - glyphs[2].min.y, h0, 1.0f);
+  EXPECT_EQ(glyphs[2].color, glm::vec4(0, 1, 0, 1));
+  for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(glyphs[i].color, glm::vec4(1.0f)) << i;
+  // One baseline: the big H stands on the same line as the small ones.
+  EXPECT_NEAR(glyphs[1].max.y, glyphs[0].max.y, 1.0f);
+
+  t.set_text("<size=big>H");  // eleven characters, none of them spaces
+  frame();
+  glyphs = quads_of(ScreenShape::Glyph);
+  EXPECT_EQ(glyphs.size(), 11u);
+  // Drawn exactly as the same string with tags switched off.
+  t.set_rich_text(false);
+  frame();
+  const auto plain = quads_of(ScreenShape::Glyph);
+  ASSERT_EQ(plain.size(), glyphs.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(plain[i].min, glyphs[i].min) << i;
+    EXPECT_EQ(plain[i].max, glyphs[i].max) << i;
+  }
+  // A query reads the text as written, tags and all.
+  EXPECT_EQ(widget_text(t.object()), std::optional<std::string>("<size=big>H"));
+}
+
+TEST_F(ui_text, TheSharedAtlasGrowsAndEveryGlyphPointsAtItsInk) {
+  Object& c = canvas("Canvas");
+  auto& t = widget("Label", c, {0, 0}, {1280, 720}).add<TextLabel>();
+  std::string all;
+  for (int size = 12; size <= 90; size += 13)
+    all += "<size=" + std::to_string(size) + ">ABCDEFGHIJKLMNOPQRSTUVWXYZ</size>";
+  t.set_text(all + " \xC3\xA9\xE2\x82\xAC");
+  frame();
+  const auto image = painter->atlas().image();
+  const uint32_t version = image->version;
+  EXPECT_GT(image->width * image->height, GlyphAtlas::kStartSize * GlyphAtlas::kStartSize);
+  EXPECT_EQ(image->channels, 1);
+  const auto glyphs = quads_of(ScreenShape::Glyph);
+  EXPECT_EQ(glyphs.size(), 7u * 26u + 2u);
+  for (const ScreenQuad& q : glyphs) {
+    ASSERT_EQ(q.image.get(), image.get());
+    ASSERT_GE(q.uv_min.x, 0.0f);
+    ASSERT_LE(q.uv_max.y, 1.0f);
+    // The quad's size in pixels matches its region of the atlas, and that
+    // region holds ink.
+    const glm::ivec2 a = glm::ivec2(glm::round(q.uv_min * glm::vec2(image->width, image->height)));
+    const glm::ivec2 b = glm::ivec2(glm::round(q.uv_max * glm::vec2(image->width, image->height)));
+    EXPECT_EQ(glm::vec2(b - a), q.max - q.min);
+    int inked = 0;
+    for (int y = a.y; y < b.y; ++y)
+      for (int x = a.x; x < b.x; ++x) inked += image->pixels[static_cast<size_t>(y) * image->width + x] > 128;
+    EXPECT_GT(inked, 0);
+  }
+  // The same text again adds nothing to the atlas.
+  frame();
+  EXPECT_EQ(painter->atlas().image()->version, version);
+}
+
+TEST(ui_font, TheShippedFontCoversTheGamesCharacters) {
+  std::string error;
+  auto face = FontFace::load(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", error);
+  ASSERT_TRUE(face) << error;
+  for (char32_t c : std::u32string(U"AZaz09$%/:,.\u00E9\u20AC"))
+    EXPECT_GT(face->glyph_index(c), 0) << static_cast<uint32_t>(c);
+  const FontMetrics m = face->metrics(32);
+  EXPECT_GT(m.ascent, 20.0f);
+  EXPECT_GT(m.descent, 0.0f);
+  EXPECT_FALSE(FontFace::from_bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, error));
+  // A font file cut short is refused, not read past its end.
+  std::ifstream in(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.resize(bytes.size() / 2);
+  EXPECT_FALSE(FontFace::from_bytes(bytes, error));
+  EXPECT_EQ(error, "not a TrueType font");
+  EXPECT_FALSE(FontFace::load("/nonexistent/font.ttf", error));
+  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+TEST_F(ui_text, AMissingFontIsReportedOnceAndDrawsNothing) {
+  Object& c = canvas("Canvas");
+  auto& t = widget("Label", c, {0, 0}, {200, 50}).add<TextLabel>();
+  t.set_text("x");
+  t.set_font("fonts/none.ttf");
+  engine.events().drain();
+  frame(3);
+  EXPECT_TRUE(quads_of(ScreenShape::Glyph).empty());
+  size_t logs = 0;
+  for (const GameEvent& e : engine.events().drain())
+    logs += e.kind == "log" && e.value.find("none.ttf") != std::string::npos;
+  EXPECT_EQ(logs, 1u);
+}
+
+}  // namespace
+}  // namespace hs::test
