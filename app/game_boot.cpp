@@ -10,20 +10,18 @@
 #include "platform/audio/audio_classes.h"
 #include "platform/audio/sound_system.h"
 #include "platform/core/engine.h"
-#include "platform/render/effects/render_effects_classes.h"
-#include "platform/render/frame_draw_data.h"
-#include "platform/ui/ui_classes.h"
 #include "platform/input/input_state.h"
-#include "platform/store/progress_store.h"
-#include "state/progress.h"
-#include "state/register_state_classes.h"
-#ifdef HS_HAVE_PHYSICS
+#include "platform/navigation/navigation.h"
 #include "platform/physics/physics_classes.h"
 #include "platform/physics/physics_world.h"
-#endif
-#ifdef HS_HAVE_NAVIGATION
-#include "platform/navigation/navigation.h"
-#endif
+#include "platform/render/effects/render_effects_classes.h"
+#include "platform/render/frame_draw_data.h"
+#include "platform/render/render_classes.h"
+#include "platform/render/renderer.h"
+#include "platform/store/progress_store.h"
+#include "platform/ui/ui_classes.h"
+#include "state/progress.h"
+#include "state/register_state_classes.h"
 
 #ifndef HS_CONTENT_DIR
 #error "HS_CONTENT_DIR must name the content folder (set by app/CMakeLists.txt)"
@@ -52,12 +50,9 @@ void register_classes() {
   register_touch_input_classes();
   register_ui_classes();
   register_render_effects_classes();
-#ifdef HS_HAVE_PHYSICS
+  register_render_classes();
   register_physics_classes();
-#endif
-#ifdef HS_HAVE_NAVIGATION
   register_navigation_classes();
-#endif
 }
 
 BootResult failure(std::string error, int code) {
@@ -107,16 +102,14 @@ BootResult boot_game(const BootSettings& settings) {
   engine.add_service(std::make_unique<VirtualInput>(engine));
   engine.add_service(std::make_unique<Tweens>(engine));
   add_ui_services(engine);
+  // Draws nothing until a window attaches it; headless runs never do.
+  engine.add_service(std::make_unique<Renderer>(engine));
   engine.add_service(std::make_unique<SoundSystem>(
       engine, settings.headless ? SoundOutput::kNone : SoundOutput::kDefaultDevice));
   // Physics before navigation: the navigation mesh is built from the
   // colliders that joined the physics world while the scene was created.
-#ifdef HS_HAVE_PHYSICS
   engine.add_service(std::make_unique<PhysicsWorld>(engine));
-#endif
-#ifdef HS_HAVE_NAVIGATION
   engine.add_service(std::make_unique<Navigation>(engine, data));
-#endif
 
   if (std::string err = engine.scene_table().load(table); !err.empty()) return failure(err, 1);
   if (std::string err = engine.open_scene_now(0); !err.empty()) return failure(err, 1);

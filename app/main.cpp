@@ -10,8 +10,10 @@
 #include "app/command_line.h"
 #include "app/game_boot.h"
 #include "app/script.h"
+#include "app/view_aimer.h"
 #include "app/widget_probe.h"
 #include "app/windowed_mode.h"
+#include "platform/render/window.h"
 
 namespace {
 
@@ -61,15 +63,20 @@ int main(int argc, char** argv) {
     script = std::move(parsed.script);
   }
 
+  hs::Window window;
+  const hs::WindowRun window_run{opt.screenshot, opt.frames};
+  if (!opt.headless && !hs::open_game_window(window, window_run)) return 1;
+
   hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt});
   if (!boot.error.empty()) {
     fail_line(boot.error);
     return boot.exit_code;
   }
-  if (!opt.headless) return hs::run_windowed(boot.game);
+  if (!opt.headless) return hs::run_windowed(boot.game, window, window_run);
 
   hs::ScreenWidgetProbe widgets(*boot.game.engine);
-  hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, nullptr});
+  hs::CameraAimer aimer;
+  hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, &aimer});
   const hs::RunOutcome outcome = runner.run(script);
   if (outcome.exit_code != 0) fail_line(outcome.message);
   return outcome.exit_code;

@@ -136,6 +136,28 @@ TEST(app, GameLogLinesGoToStderrAndIntoTheNextDumpOnly) {
   EXPECT_EQ(d[1]["scene"], "StartScreen");
 }
 
+TEST(app, ClicksFindButtonsByTheirLabelsAndGoThroughTheWidgets) {
+  TempDir data;
+  const std::string content = std::string(HS_SOURCE_DIR) + "/tests/app/fixtures/widget_content";
+  const std::vector<std::string> env = {"HUNTSCOPE_CONTENT=" + content};
+  GameRun r = run_script(R"({"steps": [{"frames": 2},
+      {"click": "text:locked"}, {"dump": "locked", "watch": ["Canvas/Status", "Canvas/Locked"]},
+      {"click": "text:go"}, {"dump": "go", "watch": ["Canvas/Status", "Canvas/Go"]}]})",
+                         data.path(), {}, env);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u) << r.out;
+  EXPECT_EQ(d[0]["watch"]["Canvas/Status"]["text"], "waiting") << "a locked button runs nothing";
+  EXPECT_EQ(d[0]["watch"]["Canvas/Locked"]["interactable"], false);
+  EXPECT_EQ(d[1]["watch"]["Canvas/Status"]["text"], "clicked");
+  EXPECT_EQ(d[1]["watch"]["Canvas/Go"]["interactable"], true);
+
+  // The hidden button's label is no match: a hidden widget cannot be clicked.
+  GameRun hidden = run_script(R"({"steps": [{"frames": 1}, {"click": "text:HIDDEN"}]})", data.path(), {}, env);
+  EXPECT_EQ(hidden.exit_code, 3);
+  EXPECT_NE(hidden.err.find("text:HIDDEN"), std::string::npos) << hidden.err;
+}
+
 TEST(app, ScriptFromAFileWorksLikeStdin) {
   TempDir data;
   const auto file = data.path() / "script.json";
@@ -191,9 +213,9 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
        {"step 2", "no operation \"fire\""}},
       {R"({"until_active": "Canvas/GunsDisplay", "timeout": 1})", {"step 2", "timed out", "Canvas/GunsDisplay"}},
       {R"({"until_scene": "Game_Play_MQ", "timeout": 0.5})", {"step 2", "timed out", "Game_Play_MQ"}},
-      {R"({"click": "Canvas/MainMenu"})", {"step 2", "not a widget"}},
+      {R"({"click": "Backdrop/Trees"})", {"step 2", "not a widget"}},
       {R"({"click": "text:PLAY"})", {"step 2", "no object at \"text:PLAY\""}},
-      {R"({"aim_at": "Canvas"})", {"step 2", "no view camera in the scene"}},
+      {R"({"aim_at": "Backdrop/MenuCamera"})", {"step 2", "at the view camera's position"}},
   };
   TempDir data;
   for (const Case& c : cases) {

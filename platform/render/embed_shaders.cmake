@@ -1,0 +1,21 @@
+# Writes the shader bodies into one C++ file as raw strings so that the
+# renderer carries them; run at build time whenever a shader changes.
+# Called with -DOUT=<file> -DSOURCES=<shader files separated by |>.
+string(REPLACE "|" ";" SOURCES "${SOURCES}")
+set(body "// Generated at build time from platform/render/shaders; edit the shader files instead.\n")
+string(APPEND body "#include \"platform/render/shader_sources.h\"\n\nnamespace hs {\n\n")
+string(APPEND body "const std::vector<ShaderSource>& shader_sources() {\n  static const std::vector<ShaderSource> list = {\n")
+foreach(f ${SOURCES})
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} text)
+  string(APPEND body "      {\"${name}\", R\"hsglsl(${text})hsglsl\"},\n")
+endforeach()
+string(APPEND body "  };\n  return list;\n}\n\n}  // namespace hs\n")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+else()
+  set(old "")
+endif()
+if(NOT old STREQUAL body)
+  file(WRITE ${OUT} "${body}")
+endif()

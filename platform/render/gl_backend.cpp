@@ -1,0 +1,813 @@
+// The OpenGL 3.3 core backend. It draws every camera into one frame target
+// (an offscreen colour and depth buffer the size of the window), so that
+// screenshots read the same pixels whether the window is shown or hidden,
+// and then copies that target to the window. A camera with post effects
+// first draws into a target of its own, whose colour and depth the effects
+// read. Repeated meshes with one material are drawn instanced: one draw
+// per (mesh, material) pair and camera, whatever the number of objects.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/render_frame.h"
+#include "platform/render/shader_sources.h"
+
+namespace hs {
+
+namespace {
+
+class Program {
+ public:
+  GLuint id = 0;
+  GLint loc(const char* name) {
+    auto it = locations_.find(name);
+    if (it != locations_.end()) return it->second;
+    const GLint l = glGetUniformLocation(id, name);
+    locations_.emplace(name, l);
+    return l;
+  }
+  void set(const char* n, int v) { glUniform1i(loc(n), v); }
+  void set(const char* n, float v) { glUniform1f(loc(n), v); }
+  void set(const char* n, const glm::vec2& v) { glUniform2fv(loc(n), 1, glm::value_ptr(v)); }
+  void set(const char* n, const glm::vec3& v) { glUniform3fv(loc(n), 1, glm::value_ptr(v)); }
+  void set(const char* n, const glm::vec4& v) { glUniform4fv(loc(n), 1, glm::value_ptr(v)); }
+  void set(const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
+
+ private:
+  std::unordered_map<std::string, GLint> locations_;
+};
+
+std::string compile(GLenum kind, const char* name, GLuint& out) {
+  const std::string text = shader_text(name, ShaderTarget::DesktopGl33);
+  if (shader_body(name).empty()) return std::string("no shader named ") + name;
+  out = glCreateShader(kind);
+  const char* src = text.c_str();
+  glShaderSource(out, 1, &src, nullptr);
+  glCompileShader(out);
+  GLint ok = 0;
+  glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
+  if (ok) return {};
+  char log[2048] = {};
+  glGetShaderInfoLog(out, sizeof log, nullptr, log);
+  glDeleteShader(out);
+  return std::string(name) + " does not compile: " + log;
+}
+
+std::string link(const char* vert, const char* frag, Program& p) {
+  GLuint vs = 0, fs = 0;
+  if (auto e = compile(GL_VERTEX_SHADER, vert, vs); !e.empty()) return e;
+  if (auto e = compile(GL_FRAGMENT_SHADER, frag, fs); !e.empty()) {
+    glDeleteShader(vs);
+    return e;
+  }
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glLinkProgram(p.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (ok) return {};
+  char log[2048] = {};
+  glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+  return std::string(vert) + " + " + frag + " do not link: " + log;
+}
+
+struct GpuMesh {
+  std::weak_ptr<const MeshData> source;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  glm::vec3 centre{0.0f};  // bounding sphere in mesh space
+  float radius = 0.0f;
+};
+
+// The six planes of a view's frustum, pointing inwards.
+struct Frustum {
+  glm::vec4 planes[6];
+
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) planes[i] = p[i] / std::max(glm::length(glm::vec3(p[i])), 1e-12f);
+  }
+  bool sees(const glm::vec3& c, float r) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+struct GpuTexture {
+  std::weak_ptr<const void> source;
+  GLuint id = 0;
+  uint32_t version = 0;
+  int channels = 4;
+};
+
+// A colour texture with an optional depth texture, as a framebuffer.
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  glm::ivec2 size{0};
+  bool depth_texture = false;
+
+  void release() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) {
+      if (depth_texture) glDeleteTextures(1, &depth);
+      else glDeleteRenderbuffers(1, &depth);
+    }
+    fbo = color = depth = 0;
+    size = {0, 0};
+  }
+
+  void ensure(glm::ivec2 want, bool with_depth, bool sampled_depth) {
+    if (fbo && want == size) return;
+    release();
+    size = want;
+    depth_texture = sampled_depth;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    if (with_depth && sampled_depth) {
+      glGenTextures(1, &depth);
+      glBindTexture(GL_TEXTURE_2D, depth);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    } else if (with_depth) {
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+  }
+};
+
+struct EffectVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+struct ScreenInstance {
+  glm::vec4 rect, uv, color, shape, fill, clip;
+};
+
+class GlBackend : public RenderBackend {
+ public:
+  std::string init() {
+    if (auto e = link("mesh.vert", "mesh.frag", mesh_); !e.empty()) return e;
+    if (auto e = link("fullscreen.vert", "sky.frag", sky_); !e.empty()) return e;
+    if (auto e = link("fullscreen.vert", "color_filter.frag", filter_); !e.empty()) return e;
+    if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
+    if (auto e = link("screen.vert", "screen.frag", screen_); !e.empty()) return e;
+    if (auto e = link("effect.vert", "effect.frag", effect_); !e.empty()) return e;
+    glGenSamplers(1, &repeat_sampler_);
+    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Screen pictures and atlases end at their edges, and are drawn near 1:1.
+    glGenSamplers(1, &clamp_sampler_);
+    glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenVertexArrays(1, &empty_vao_);
+    glGenBuffers(1, &instance_vbo_);
+    glGenVertexArrays(1, &effect_vao_);
+    glGenBuffers(1, &effect_vbo_);
+    glBindVertexArray(effect_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, color));
+    glGenVertexArrays(1, &screen_vao_);
+    glGenBuffers(1, &screen_vbo_);
+    glBindVertexArray(screen_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
+    for (GLuint i = 0; i < 6; ++i) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenInstance), (void*)(sizeof(glm::vec4) * i));
+      glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    // Placeholders keep every sampler bound to a texture of its own type.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_2d_);
+    glBindTexture(GL_TEXTURE_2D, white_2d_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glGenTextures(1, &white_cube_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, white_cube_);
+    for (int f = 0; f < 6; ++f)
+      glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    return {};
+  }
+
+  void abandon() override { abandoned_ = true; }
+
+  ~GlBackend() override {
+    if (abandoned_) return;
+    for (auto& [k, m] : meshes_) release(m);
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    for (auto& [k, t] : cubes_) glDeleteTextures(1, &t.id);
+    frame_.release();
+    camera_.release();
+    ping_.release();
+    for (Program* p : {&mesh_, &sky_, &filter_, &blur_, &screen_, &effect_})
+      if (p->id) glDeleteProgram(p->id);
+    GLuint buffers[] = {instance_vbo_, effect_vbo_, screen_vbo_};
+    glDeleteBuffers(3, buffers);
+    GLuint arrays[] = {empty_vao_, effect_vao_, screen_vao_};
+    glDeleteVertexArrays(3, arrays);
+    glDeleteTextures(1, &white_2d_);
+    glDeleteTextures(1, &white_cube_);
+    glDeleteSamplers(1, &repeat_sampler_);
+    glDeleteSamplers(1, &clamp_sampler_);
+  }
+
+  void draw(const RenderFrame& frame, DrawCounts& counts) override {
+    counts_ = &counts;
+    size_ = frame.size;
+    forget_dead();
+    frame_.ensure(size_, true, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size_.x, size_.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+
+    for (const CameraPass& cam : frame.cameras) draw_camera(frame, cam);
+    if (frame.draw_data) draw_screen(frame.draw_data->screen());
+
+    // Show the frame in the window.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawn_ = true;
+    counts_ = nullptr;
+  }
+
+  void finish() override { glFinish(); }
+
+  std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size) override {
+    if (!drawn_ || !frame_.fbo) return "no frame has been drawn yet";
+    size = frame_.size;
+    std::vector<uint8_t> raw(size_t(size.x) * size_t(size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows run bottom to top.
+    rgba.resize(raw.size());
+    const size_t row = size_t(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+      std::memcpy(&rgba[size_t(y) * row], &raw[size_t(size.y - 1 - y) * row], row);
+    return {};
+  }
+
+ private:
+  static void release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+
+  // GPU copies whose CPU source is gone; their address may be reused.
+  void forget_dead() {
+    for (auto it = meshes_.begin(); it != meshes_.end();)
+      if (it->second.source.expired()) {
+        release(it->second);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    for (auto* cache : {&textures_, &cubes_})
+      for (auto it = cache->begin(); it != cache->end();)
+        if (it->second.source.expired()) {
+          glDeleteTextures(1, &it->second.id);
+          it = cache->erase(it);
+        } else {
+          ++it;
+        }
+  }
+
+  GpuMesh& gpu_mesh(const std::shared_ptr<const MeshData>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end()) return it->second;
+    GpuMesh g;
+    g.source = mesh;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, bone));
+    for (GLuint i = 4; i < 8; ++i) {
+      glEnableVertexAttribArray(i);
+      glVertexAttribDivisor(i, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.count = GLsizei(mesh->indices.size());
+    if (!mesh->vertices.empty()) {
+      glm::vec3 lo(mesh->vertices[0].position), hi(lo);
+      for (const MeshVertex& v : mesh->vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+      }
+      g.centre = (lo + hi) * 0.5f;
+      for (const MeshVertex& v : mesh->vertices) g.radius = std::max(g.radius, glm::distance(v.position, g.centre));
+    }
+    return meshes_.emplace(mesh.get(), g).first->second;
+  }
+
+  GLuint texture(const std::shared_ptr<const ScreenImage>& img) {
+    if (!img || img->width <= 0 || img->height <= 0 ||
+        img->pixels.size() < size_t(img->width) * size_t(img->height) * size_t(img->channels == 1 ? 1 : 4))
+      return white_2d_;
+    GpuTexture& t = textures_[img.get()];
+    if (t.id && t.version == img->version) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    t.source = img;
+    t.version = img->version;
+    t.channels = img->channels;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (img->channels == 1)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, img->pixels.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   img->pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t.id;
+  }
+
+  GLuint cube(const std::shared_ptr<const CubeImage>& c) {
+    if (!c) return white_cube_;
+    for (const auto& f : c->faces)
+      if (!f || f->channels != 4 || f->width <= 0 || f->width != f->height ||
+          f->pixels.size() < size_t(f->width) * size_t(f->height) * 4)
+        return white_cube_;
+    GpuTexture& t = cubes_[c.get()];
+    if (t.id && t.version == c->version) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    t.source = c;
+    t.version = c->version;
+    glBindTexture(GL_TEXTURE_CUBE_MAP, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < 6; ++i) {
+      const ScreenImage& f = *c->faces[size_t(i)];
+      glTexImage2D(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i), 0, GL_RGBA8, f.width, f.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, f.pixels.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    return t.id;
+  }
+
+  void count(bool mesh) {
+    ++counts_->total;
+    if (mesh) ++counts_->meshes;
+  }
+
+  // A window rectangle (origin top left) as GL's (origin bottom left).
+  glm::ivec4 gl_rect(const glm::ivec4& r) const { return {r.x, size_.y - (r.y + r.w), r.z, r.w}; }
+
+  void draw_camera(const RenderFrame& frame, const CameraPass& cam) {
+    const bool post = !cam.filters.empty() || !cam.blurs.empty();
+    const glm::ivec4 out_rect = gl_rect(cam.rect);
+    glm::ivec4 rect = out_rect;
+    if (post) {
+      camera_.ensure({cam.rect.z, cam.rect.w}, true, true);
+      rect = {0, 0, cam.rect.z, cam.rect.w};
+      if (cam.clear == CameraClear::DepthOnly || cam.clear == CameraClear::Nothing) {
+        // The camera draws over what the cameras before it left.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, camera_.fbo);
+        glBlitFramebuffer(out_rect.x, out_rect.y, out_rect.x + out_rect.z, out_rect.y + out_rect.w, 0, 0, rect.z,
+                          rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    }
+    glViewport(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glDepthMask(GL_TRUE);
+    switch (cam.clear) {
+      case CameraClear::Sky:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw_sky(frame.atmosphere, cam);
+        break;
+      case CameraClear::Color:
+        glClearColor(cam.clear_color.r, cam.clear_color.g, cam.clear_color.b, cam.clear_color.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+      case CameraClear::Nothing: break;
+    }
+    draw_meshes(frame, cam);
+    if (frame.draw_data) draw_effects(frame, cam);
+    if (post) apply_post(cam, out_rect);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  void draw_sky(const Atmosphere& a, const CameraPass& cam) {
+    static const Material kDefaultSky;
+    const Material& m = a.sky ? *a.sky : kDefaultSky;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(sky_.id);
+    sky_.set("u_inv_view_proj", glm::inverse(cam.projection * cam.view));
+    sky_.set("u_camera_pos", cam.position);
+    sky_.set("u_has_cube", m.reflection ? 1 : 0);
+    sky_.set("u_top", m.sky_top);
+    sky_.set("u_horizon", m.sky_horizon);
+    sky_.set("u_bottom", m.sky_bottom);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube(m.reflection));
+    sky_.set("u_cube", 0);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    count(false);
+  }
+
+  void set_material(const Material& m) {
+    mesh_.set("u_color", m.color);
+    mesh_.set("u_tint", m.tint);
+    mesh_.set("u_emission", m.emission);
+    mesh_.set("u_unlit", m.unlit ? 1 : 0);
+    mesh_.set("u_has_texture", m.texture ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+    mesh_.set("u_has_reflection", m.reflection && m.reflectivity > 0.0f ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube(m.reflection));
+    mesh_.set("u_reflectivity", m.reflectivity);
+  }
+
+  void draw_meshes(const RenderFrame& frame, const CameraPass& cam) {
+    static const Material kPlain;
+    visible_.clear();
+    const Frustum frustum(cam.projection * cam.view);
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+      const DrawItem& it = frame.items[i];
+      if (it.layer < 0 || it.layer >= 32 || !(cam.layer_mask & (1u << it.layer))) continue;
+      // Skinned meshes bend beyond their rest bounds; they are few and always drawn.
+      if (!it.mesh->skinned) {
+        const GpuMesh& g = gpu_mesh(it.mesh);
+        const float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
+                                      glm::length(glm::vec3(it.model[2]))});
+        if (!frustum.sees(glm::vec3(it.model * glm::vec4(g.centre, 1.0f)), g.radius * scale)) continue;
+      }
+      visible_.push_back(&it);
+    }
+    if (visible_.empty()) return;
+    auto mat_of = [](const DrawItem* d) -> const Material* { return d->material ? d->material.get() : &kPlain; };
+    // Opaque first, then transparent; within each, runs of one material and
+    // mesh become one instanced draw.
+    std::stable_sort(visible_.begin(), visible_.end(), [&](const DrawItem* a, const DrawItem* b) {
+      const bool ta = mat_of(a)->transparent(), tb = mat_of(b)->transparent();
+      if (ta != tb) return !ta;
+      if (mat_of(a) != mat_of(b)) return mat_of(a) < mat_of(b);
+      if (a->mesh->skinned != b->mesh->skinned) return !a->mesh->skinned;
+      return a->mesh.get() < b->mesh.get();
+    });
+    matrices_.clear();
+    for (const DrawItem* d : visible_) matrices_.push_back(d->model);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices_.size() * sizeof(glm::mat4)), matrices_.data(),
+                 GL_STREAM_DRAW);
+
+    glUseProgram(mesh_.id);
+    const Atmosphere& a = frame.atmosphere;
+    mesh_.set("u_view_proj", cam.projection * cam.view);
+    mesh_.set("u_camera_pos", cam.position);
+    mesh_.set("u_sun_dir", glm::length(a.sun_direction) > 0.0f ? glm::normalize(a.sun_direction) : glm::vec3(0, -1, 0));
+    mesh_.set("u_sun_color", a.sun_color);
+    mesh_.set("u_ambient", a.ambient);
+    mesh_.set("u_fog", a.fog ? 1 : 0);
+    mesh_.set("u_fog_color", glm::vec3(a.fog_color));
+    mesh_.set("u_fog_density", a.fog_density);
+    mesh_.set("u_texture", 0);
+    mesh_.set("u_reflection", 1);
+    glBindSampler(0, repeat_sampler_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+
+    const Material* current = nullptr;
+    for (size_t i = 0; i < visible_.size();) {
+      const DrawItem* d = visible_[i];
+      const Material* m = mat_of(d);
+      size_t j = i + 1;
+      if (!d->mesh->skinned)
+        while (j < visible_.size() && mat_of(visible_[j]) == m && visible_[j]->mesh == d->mesh) ++j;
+      if (m != current) {
+        set_material(*m);
+        if (m->transparent()) {
+          glEnable(GL_BLEND);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        } else {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        }
+        current = m;
+      }
+      GpuMesh& g = gpu_mesh(d->mesh);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+      const size_t base = i * sizeof(glm::mat4);
+      for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              (void*)(base + c * sizeof(glm::vec4)));
+      if (d->mesh->skinned) {
+        mesh_.set("u_skinned", 1);
+        const GLsizei n = GLsizei(std::min<size_t>(d->bones.size(), 64));
+        if (n > 0) glUniformMatrix4fv(mesh_.loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(d->bones[0]));
+      } else {
+        mesh_.set("u_skinned", 0);
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+      count(true);
+      i = j;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+  }
+
+  void draw_effects(const RenderFrame& frame, const CameraPass& cam) {
+    const FrameDrawData& dd = *frame.draw_data;
+    if (dd.effects().empty() && dd.trails().empty()) return;
+    const glm::mat4 cam_world = glm::inverse(cam.view);
+    const glm::vec3 right(cam_world[0]), up(cam_world[1]);
+    auto sees = [&](int layer) { return layer >= 0 && layer < 32 && (cam.layer_mask & (1u << layer)); };
+    glUseProgram(effect_.id);
+    effect_.set("u_view_proj", cam.projection * cam.view);
+    effect_.set("u_camera_pos", cam.position);
+    effect_.set("u_fog", frame.atmosphere.fog ? 1 : 0);
+    effect_.set("u_fog_color", glm::vec3(frame.atmosphere.fog_color));
+    effect_.set("u_fog_density", frame.atmosphere.fog_density);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(effect_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+    auto blend = [](EffectBlend b) {
+      if (b == EffectBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    };
+    auto push_quad = [&](const glm::vec3 c[4], const glm::vec4& color) {
+      const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (int k : {0, 1, 2, 0, 2, 3}) effect_vertices_.push_back({c[k], uv[k], color});
+    };
+    for (const EffectBatch& b : dd.effects()) {
+      if (!sees(b.layer) || b.particles.empty()) continue;
+      effect_vertices_.clear();
+      for (const EffectParticle& p : b.particles) {
+        glm::vec3 corners[4];
+        if (glm::length(p.stretch) > 0.0f) {
+          const glm::vec3 to_cam = cam.position - p.position;
+          glm::vec3 side = glm::cross(p.stretch, to_cam);
+          side = glm::length(side) > 0.0f ? glm::normalize(side) * (p.size * 0.5f) : right * (p.size * 0.5f);
+          const glm::vec3 half = p.stretch * 0.5f;
+          corners[0] = p.position - side - half;
+          corners[1] = p.position + side - half;
+          corners[2] = p.position + side + half;
+          corners[3] = p.position - side + half;
+        } else {
+          const float r = glm::radians(p.rotation_degrees);
+          const glm::vec3 rx = (right * std::cos(r) + up * std::sin(r)) * (p.size * 0.5f);
+          const glm::vec3 ry = (up * std::cos(r) - right * std::sin(r)) * (p.size * 0.5f);
+          corners[0] = p.position - rx - ry;
+          corners[1] = p.position + rx - ry;
+          corners[2] = p.position + rx + ry;
+          corners[3] = p.position - rx + ry;
+        }
+        push_quad(corners, p.color);
+      }
+      blend(b.blend);
+      effect_.set("u_sprite", int(b.sprite));
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(effect_vertices_.size() * sizeof(EffectVertex)),
+                   effect_vertices_.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(effect_vertices_.size()));
+      count(false);
+    }
+    for (const TrailStrip& t : dd.trails()) {
+      if (!sees(t.layer) || t.points.size() < 2) continue;
+      effect_vertices_.clear();
+      const size_t n = t.points.size();
+      std::vector<EffectVertex> edge;
+      edge.reserve(n * 2);
+      for (size_t i = 0; i < n; ++i) {
+        const glm::vec3 tangent = t.points[std::min(i + 1, n - 1)] - t.points[i > 0 ? i - 1 : 0];
+        glm::vec3 side = glm::cross(tangent, cam.position - t.points[i]);
+        const float w = i < t.widths.size() ? t.widths[i] : (t.widths.empty() ? 0.1f : t.widths.back());
+        const glm::vec4 c = i < t.colors.size() ? t.colors[i] : (t.colors.empty() ? glm::vec4(1.0f) : t.colors.back());
+        side = glm::length(side) > 0.0f ? glm::normalize(side) * (w * 0.5f) : glm::vec3(0.0f);
+        const float u = float(i) / float(n - 1);
+        edge.push_back({t.points[i] - side, {u, -1.0f}, c});
+        edge.push_back({t.points[i] + side, {u, 1.0f}, c});
+      }
+      for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t k : {0, 1, 2, 1, 3, 2}) effect_vertices_.push_back(edge[i * 2 + k]);
+      blend(t.blend);
+      effect_.set("u_sprite", -1);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(effect_vertices_.size() * sizeof(EffectVertex)),
+                   effect_vertices_.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(effect_vertices_.size()));
+      count(false);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+  // Runs the camera's effects from its own target, ping-ponging between
+  // targets, the last one straight into the frame at the camera's rectangle.
+  void apply_post(const CameraPass& cam, const glm::ivec4& out_rect) {
+    const glm::ivec2 size{cam.rect.z, cam.rect.w};
+    ping_.ensure(size, false, false);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(empty_vao_);
+    const size_t total = cam.filters.size() + cam.blurs.size();
+    GLuint source = camera_.color;
+    size_t step = 0;
+    auto begin_pass = [&]() {
+      const bool last = ++step == total;
+      // Alternate the camera's own colour and the spare one.
+      GLuint dest_fbo = last ? frame_.fbo : (source == camera_.color ? ping_.fbo : camera_.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, dest_fbo);
+      if (last) glViewport(out_rect.x, out_rect.y, out_rect.z, out_rect.w);
+      else glViewport(0, 0, size.x, size.y);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, source);
+      return last ? 0u : (source == camera_.color ? ping_.color : camera_.color);
+    };
+    for (const ColorFilterPass& f : cam.filters) {
+      const GLuint next = begin_pass();
+      glUseProgram(filter_.id);
+      filter_.set("u_image", 0);
+      const int n = int(std::min<size_t>(f.ramp.size(), 8));
+      if (n > 0) glUniform3fv(filter_.loc("u_ramp[0]"), n, glm::value_ptr(f.ramp[0]));
+      filter_.set("u_ramp_count", n);
+      filter_.set("u_tint", f.tint);
+      filter_.set("u_strength", f.strength);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      count(false);
+      source = next;
+    }
+    for (const FocusBlurPass& b : cam.blurs) {
+      const GLuint next = begin_pass();
+      glUseProgram(blur_.id);
+      blur_.set("u_image", 0);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, camera_.depth);
+      blur_.set("u_depth", 1);
+      blur_.set("u_texel", glm::vec2(1.0f / float(size.x), 1.0f / float(size.y)));
+      blur_.set("u_near", cam.near_plane);
+      blur_.set("u_far", cam.far_plane);
+      blur_.set("u_focus_distance", b.focus_distance);
+      blur_.set("u_focus_range", b.focus_range);
+      blur_.set("u_max_radius", b.max_radius);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      count(false);
+      source = next;
+    }
+    glBindVertexArray(0);
+  }
+
+  void draw_screen(const std::vector<ScreenQuad>& quads) {
+    if (quads.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glViewport(0, 0, size_.x, size_.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(screen_.id);
+    screen_.set("u_screen", glm::vec2(size_));
+    screen_.set("u_image", 0);
+    glBindSampler(0, clamp_sampler_);
+    glBindVertexArray(screen_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
+    screen_instances_.clear();
+    for (const ScreenQuad& q : quads)
+      screen_instances_.push_back({glm::vec4(q.min, q.max), glm::vec4(q.uv_min, q.uv_max), q.color,
+                                   glm::vec4(float(q.shape), q.shape_param, float(q.fill), std::clamp(q.fill_amount, 0.0f, 1.0f)),
+                                   glm::vec4(float(q.fill_origin), q.fill_clockwise ? 1.0f : 0.0f, q.clip ? 1.0f : 0.0f, q.image ? 1.0f : 0.0f),
+                                   glm::vec4(q.clip_min, q.clip_max)});
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(screen_instances_.size() * sizeof(ScreenInstance)),
+                 screen_instances_.data(), GL_STREAM_DRAW);
+    // Consecutive quads go in one draw while they need no second picture
+    // (plain shapes join any run); order is kept.
+    for (size_t i = 0; i < quads.size();) {
+      const ScreenImage* img = nullptr;
+      std::shared_ptr<const ScreenImage> bound;
+      size_t j = i;
+      for (; j < quads.size(); ++j) {
+        const ScreenImage* q = quads[j].image.get();
+        if (!q) continue;
+        if (img && q != img) break;
+        if (!img) {
+          img = q;
+          bound = quads[j].image;
+        }
+      }
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture(bound));
+      screen_.set("u_image_channels", img ? img->channels : 4);
+      for (GLuint a = 0; a < 6; ++a)
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenInstance),
+                              (void*)(i * sizeof(ScreenInstance) + sizeof(glm::vec4) * a));
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(j - i));
+      count(false);
+      i = j;
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+  }
+
+  Program mesh_, sky_, filter_, blur_, screen_, effect_;
+  GLuint empty_vao_ = 0, instance_vbo_ = 0, effect_vao_ = 0, effect_vbo_ = 0, screen_vao_ = 0, screen_vbo_ = 0;
+  GLuint white_2d_ = 0, white_cube_ = 0;
+  GLuint repeat_sampler_ = 0, clamp_sampler_ = 0;
+  std::unordered_map<const MeshData*, GpuMesh> meshes_;
+  std::unordered_map<const void*, GpuTexture> textures_;
+  std::unordered_map<const void*, GpuTexture> cubes_;
+  Target frame_, camera_, ping_;
+  glm::ivec2 size_{0};
+  DrawCounts* counts_ = nullptr;
+  bool drawn_ = false;
+  bool abandoned_ = false;
+  std::vector<const DrawItem*> visible_;
+  std::vector<glm::mat4> matrices_;
+  std::vector<EffectVertex> effect_vertices_;
+  std::vector<ScreenInstance> screen_instances_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> make_gl_backend(std::string& error) {
+  auto b = std::make_unique<GlBackend>();
+  error = b->init();
+  if (!error.empty()) return nullptr;
+  return b;
+}
+
+}  // namespace hs

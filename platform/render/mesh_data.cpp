@@ -1,0 +1,231 @@
+// Primitive, terrain and piece-by-piece mesh makers.
+#include "platform/render/mesh_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace hs {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 24;  // around the axis of round shapes
+constexpr int kRings = 12;     // from pole to pole of a sphere
+
+void quad(MeshData& m, const glm::vec3& origin, const glm::vec3& u, const glm::vec3& v, const glm::vec3& n) {
+  const auto base = uint32_t(m.vertices.size());
+  m.vertices.push_back({origin, n, {0, 0}});
+  m.vertices.push_back({origin + u, n, {1, 0}});
+  m.vertices.push_back({origin + u + v, n, {1, 1}});
+  m.vertices.push_back({origin + v, n, {0, 1}});
+  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+MeshData box(const glm::vec3& s) {
+  MeshData m;
+  const glm::vec3 h = s * 0.5f;
+  quad(m, {-h.x, -h.y, h.z}, {0, 0, -s.z}, {0, s.y, 0}, {-1, 0, 0});
+  quad(m, {h.x, -h.y, -h.z}, {0, 0, s.z}, {0, s.y, 0}, {1, 0, 0});
+  quad(m, {-h.x, -h.y, h.z}, {s.x, 0, 0}, {0, 0, -s.z}, {0, -1, 0});
+  quad(m, {-h.x, h.y, -h.z}, {s.x, 0, 0}, {0, 0, s.z}, {0, 1, 0});
+  quad(m, {-h.x, -h.y, -h.z}, {s.x, 0, 0}, {0, s.y, 0}, {0, 0, -1});
+  quad(m, {h.x, -h.y, h.z}, {-s.x, 0, 0}, {0, s.y, 0}, {0, 0, 1});
+  return m;
+}
+
+// A surface of revolution about +Y through the given profile (radius,
+// height) points, bottom to top, with its normals.
+void lathe(MeshData& m, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals) {
+  const auto base = uint32_t(m.vertices.size());
+  const int rows = int(profile.size());
+  for (int r = 0; r < rows; ++r)
+    for (int s = 0; s <= kSegments; ++s) {
+      const float a = 2.0f * kPi * float(s) / float(kSegments);
+      const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+      m.vertices.push_back({dir * profile[r].x + glm::vec3(0, profile[r].y, 0),
+                            glm::normalize(dir * normals[r].x + glm::vec3(0, normals[r].y, 0)),
+                            {float(s) / float(kSegments), float(r) / float(std::max(rows - 1, 1))}});
+    }
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const uint32_t a = base + uint32_t(r * (kSegments + 1) + s), b = a + 1;
+      const uint32_t c = a + uint32_t(kSegments + 1), d = c + 1;
+      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+    }
+}
+
+void disc(MeshData& m, float radius, float y, float ny) {
+  const auto centre = uint32_t(m.vertices.size());
+  m.vertices.push_back({{0, y, 0}, {0, ny, 0}, {0.5f, 0.5f}});
+  for (int s = 0; s <= kSegments; ++s) {
+    const float a = 2.0f * kPi * float(s) / float(kSegments);
+    m.vertices.push_back({{std::cos(a) * radius, y, std::sin(a) * radius},
+                          {0, ny, 0},
+                          {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+  }
+  for (int s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+}
+
+// Half-sphere rings from the equator (y0) towards one pole.
+void hemisphere(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float r, float y0, bool top) {
+  for (int i = 0; i <= kRings / 2; ++i) {
+    const float a = (top ? 1.0f : -1.0f) * 0.5f * kPi * float(i) / float(kRings / 2);
+    p.push_back({r * std::cos(a), y0 + r * std::sin(a)});
+    n.push_back({std::cos(a), std::sin(a)});
+  }
+}
+
+MeshData round_shape(PrimitiveKind kind, float r, float h) {
+  MeshData m;
+  std::vector<glm::vec2> p, n;
+  switch (kind) {
+    case PrimitiveKind::Sphere:
+      for (int i = 0; i <= kRings; ++i) {
+        const float a = -0.5f * kPi + kPi * float(i) / float(kRings);
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+        n.push_back({std::cos(a), std::sin(a)});
+      }
+      lathe(m, p, n);
+      break;
+    case PrimitiveKind::Capsule: {
+      const float half = std::max(h * 0.5f - r, 0.0f);
+      hemisphere(p, n, r, -half, false);
+      std::reverse(p.begin(), p.end());
+      std::reverse(n.begin(), n.end());
+      std::vector<glm::vec2> tp, tn;
+      hemisphere(tp, tn, r, half, true);
+      p.insert(p.end(), tp.begin(), tp.end());
+      n.insert(n.end(), tn.begin(), tn.end());
+      lathe(m, p, n);
+      break;
+    }
+    case PrimitiveKind::Cylinder:
+      lathe(m, {{r, -h * 0.5f}, {r, h * 0.5f}}, {{1, 0}, {1, 0}});
+      disc(m, r, -h * 0.5f, -1.0f);
+      disc(m, r, h * 0.5f, 1.0f);
+      break;
+    case PrimitiveKind::Cone: {
+      const glm::vec2 side = glm::normalize(glm::vec2(h, r));
+      lathe(m, {{r, -h * 0.5f}, {0.0f, h * 0.5f}}, {side, side});
+      disc(m, r, -h * 0.5f, -1.0f);
+      break;
+    }
+    default: break;
+  }
+  return m;
+}
+
+}  // namespace
+
+bool primitive_from_name(const std::string& name, PrimitiveKind& out) {
+  static const std::pair<const char*, PrimitiveKind> kNames[] = {
+      {"box", PrimitiveKind::Box},           {"sphere", PrimitiveKind::Sphere}, {"capsule", PrimitiveKind::Capsule},
+      {"cylinder", PrimitiveKind::Cylinder}, {"cone", PrimitiveKind::Cone},     {"plane", PrimitiveKind::Plane}};
+  for (auto& [n, k] : kNames)
+    if (name == n) {
+      out = k;
+      return true;
+    }
+  return false;
+}
+
+const char* primitive_name(PrimitiveKind kind) {
+  switch (kind) {
+    case PrimitiveKind::Box: return "box";
+    case PrimitiveKind::Sphere: return "sphere";
+    case PrimitiveKind::Capsule: return "capsule";
+    case PrimitiveKind::Cylinder: return "cylinder";
+    case PrimitiveKind::Cone: return "cone";
+    case PrimitiveKind::Plane: return "plane";
+  }
+  return "box";
+}
+
+MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size) {
+  const float r = std::max(size.radius, 0.0f);
+  switch (kind) {
+    case PrimitiveKind::Box: return box(size.size);
+    case PrimitiveKind::Plane: {
+      MeshData m;
+      quad(m, {-size.size.x * 0.5f, 0, -size.size.z * 0.5f}, {0, 0, size.size.z}, {size.size.x, 0, 0}, {0, 1, 0});
+      return m;
+    }
+    case PrimitiveKind::Capsule: return round_shape(kind, r, std::max(size.height, 2.0f * r));
+    default: return round_shape(kind, r, std::max(size.height, 0.0f));
+  }
+}
+
+std::shared_ptr<const MeshData> shared_primitive(PrimitiveKind kind, const PrimitiveSize& size) {
+  using Key = std::tuple<int, float, float, float, float, float>;
+  static std::mutex mutex;
+  static std::map<Key, std::weak_ptr<const MeshData>> cache;
+  // Only the sizes a kind reads tell its meshes apart.
+  Key key;
+  switch (kind) {
+    case PrimitiveKind::Box: key = {int(kind), size.size.x, size.size.y, size.size.z, 0.0f, 0.0f}; break;
+    case PrimitiveKind::Plane: key = {int(kind), size.size.x, 0.0f, size.size.z, 0.0f, 0.0f}; break;
+    case PrimitiveKind::Sphere: key = {int(kind), 0.0f, 0.0f, 0.0f, size.radius, 0.0f}; break;
+    default: key = {int(kind), 0.0f, 0.0f, 0.0f, size.radius, size.height}; break;
+  }
+  std::lock_guard lock(mutex);
+  if (auto hit = cache[key].lock()) return hit;
+  auto made = std::make_shared<const MeshData>(make_primitive(kind, size));
+  cache[key] = made;
+  return made;
+}
+
+std::string make_terrain(int resolution, const std::vector<float>& heights, const glm::vec2& size, float max_height,
+                         MeshData& out) {
+  out = MeshData{};
+  if (resolution < 2) return "resolution " + std::to_string(resolution) + " is below 2";
+  const size_t want = size_t(resolution) * size_t(resolution);
+  if (heights.size() != want)
+    return "resolution " + std::to_string(resolution) + " needs " + std::to_string(want) + " heights, found " +
+           std::to_string(heights.size());
+  if (!(size.x > 0.0f) || !(size.y > 0.0f)) return "size must be above 0 in X and Z";
+  if (!std::isfinite(max_height)) return "max_height is not a finite number";
+  for (float h : heights)
+    if (!std::isfinite(h)) return "a height is not a finite number";
+
+  const float cells = float(resolution - 1);
+  const float dx = size.x / cells, dz = size.y / cells;
+  auto at = [&](int x, int z) {
+    x = std::clamp(x, 0, resolution - 1);
+    z = std::clamp(z, 0, resolution - 1);
+    return heights[size_t(z) * size_t(resolution) + size_t(x)] * max_height;
+  };
+  out.vertices.reserve(want);
+  for (int z = 0; z < resolution; ++z)
+    for (int x = 0; x < resolution; ++x) {
+      // Central differences give smooth shading across cells.
+      const glm::vec3 n = glm::normalize(glm::vec3((at(x - 1, z) - at(x + 1, z)) / (2.0f * dx), 1.0f,
+                                                   (at(x, z - 1) - at(x, z + 1)) / (2.0f * dz)));
+      out.vertices.push_back({{float(x) * dx, at(x, z), float(z) * dz}, n, {float(x) / cells, float(z) / cells}});
+    }
+  out.indices.reserve(size_t(resolution - 1) * size_t(resolution - 1) * 6);
+  for (int z = 0; z + 1 < resolution; ++z)
+    for (int x = 0; x + 1 < resolution; ++x) {
+      const auto i00 = uint32_t(z * resolution + x), i10 = i00 + 1;
+      const auto i01 = i00 + uint32_t(resolution), i11 = i01 + 1;
+      // Split along (x+1, z)-(x, z+1), as the collider does.
+      out.indices.insert(out.indices.end(), {i00, i01, i10, i10, i01, i11});
+    }
+  return {};
+}
+
+void append_piece(MeshData& into, const MeshData& piece, const glm::mat4& placement, int bone) {
+  const auto base = uint32_t(into.vertices.size());
+  const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(placement)));
+  for (MeshVertex v : piece.vertices) {
+    v.position = glm::vec3(placement * glm::vec4(v.position, 1.0f));
+    v.normal = glm::normalize(normal_matrix * v.normal);
+    v.bone = float(bone);
+    into.vertices.push_back(v);
+  }
+  for (uint32_t i : piece.indices) into.indices.push_back(base + i);
+}
+
+}  // namespace hs

@@ -1,0 +1,207 @@
+// MeshVisual: fields, mesh building and skinning matrices.
+#include "platform/render/mesh_visual.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/renderer.h"
+
+namespace hs {
+
+namespace {
+
+bool shape_from_name(const std::string& name, MeshShape& out) {
+  PrimitiveKind k;
+  if (primitive_from_name(name, k)) {
+    out = MeshShape(int(k));
+    return true;
+  }
+  if (name == "terrain") out = MeshShape::Terrain;
+  else if (name == "skinned") out = MeshShape::Skinned;
+  else return false;
+  return true;
+}
+
+bool is_primitive(MeshShape s) { return int(s) <= int(MeshShape::Plane); }
+
+std::shared_ptr<Material> missing_material() {
+  static auto m = [] {
+    auto mat = std::make_shared<Material>();
+    mat->color = {1.0f, 0.0f, 1.0f, 1.0f};
+    mat->unlit = true;
+    return mat;
+  }();
+  return m;
+}
+
+}  // namespace
+
+std::string FieldCodec<MeshShape>::read(const FieldValue& j, MeshShape& out, FieldReader&) {
+  if (!j.is_string()) return "expected a shape name, found " + j.type_name();
+  if (!shape_from_name(j.as_string(), out))
+    return "unknown shape \"" + j.as_string() + "\" (box, sphere, capsule, cylinder, cone, plane, terrain, skinned)";
+  return {};
+}
+
+std::string FieldCodec<SkinPiece>::read(const FieldValue& j, SkinPiece& out, FieldReader& r) {
+  if (!j.is_object()) return "expected a piece object, found " + j.type_name();
+  for (auto& [key, value] : j.json().items()) {
+    const FieldValue v(value);
+    std::string e;
+    if (key == "shape") {
+      e = FieldCodec<MeshShape>::read(v, out.shape, r);
+      if (e.empty() && !is_primitive(out.shape)) e = "a piece is a primitive shape";
+    } else if (key == "size") e = FieldCodec<glm::vec3>::read(v, out.size.size, r);
+    else if (key == "radius") e = FieldCodec<float>::read(v, out.size.radius, r);
+    else if (key == "height") e = FieldCodec<float>::read(v, out.size.height, r);
+    else if (key == "bone") e = FieldCodec<int>::read(v, out.bone, r);
+    else if (key == "position") e = FieldCodec<glm::vec3>::read(v, out.position, r);
+    else if (key == "rotation") e = FieldCodec<glm::vec3>::read(v, out.rotation, r);
+    else e = "unknown key";
+    if (!e.empty()) return key + ": " + e;
+  }
+  return {};
+}
+
+void MeshVisual::describe(ClassBuilder<MeshVisual>& c) {
+  c.field("shape", &MeshVisual::shape_);
+  c.field("size", &MeshVisual::size_);
+  c.field("radius", &MeshVisual::radius_);
+  c.field("height", &MeshVisual::height_);
+  c.field("center", &MeshVisual::center_);
+  c.field("material", &MeshVisual::material_);
+  c.field("shown", &MeshVisual::shown_);
+  c.field("resolution", &MeshVisual::resolution_);
+  c.field("heights", &MeshVisual::heights_);
+  c.field("terrain_size", &MeshVisual::terrain_size_);
+  c.field("max_height", &MeshVisual::max_height_);
+  c.field("bones", &MeshVisual::bones_);
+  c.field("pieces", &MeshVisual::pieces_);
+}
+
+void MeshVisual::on_create() {
+  if (!material_.empty()) {
+    std::string err;
+    if (!material_.resolve(engine(), &err)) {
+      engine().log("MeshVisual on " + object().path() + ": " + err);
+      material_.material = missing_material();
+    }
+  }
+  // Skinned pieces are placed by their bones as they stand now.
+  dirty_ = true;
+  mesh();
+  if (!mesh_error_.empty()) engine().log("MeshVisual on " + object().path() + ": " + mesh_error_);
+}
+
+void MeshVisual::set_primitive(MeshShape shape, const PrimitiveSize& size) {
+  shape_ = is_primitive(shape) ? shape : MeshShape::Box;
+  size_ = size.size;
+  radius_ = size.radius;
+  height_ = size.height;
+  dirty_ = true;
+}
+
+std::string MeshVisual::set_terrain(int resolution, std::vector<float> heights, const glm::vec2& size,
+                                    float max_height) {
+  shape_ = MeshShape::Terrain;
+  resolution_ = resolution;
+  heights_ = std::move(heights);
+  terrain_size_ = size;
+  max_height_ = max_height;
+  dirty_ = true;
+  mesh();
+  return mesh_error_;
+}
+
+void MeshVisual::set_skinned(std::vector<Ref<Object>> bones, std::vector<SkinPiece> pieces) {
+  shape_ = MeshShape::Skinned;
+  bones_ = std::move(bones);
+  pieces_ = std::move(pieces);
+  dirty_ = true;
+}
+
+void MeshVisual::set_material(std::shared_ptr<Material> material) {
+  material_.name = material ? material->name : std::string();
+  material_.material = std::move(material);
+}
+
+bool MeshVisual::set_material(const std::string& name) {
+  MaterialRef ref{name, nullptr};
+  std::string err;
+  auto m = ref.resolve(engine(), &err);
+  if (!m) {
+    engine().log("MeshVisual on " + object().path() + ": " + err);
+    return false;
+  }
+  material_ = ref;
+  return true;
+}
+
+bool MeshVisual::drawable() { return shown_ && active() && mesh() != nullptr; }
+
+glm::mat4 MeshVisual::model_matrix() const {
+  glm::mat4 m = transform().local_to_world();
+  if (center_ != glm::vec3(0.0f)) m = m * glm::translate(glm::mat4(1.0f), center_);
+  return m;
+}
+
+std::shared_ptr<const MeshData> MeshVisual::mesh() {
+  if (dirty_) build();
+  return mesh_;
+}
+
+void MeshVisual::build() {
+  dirty_ = false;
+  mesh_.reset();
+  mesh_error_.clear();
+  bind_inverse_.clear();
+  if (is_primitive(shape_)) {
+    mesh_ = shared_primitive(PrimitiveKind(int(shape_)), PrimitiveSize{size_, radius_, height_});
+    return;
+  }
+  if (shape_ == MeshShape::Terrain) {
+    if (resolution_ == 0 && heights_.empty()) return;  // filled later from code
+    auto m = std::make_shared<MeshData>();
+    mesh_error_ = make_terrain(resolution_, heights_, terrain_size_, max_height_, *m);
+    if (mesh_error_.empty()) mesh_ = std::move(m);
+    return;
+  }
+  // Skinned: pieces in their bone's space, moved into mesh space by where
+  // each bone stands now; that placement is the rest pose.
+  if (bones_.size() > size_t(kMaxBones)) {
+    mesh_error_ = std::to_string(bones_.size()) + " bones, more than " + std::to_string(kMaxBones);
+    return;
+  }
+  const glm::mat4 to_mesh = glm::inverse(model_matrix());
+  std::vector<glm::mat4> bind(bones_.size(), glm::mat4(1.0f));
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (Object* b = bones_[i].get()) bind[i] = to_mesh * b->transform().local_to_world();
+  auto m = std::make_shared<MeshData>();
+  m->skinned = true;
+  m->bone_count = int(bones_.size());
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const SkinPiece& p = pieces_[i];
+    if (p.bone < 0 || size_t(p.bone) >= bones_.size()) {
+      mesh_error_ = "piece " + std::to_string(i) + " names bone " + std::to_string(p.bone) + " of " +
+                    std::to_string(bones_.size());
+      return;
+    }
+    const glm::mat4 place = bind[size_t(p.bone)] * glm::translate(glm::mat4(1.0f), p.position) *
+                            glm::mat4_cast(euler_degrees(p.rotation));
+    append_piece(*m, make_primitive(PrimitiveKind(int(p.shape)), p.size), place, p.bone);
+  }
+  for (const glm::mat4& b : bind) bind_inverse_.push_back(glm::inverse(b));
+  mesh_ = std::move(m);
+}
+
+void MeshVisual::bone_matrices(std::vector<glm::mat4>& out) const {
+  out.assign(bind_inverse_.size(), glm::mat4(1.0f));
+  if (bind_inverse_.empty()) return;
+  const glm::mat4 to_mesh = glm::inverse(model_matrix());
+  for (size_t i = 0; i < bind_inverse_.size() && i < bones_.size(); ++i)
+    if (Object* b = bones_[i].get()) out[i] = to_mesh * b->transform().local_to_world() * bind_inverse_[i];
+}
+
+}  // namespace hs

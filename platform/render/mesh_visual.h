@@ -1,0 +1,114 @@
+// MeshVisual: draws a mesh with a material at its object's placement.
+//
+// The mesh is a primitive ("box", "sphere", "capsule", "cylinder", "cone",
+// "plane"), a heightmap "terrain" (the same grid fields and layout as the
+// terrain collider) or a "skinned" mesh made of pieces, each bound to one
+// bone; bones are objects (usually children) whose transforms move the
+// pieces, so a whole animal is one mesh with one material. The object's
+// layer decides which cameras see it; `shown` hides it without switching
+// the component off.
+//
+// Authored fields: shape, size, radius, height, center, material, shown;
+// terrain: resolution, heights, terrain_size, max_height; skinned: bones,
+// pieces ([{"shape", "size", "radius", "height", "bone", "position",
+// "rotation"}], placed in their bone's space at the moment the mesh is
+// built). A material that cannot be found is reported once and drawn in a
+// plain magenta so that the gap shows.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/class_registry.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_data.h"
+
+namespace hs {
+
+enum class MeshShape : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane, Terrain, Skinned };
+
+template <>
+struct FieldCodec<MeshShape> {
+  static std::string read(const FieldValue& j, MeshShape& out, FieldReader& r);
+  static void remap(MeshShape&, const RefRemap&) {}
+};
+
+struct SkinPiece {
+  MeshShape shape = MeshShape::Box;  // a primitive
+  PrimitiveSize size;
+  int bone = 0;  // index into the bones
+  glm::vec3 position{0.0f};  // in the bone's space
+  glm::vec3 rotation{0.0f};  // euler degrees
+};
+
+template <>
+struct FieldCodec<SkinPiece> {
+  static std::string read(const FieldValue& j, SkinPiece& out, FieldReader& r);
+  static void remap(SkinPiece&, const RefRemap&) {}
+};
+
+class MeshVisual : public Component {
+ public:
+  static constexpr int kMaxBones = 64;
+  static void describe(ClassBuilder<MeshVisual>& c);
+
+  void on_create() override;
+
+  MeshShape shape() const { return shape_; }
+  void set_primitive(MeshShape shape, const PrimitiveSize& size);
+  // Returns the grid's error, or "".
+  std::string set_terrain(int resolution, std::vector<float> heights, const glm::vec2& size, float max_height);
+  void set_skinned(std::vector<Ref<Object>> bones, std::vector<SkinPiece> pieces);
+  const glm::vec3& center() const { return center_; }
+  void set_center(const glm::vec3& c) { center_ = c; }
+
+  // The material drawn; null until resolved (see on_create).
+  std::shared_ptr<Material> material() const { return material_.material; }
+  void set_material(std::shared_ptr<Material> material);
+  // Looks the name up in the library; false (and the material unchanged)
+  // when there is none.
+  bool set_material(const std::string& name);
+
+  bool shown() const { return shown_; }
+  void set_shown(bool shown) { shown_ = shown; }
+  // Active, shown, and with a mesh to draw.
+  bool drawable();
+
+  // The mesh, made on first use after a change; null when it cannot be.
+  std::shared_ptr<const MeshData> mesh();
+  const std::string& mesh_error() const { return mesh_error_; }
+  // Mesh space to world.
+  glm::mat4 model_matrix() const;
+  // Skinned meshes: each bone's move from its place when the mesh was built,
+  // in mesh space.
+  void bone_matrices(std::vector<glm::mat4>& out) const;
+
+ private:
+  void build();
+
+  MeshShape shape_ = MeshShape::Box;
+  glm::vec3 size_{1.0f};
+  float radius_ = 0.5f;
+  float height_ = 1.0f;
+  glm::vec3 center_{0.0f};
+  MaterialRef material_;
+  bool shown_ = true;
+  int resolution_ = 0;
+  std::vector<float> heights_;
+  glm::vec2 terrain_size_{100.0f, 100.0f};
+  float max_height_ = 10.0f;
+  std::vector<Ref<Object>> bones_;
+  std::vector<SkinPiece> pieces_;
+
+  bool dirty_ = true;
+  std::shared_ptr<const MeshData> mesh_;
+  std::string mesh_error_;
+  std::vector<glm::mat4> bind_inverse_;
+};
+
+}  // namespace hs

@@ -1,0 +1,83 @@
+// RenderFrame: one frame as the renderer hands it to a backend: plain
+// values gathered from the scene's components after the engine's frame, so
+// a backend never walks the scene itself.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/frame_draw_data.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/scene_atmosphere.h"
+#include "platform/render/view_camera.h"
+
+namespace hs {
+
+struct DrawItem {
+  std::shared_ptr<const MeshData> mesh;
+  std::shared_ptr<Material> material;
+  glm::mat4 model{1.0f};
+  int layer = 0;
+  std::vector<glm::mat4> bones;  // skinned meshes only
+};
+
+struct ColorFilterPass {
+  std::vector<glm::vec3> ramp;
+  glm::vec4 tint{1.0f};
+  float strength = 1.0f;
+};
+
+struct FocusBlurPass {
+  float focus_distance = 10.0f;
+  float focus_range = 10.0f;
+  float max_radius = 6.0f;
+};
+
+struct CameraPass {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  glm::ivec4 rect{0};  // window pixels, origin top left
+  uint32_t layer_mask = 0xFFFFFFFFu;
+  CameraClear clear = CameraClear::Sky;
+  glm::vec4 clear_color{0.0f};
+  float near_plane = 0.3f;
+  float far_plane = 1000.0f;
+  std::vector<ColorFilterPass> filters;
+  std::vector<FocusBlurPass> blurs;
+};
+
+struct RenderFrame {
+  glm::ivec2 size{0};
+  std::vector<CameraPass> cameras;  // in drawing order
+  std::vector<DrawItem> items;
+  Atmosphere atmosphere;
+  const FrameDrawData* draw_data = nullptr;  // effect and screen layers; may be null
+};
+
+struct DrawCounts {
+  int total = 0;
+  int meshes = 0;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void draw(const RenderFrame& frame, DrawCounts& counts) = 0;
+  // The last drawn frame as RGBA8, rows top to bottom; an error text or "".
+  virtual std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size) = 0;
+  // Waits until the GPU has done all the drawing asked of it.
+  virtual void finish() = 0;
+  // The context is gone (and its objects with it): the backend must make
+  // no GL call from now on, not even to clean up.
+  virtual void abandon() = 0;
+};
+
+// The GL backend; needs a current OpenGL 3.3 context. Null, with `error`
+// set, when its shaders do not build.
+std::unique_ptr<RenderBackend> make_gl_backend(std::string& error);
+
+}  // namespace hs

@@ -1,0 +1,83 @@
+// Renderer: the engine service that draws each frame, after
+// `Engine::run_frame`: every enabled ViewCamera in depth order (its sky or
+// clear, the MeshVisuals and effect-layer entries on its layers, its post
+// effects), then FrameDrawData's screen layer over everything.
+//
+// Two backends: null (headless: nothing is drawn, every component works
+// the same) and OpenGL, attached to an open Window. The renderer also owns
+// the live Atmosphere (fog, sky, light) and the material library.
+//
+//   Window window;
+//   std::string err = window.open("huntscope", 1280, 720);
+//   auto& renderer = engine.add_service(std::make_unique<Renderer>(engine));
+//   if (err.empty()) err = renderer.attach(window);
+//   ... each frame: engine.run_frame(dt); renderer.draw_frame(); window.swap();
+//   renderer.save_screenshot("shot.png");
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/service.h"
+#include "platform/render/material_library.h"
+#include "platform/render/scene_atmosphere.h"
+
+namespace hs {
+
+class Engine;
+class Window;
+class RenderBackend;
+
+class Renderer : public Service {
+ public:
+  explicit Renderer(Engine& engine);
+  ~Renderer() override;
+
+  // Draws into the window from now on. If the window closes first, the
+  // renderer falls back to drawing nothing.
+  // Returns an error text, or "" when attached; on error the null backend stays.
+  std::string attach(Window& window);
+  // Back to drawing nothing.
+  void detach();
+  bool drawing() const { return window_ != nullptr; }
+
+  // Draws the frame the engine just ran into the window's back buffer.
+  // The window's size goes into FrameDrawData for the next frame's layout.
+  void draw_frame();
+  // Blocks until the GPU has finished the frames drawn so far (benchmarks
+  // time the whole frame with it); nothing to wait for when headless.
+  void wait_for_gpu();
+  // Draw calls of the last frame: all, and those of scene meshes alone.
+  int draw_calls() const { return draw_calls_; }
+  int mesh_draw_calls() const { return mesh_draw_calls_; }
+
+  // The last drawn frame, RGBA8 rows top to bottom. Error text, or "".
+  std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
+  std::string save_screenshot(const std::filesystem::path& png);
+
+  Atmosphere& atmosphere() { return atmosphere_; }
+  const Atmosphere& atmosphere() const { return atmosphere_; }
+  MaterialLibrary& materials() { return materials_; }
+
+  void on_scene_unloading(Scene& scene) override;
+
+ private:
+  Engine& engine_;
+  // The window and a token that expires with its context: a window closed
+  // or destroyed before the renderer leaves it drawing nothing, safely.
+  bool window_alive() const;
+  Window* window_ = nullptr;
+  std::weak_ptr<const void> window_token_;
+  std::unique_ptr<RenderBackend> backend_;
+  Atmosphere atmosphere_;
+  MaterialLibrary materials_;
+  int draw_calls_ = 0;
+  int mesh_draw_calls_ = 0;
+};
+
+}  // namespace hs

@@ -1,0 +1,60 @@
+// Window: the game's SDL2 window with an OpenGL 3.3 core context (GL
+// functions come through libepoxy). Opening reports why it failed, as a
+// text, instead of crashing: no display, no GL 3.3, and so on. The app
+// pumps SDL's events itself; the window only owns the surface and context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace hs {
+
+struct WindowOptions {
+  bool resizable = true;
+  bool fullscreen = false;  // desktop-sized, borderless
+  bool vsync = true;
+  bool hidden = false;  // drawn off screen (tests, screenshots)
+};
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // Returns an error text, or "" with the window open and its context current.
+  std::string open(const std::string& title, int width, int height, const WindowOptions& options = {});
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+
+  void swap();
+  // The drawable size in pixels.
+  glm::ivec2 size() const;
+  void set_title(const std::string& title);
+  void set_fullscreen(bool on);
+  void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
+  bool fullscreen() const { return fullscreen_; }
+  // False when the driver refuses the change.
+  bool set_vsync(bool on);
+  bool vsync() const { return vsync_; }
+  void make_current();
+  // SDL's id of this window, to match window events.
+  uint32_t id() const;
+  // Lives exactly as long as the open window and its GL context, so that a
+  // renderer can tell when the context it draws with is gone.
+  std::weak_ptr<const void> context_token() const { return token_; }
+
+ private:
+  void* window_ = nullptr;   // SDL_Window
+  void* context_ = nullptr;  // SDL_GLContext
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+  bool video_started_ = false;
+  std::shared_ptr<const void> token_;
+};
+
+}  // namespace hs

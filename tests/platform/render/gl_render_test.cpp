@@ -1,0 +1,503 @@
+// Real frames drawn by the GL backend under a virtual display, checked by
+// their pixels. Unlit materials keep the expected colours exact.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/color_filter.h"
+#include "platform/render/focus_blur.h"
+#include "platform/render/frame_draw_data.h"
+#include "platform/render/image_file.h"
+#include "platform/render/mesh_visual.h"
+#include "platform/render/renderer.h"
+#include "platform/render/testing/render_test_display.h"
+#include "platform/render/view_camera.h"
+#include "platform/render/window.h"
+
+namespace hs {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+std::shared_ptr<Material> unlit(const glm::vec4& c) {
+  auto m = std::make_shared<Material>();
+  m->color = c;
+  m->unlit = true;
+  return m;
+}
+
+class RenderGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.events().set_echo(false);
+    engine.open_empty_scene("Render");
+    if (std::string why = gl.open(kW, kH); !why.empty()) {
+      if (gl.display_missing()) GTEST_SKIP() << why;
+      FAIL() << why;
+    }
+    draw_data = engine.service<FrameDrawData>();
+  }
+
+  ViewCamera& camera(const std::string& name, CameraClear clear = CameraClear::Color,
+                     const glm::vec4& colour = {0, 0, 1, 1}) {
+    Object& o = engine.create_object(name);
+    auto& c = o.add<ViewCamera>();
+    c.set_clear(clear);
+    c.set_clear_color(colour);
+    return c;
+  }
+
+  MeshVisual& box(const std::string& name, const glm::vec3& at, std::shared_ptr<Material> m,
+                  const glm::vec3& size = glm::vec3(1.0f), int layer = 0) {
+    Object& o = engine.create_object(name);
+    o.set_layer(layer);
+    o.transform().set_position(at);
+    auto& v = o.add<MeshVisual>();
+    v.set_primitive(MeshShape::Box, {size, 0.5f, 1.0f});
+    v.set_material(std::move(m));
+    return v;
+  }
+
+  static void expect_colour(const glm::vec4& got, const glm::vec4& want, float tolerance, const std::string& what) {
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(got[i], want[i], tolerance) << what << " channel " << i << ": (" << got.r << ", " << got.g << ", "
+                                              << got.b << ")";
+  }
+
+  Engine engine;
+  RenderHarness gl{engine};
+  FrameDrawData* draw_data = nullptr;
+};
+
+using render_gl = RenderGl;
+
+TEST_F(render_gl, ARedBoxInFrontOfTheCamera) {
+  camera("Cam");
+  box("Box", {0, 0, 5}, unlit({1, 0, 0, 1}));
+  const Pixels shot = gl.run();
+  ASSERT_EQ(shot.width, kW);
+  ASSERT_EQ(shot.height, kH);
+  EXPECT_EQ(shot.at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_EQ(shot.at(2, 2), glm::u8vec4(0, 0, 255, 255)) << "the clear colour around it";
+  // A 1 m box 5 m ahead at 60 degrees spans about 0.173 of the view's height.
+  int rows = 0;
+  for (int y = 0; y < kH; ++y) rows += shot.at(kW / 2, y) == glm::u8vec4(255, 0, 0, 255);
+  EXPECT_NEAR(rows, 0.1732 * kH * 1.07, 3) << "front face plus a sliver of perspective";
+  // The window's size reached the screen layer's layout.
+  EXPECT_EQ(draw_data->screen_size(), glm::ivec2(kW, kH));
+  // A screenshot file holds the same pixels.
+  const auto png = std::filesystem::temp_directory_path() / ("hs-shot-" + std::to_string(::getpid()) + ".png");
+  ASSERT_EQ(gl.renderer().save_screenshot(png), "");
+  ScreenImage back;
+  ASSERT_EQ(read_image(png, back), "");
+  std::filesystem::remove(png);
+  EXPECT_EQ(back.width, kW);
+  EXPECT_EQ(back.pixels, shot.rgba);
+}
+
+TEST_F(render_gl, FogTintsFarObjectsTowardTheFogColour) {
+  ViewCamera& cam = camera("Cam");
+  const auto red = unlit({1, 0, 0, 1});
+  box("Near", {-1.2f, 0, 4}, red);
+  box("Far", {12, 0, 60}, red, glm::vec3(12.0f));
+  Atmosphere& a = gl.renderer().atmosphere();
+  a.fog_color = {0.25f, 0.75f, 0.25f, 1.0f};
+  a.fog_density = 0.03f;
+  const glm::vec3 near_px = cam.world_to_screen({-1.2f, 0, 3.5f}), far_px = cam.world_to_screen({12, 0, 54});
+
+  a.fog = false;
+  Pixels clear_air = gl.run();
+  a.fog = true;
+  Pixels fog = gl.run();
+  const glm::vec4 red_px{255, 0, 0, 255};
+  expect_colour(clear_air.mean(int(near_px.x) - 2, int(near_px.y) - 2, 4, 4), red_px, 1.0f, "near without fog");
+  expect_colour(clear_air.mean(int(far_px.x) - 2, int(far_px.y) - 2, 4, 4), red_px, 1.0f, "far without fog");
+  // Exponential squared: at 3.5 m (density 0.03) about 1 % fog; at 54 m about 93 %.
+  const auto fogged = [&](float d) {
+    const float f = 1.0f - std::exp(-(d * 0.03f) * (d * 0.03f));
+    return glm::mix(red_px, glm::vec4(63.75f, 191.25f, 63.75f, 255.0f), f);
+  };
+  expect_colour(fog.mean(int(near_px.x) - 2, int(near_px.y) - 2, 4, 4), fogged(3.6f), 3.0f, "near");
+  expect_colour(fog.mean(int(far_px.x) - 2, int(far_px.y) - 2, 4, 4), fogged(54.0f), 6.0f, "far");
+  // The fog colour does not touch the camera's own clear.
+  EXPECT_EQ(fog.at(2, 2), glm::u8vec4(0, 0, 255, 255));
+}
+
+TEST_F(render_gl, ADepthOnlyCameraDrawsItsLayerOverAnotherCamerasImage) {
+  constexpr int kOverlayLayer = 8;
+  ViewCamera& world = camera("WorldCam", CameraClear::Color, {0, 0, 0, 1});
+  world.set_layer_mask(1u << 0);
+  ViewCamera& overlay = camera("AnimalCam", CameraClear::DepthOnly);
+  overlay.set_depth(1.0f);
+  overlay.set_layer_mask(1u << kOverlayLayer);
+  // A green wall in front of a red animal: the world camera sees only the wall.
+  box("Wall", {0, 0, 3}, unlit({0, 1, 0, 1}), {10, 10, 0.1f});
+  box("Animal", {0, 0, 8}, unlit({1, 0, 0, 1}), {2, 2, 2}, kOverlayLayer);
+
+  overlay.set_enabled(false);
+  Pixels alone = gl.run();
+  EXPECT_EQ(alone.at(kW / 2, kH / 2), glm::u8vec4(0, 255, 0, 255));
+  overlay.set_enabled(true);
+  Pixels both = gl.run();
+  EXPECT_EQ(both.at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255)) << "the animal shows through the wall";
+  EXPECT_EQ(both.at(4, 4), glm::u8vec4(0, 255, 0, 255)) << "and the first camera's image stays around it";
+  // A post effect on the overlay works on the whole image it draws over.
+  auto& filter = overlay.object().add<ColorFilter>();
+  filter.set_ramp({{0, 0, 0}, {1, 1, 1}});  // plain grey by luminance
+  Pixels grey = gl.run();
+  const float red_l = 0.299f * 255.0f, green_l = 0.587f * 255.0f;
+  expect_colour(glm::vec4(grey.at(kW / 2, kH / 2)), {red_l, red_l, red_l, 255}, 1.5f, "filtered animal");
+  expect_colour(glm::vec4(grey.at(4, 4)), {green_l, green_l, green_l, 255}, 1.5f, "filtered wall under it");
+  filter.set_enabled(false);
+  // In depth order: the same two cameras the other way round hide the animal again.
+  overlay.set_depth(-1.0f);
+  Pixels swapped = gl.run();
+  EXPECT_EQ(swapped.at(kW / 2, kH / 2), glm::u8vec4(0, 255, 0, 255));
+}
+
+TEST_F(render_gl, TheColourFilterRecoloursByLuminance) {
+  ViewCamera& cam = camera("FPSCamera", CameraClear::Color, {0, 0, 0, 1});
+  box("Animal", {0, 0, 5}, unlit({1, 0, 0, 1}));
+  auto& filter = cam.object().add<ColorFilter>();
+  filter.set_ramp({{0, 0, 0.5f}, {1, 1, 0}});  // dark blue to yellow
+  filter.set_enabled(false);
+  Pixels plain = gl.run();
+  EXPECT_EQ(plain.at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255));
+
+  filter.set_enabled(true);
+  Pixels infra = gl.run();
+  // Red's luminance is 0.299: 30 % of the way from blue to yellow.
+  const float l = 0.299f;
+  expect_colour(glm::vec4(infra.at(kW / 2, kH / 2)), glm::vec4(l, l, 0.5f * (1 - l), 1) * 255.0f, 2.0f, "red");
+  expect_colour(glm::vec4(infra.at(2, 2)), {0, 0, 127.5f, 255}, 1.5f, "black");
+  // Half strength mixes with the original.
+  filter.set_strength(0.5f);
+  Pixels half = gl.run();
+  expect_colour(glm::vec4(half.at(kW / 2, kH / 2)), glm::mix(glm::vec4(255, 0, 0, 255), glm::vec4(infra.at(kW / 2, kH / 2)), 0.5f),
+                2.0f, "half");
+}
+
+TEST_F(render_gl, FocusBlurSoftensWhatIsOutOfFocus) {
+  ViewCamera& cam = camera("FollowCam", CameraClear::Color, {0, 0, 0, 1});
+  box("Bullet", {0, 0, 2}, unlit({1, 1, 1, 1}), {0.6f, 0.6f, 0.6f});
+  box("Animal", {-12, 0, 40}, unlit({1, 1, 1, 1}), {8, 8, 1});
+  Pixels sharp = gl.run();
+  auto& blur = cam.object().add<FocusBlur>();
+  blur.set_focus_distance(2.0f);
+  blur.set_focus_range(10.0f);
+  blur.set_max_radius(6.0f);
+  Pixels soft = gl.run();
+  // Inside the box in focus nothing changes; the far box's edges spread.
+  const glm::vec3 near_px = cam.world_to_screen({0, 0, 1.7f});
+  int near_changes = 0, far_changes = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (sharp.at(x, y) == soft.at(x, y)) continue;
+      if (std::abs(x - int(near_px.x)) < 10 && std::abs(y - int(near_px.y)) < 10) ++near_changes;
+      else if (x < 60) ++far_changes;
+    }
+  EXPECT_EQ(near_changes, 0);
+  EXPECT_GT(far_changes, 40);
+  const glm::vec3 far_edge = cam.world_to_screen({-12.0f + 3.9f, 0, 39.5f});
+  EXPECT_EQ(sharp.at(int(far_edge.x), int(far_edge.y)), glm::u8vec4(255, 255, 255, 255));
+  EXPECT_LT(soft.at(int(far_edge.x), int(far_edge.y)).r, 250) << "the far edge mixes with the dark around it";
+}
+
+TEST_F(render_gl, AScreenQuadWithHalfHorizontalFillShowsHalf) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  gl.run();  // the window's size reaches the layout
+  struct Case {
+    ScreenFill fill;
+    int origin;
+    glm::ivec2 shown, hidden;  // a pixel in each half
+  };
+  const Case cases[] = {
+      {ScreenFill::Horizontal, 0, {50, 60}, {110, 60}},
+      {ScreenFill::Horizontal, 1, {110, 60}, {50, 60}},
+      {ScreenFill::Vertical, 0, {80, 90}, {80, 30}},
+      {ScreenFill::Radial, 2, {110, 60}, {50, 60}},  // from the top, clockwise: the right half first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.fill) * 10 + c.origin);
+    engine.run_frame(1.0 / 60.0);  // clears the lists
+    ScreenQuad q;
+    q.min = {20, 20};
+    q.max = {140, 100};
+    q.color = {1, 1, 1, 1};
+    q.fill = c.fill;
+    q.fill_origin = c.origin;
+    q.fill_amount = 0.5f;
+    draw_data->screen().push_back(q);
+    Pixels shot = gl.draw();
+    EXPECT_EQ(shot.at(c.shown.x, c.shown.y), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(shot.at(c.hidden.x, c.hidden.y), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(shot.at(10, 10), glm::u8vec4(0, 0, 0, 255)) << "outside the quad";
+  }
+}
+
+TEST_F(render_gl, ScreenQuadsDrawInOrderWithImagesAndClipping) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  gl.run();
+  engine.run_frame(1.0 / 60.0);
+  auto img = std::make_shared<ScreenImage>();
+  img->width = 2;
+  img->height = 1;
+  img->pixels = {255, 0, 0, 255, 0, 255, 0, 255};  // red then green
+  ScreenQuad under;
+  under.min = {0, 0};
+  under.max = {160, 120};
+  under.color = {0, 0, 1, 1};
+  ScreenQuad picture;
+  picture.min = {40, 40};
+  picture.max = {120, 80};
+  picture.image = img;
+  picture.clip = true;
+  picture.clip_min = {0, 0};
+  picture.clip_max = {115, 120};  // cuts the right end off
+  ScreenQuad glass;  // half-transparent white over the left half
+  glass.min = {0, 0};
+  glass.max = {80, 120};
+  glass.color = {1, 1, 1, 0.5f};
+  auto yellow = std::make_shared<ScreenImage>();
+  yellow->width = yellow->height = 1;
+  yellow->pixels = {255, 255, 0, 255};
+  ScreenQuad corner;
+  corner.min = {150, 110};
+  corner.max = {160, 120};
+  corner.image = yellow;
+  draw_data->screen() = {under, picture, glass, corner};
+  Pixels shot = gl.draw();
+  EXPECT_EQ(gl.renderer().draw_calls(), 2) << "plain quads join a run; a second picture starts a new one";
+  EXPECT_EQ(shot.at(155, 115), glm::u8vec4(255, 255, 0, 255));
+  EXPECT_EQ(shot.at(150, 10), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(shot.at(112, 60), glm::u8vec4(0, 255, 0, 255)) << "the image's right texel";
+  EXPECT_EQ(shot.at(118, 60), glm::u8vec4(0, 0, 255, 255)) << "clipped";
+  expect_colour(glm::vec4(shot.at(50, 60)), {255, 127.5f, 127.5f, 255}, 1.5f, "glass over the red texel");
+  expect_colour(glm::vec4(shot.at(10, 10)), {127.5f, 127.5f, 255, 255}, 1.5f, "glass over blue");
+}
+
+TEST_F(render_gl, RepeatedMeshesDrawOncePerMaterial) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  std::vector<std::shared_ptr<Material>> mats;
+  for (int i = 0; i < 4; ++i) mats.push_back(unlit({0.2f * float(i + 1), 0.5f, 0.5f, 1}));
+  std::vector<MeshVisual*> boxes;
+  for (int i = 0; i < 60; ++i)
+    boxes.push_back(&box("B" + std::to_string(i), {float(i % 10) - 5.0f, float(i / 10) - 3.0f, 20}, mats[0],
+                         glm::vec3(0.5f)));
+  Pixels one = gl.run();
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1);
+  for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->set_material(mats[i % 4]);
+  Pixels four = gl.run();
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 4);
+  // Every box still drawn: each instanced copy lands where its object is.
+  auto& cam = *engine.find("Cam")->get<ViewCamera>();
+  for (MeshVisual* b : boxes) {
+    const glm::vec3 p = cam.world_to_screen(b->transform().position());
+    EXPECT_NE(one.at(int(p.x), int(p.y)), glm::u8vec4(0, 0, 0, 255)) << b->object().name();
+    const glm::u8vec4 c = four.at(int(p.x), int(p.y));
+    EXPECT_NEAR(c.r, 255.0f * b->material()->color.r, 1.5f) << b->object().name();
+  }
+}
+
+TEST_F(render_gl, ObjectsOutOfViewCostNoDraw) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  const auto m = unlit({1, 1, 1, 1});
+  box("Behind", {0, 0, -5}, m);
+  box("FarLeft", {-50, 0, 5}, m);
+  box("BeyondFar", {0, 0, 1200}, m);
+  gl.run();
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 0);
+  // A large object whose centre is out of view but which reaches into it is drawn.
+  box("Wall", {-8, 0, 5}, m, {14, 1, 1});
+  Pixels shot = gl.run();
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1);
+  EXPECT_EQ(shot.at(2, kH / 2), glm::u8vec4(255, 255, 255, 255));
+}
+
+TEST_F(render_gl, SkinnedMeshesMoveWithTheirBonesOnTheGpu) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  Object& animal = engine.create_object("Animal");
+  animal.transform().set_position({0, 0, 6});
+  Object& body = engine.create_object("Body", &animal);
+  Object& head = engine.create_object("Head", &animal);
+  head.transform().set_local_position({-1.0f, 0, 0});
+  auto& v = animal.add<MeshVisual>();
+  SkinPiece torso;
+  torso.size.size = {0.6f, 0.6f, 0.6f};
+  SkinPiece skull = torso;
+  skull.bone = 1;
+  v.set_skinned({body.ref(), head.ref()}, {torso, skull});
+  v.set_material(unlit({1, 1, 0, 1}));
+  Pixels rest = gl.run();
+  const int left = kW / 2 - 20;  // the head, 1 m to the left at 6 m
+  EXPECT_EQ(rest.at(left, kH / 2), glm::u8vec4(255, 255, 0, 255));
+  EXPECT_EQ(rest.at(kW / 2, kH / 2), glm::u8vec4(255, 255, 0, 255));
+  head.transform().set_local_position({1.0f, 0, 0});
+  Pixels moved = gl.run();
+  EXPECT_EQ(moved.at(left, kH / 2), glm::u8vec4(0, 0, 0, 255));
+  EXPECT_EQ(moved.at(kW - left, kH / 2), glm::u8vec4(255, 255, 0, 255));
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1) << "one animal, one mesh, one draw";
+}
+
+TEST_F(render_gl, EffectParticlesAndTrailsDrawOnTheirLayers) {
+  ViewCamera& cam = camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  cam.set_layer_mask(1u << 0);
+  gl.run();
+  engine.run_frame(1.0 / 60.0);
+  EffectBatch glow;
+  glow.blend = EffectBlend::Additive;
+  glow.particles.push_back({{0, 0, 5}, 2.0f, {1, 0.5f, 0, 1}, 0.0f, {0, 0, 0}});
+  EffectBatch hidden = glow;
+  hidden.layer = 5;
+  hidden.particles[0].position = {2, 0, 5};
+  TrailStrip trail;
+  trail.points = {{-3, -1.5f, 5}, {-1, -1.5f, 5}};
+  trail.widths = {0.5f, 0.5f};
+  trail.colors = {{0, 1, 1, 1}, {0, 1, 1, 1}};
+  draw_data->effects() = {glow, hidden};
+  draw_data->trails() = {trail};
+  Pixels shot = gl.draw();
+  const glm::u8vec4 centre = shot.at(kW / 2, kH / 2);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_GT(centre.g, 90);
+  EXPECT_EQ(shot.at(kW / 2 + 40, kH / 2), glm::u8vec4(0, 0, 0, 255)) << "layer 5 is not this camera's";
+  const glm::vec3 trail_px = cam.world_to_screen({-2, -1.5f, 5});
+  const glm::u8vec4 t = shot.at(int(trail_px.x), int(trail_px.y));
+  EXPECT_GT(t.g, 200);
+  EXPECT_GT(t.b, 200);
+  EXPECT_EQ(gl.renderer().draw_calls(), 2) << "one per batch and strip seen";
+}
+
+TEST_F(render_gl, SkyGradientCubeSkiesSunlightAndLensReflections) {
+  ViewCamera& cam = camera("Cam", CameraClear::Sky);
+  cam.set_field_of_view(90.0f);
+  Atmosphere& a = gl.renderer().atmosphere();
+  auto sky = std::make_shared<Material>();
+  sky->sky_top = {0, 0, 1};
+  sky->sky_horizon = {1, 1, 1};
+  sky->sky_bottom = {0, 1, 0};
+  a.sky = sky;
+  Pixels gradient = gl.run();
+  const glm::u8vec4 top = gradient.at(kW / 2, 0), horizon = gradient.at(kW / 2, kH / 2), bottom = gradient.at(kW / 2, kH - 1);
+  EXPECT_GT(horizon.r, 200) << "white at the horizon";
+  EXPECT_GT(horizon.g, 245);
+  EXPECT_LT(top.r, 120) << "blue toward the zenith";
+  EXPECT_GT(top.b, 250);
+  EXPECT_LT(bottom.r, 120) << "ground colour below the horizon";
+  EXPECT_GT(bottom.g, 250);
+  // A cube-map sky shows its cube instead.
+  sky->reflection = make_gradient_cube({1, 0, 0}, {1, 0, 0}, {1, 0, 0}, 4);
+  Pixels cube_sky = gl.run();
+  EXPECT_EQ(cube_sky.at(kW / 2, 10), glm::u8vec4(255, 0, 0, 255));
+  sky->reflection.reset();
+
+  // Sunlight from straight above: a box's top is lit, its front only by ambient.
+  a.sun_direction = {0, -1, 0};
+  a.sun_color = glm::vec3(0.6f);
+  a.ambient = glm::vec3(0.2f);
+  cam.object().transform().set_position({0, 2, 0});
+  cam.object().transform().set_euler({25, 0, 0});
+  auto grey = std::make_shared<Material>();
+  auto& crate = box("Crate", {0, 0, 5}, grey, glm::vec3(1.5f));
+  Pixels lit = gl.run();
+  const glm::vec3 top_px = cam.world_to_screen({0, 0.75f, 5.0f}), front_px = cam.world_to_screen({0, 0.0f, 4.25f});
+  EXPECT_NEAR(lit.at(int(top_px.x), int(top_px.y)).r, 0.8f * 255, 2.0f);
+  EXPECT_NEAR(lit.at(int(front_px.x), int(front_px.y)).r, 0.2f * 255, 2.0f);
+
+  // A scope lens reflects its cube map by its reflectivity.
+  auto lens = std::make_shared<Material>();
+  lens->unlit = true;
+  lens->color = {0, 0, 0, 1};
+  lens->reflection = make_gradient_cube({0, 1, 0}, {0, 1, 0}, {0, 1, 0}, 4);
+  lens->reflectivity = 0.5f;
+  crate.set_material(lens);
+  Pixels shiny = gl.run();
+  const glm::u8vec4 glint = shiny.at(int(front_px.x), int(front_px.y));
+  EXPECT_NEAR(glint.g, 127.5f, 2.0f);
+  EXPECT_EQ(glint.r, 0);
+}
+
+TEST(render_window, ReportsMissingDisplayInsteadOfCrashing) {
+  // Leave any display this process has behind for the length of the test.
+  struct Saved {
+    std::string name;
+    std::string value;
+    bool had;
+  };
+  std::vector<Saved> saved;
+  for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* v = std::getenv(n);
+    saved.push_back({n, v ? v : "", v != nullptr});
+    unsetenv(n);
+  }
+  Window w;
+  const std::string err = w.open("no display", 64, 64);
+  EXPECT_NE(err, "");
+  EXPECT_FALSE(w.is_open());
+  EXPECT_EQ(w.size(), glm::ivec2(0, 0));
+  w.swap();  // harmless when closed
+  for (const Saved& s : saved)
+    if (s.had) setenv(s.name.c_str(), s.value.c_str(), 1);
+  EXPECT_NE(Window().open("bad size", 0, 10), "");
+}
+
+TEST(render_window, OpensResizesAndTogglesFullscreen) {
+  bool missing = false;
+  if (std::string why = ensure_virtual_display(&missing); !why.empty()) {
+    if (missing) GTEST_SKIP() << why;
+    FAIL() << why;
+  }
+  Window w;
+  WindowOptions options;
+  options.vsync = false;
+  ASSERT_EQ(w.open("huntscope window test", 320, 200, options), "");
+  EXPECT_TRUE(w.is_open());
+  EXPECT_EQ(w.size(), glm::ivec2(320, 200));
+  EXPECT_FALSE(w.fullscreen());
+  w.toggle_fullscreen();
+  EXPECT_TRUE(w.fullscreen());
+  w.set_fullscreen(false);
+  EXPECT_FALSE(w.fullscreen());
+  w.swap();
+  w.close();
+  EXPECT_FALSE(w.is_open());
+  // Open again after a close: SDL's video starts afresh.
+  EXPECT_EQ(w.open("again", 64, 48, options), "");
+}
+
+TEST(render_window, ARendererOutlivingItsWindowFallsBackToDrawingNothing) {
+  bool missing = false;
+  if (std::string why = ensure_virtual_display(&missing); !why.empty()) {
+    if (missing) GTEST_SKIP() << why;
+    FAIL() << why;
+  }
+  Engine engine;
+  engine.events().set_echo(false);
+  engine.open_empty_scene();
+  auto& renderer = engine.add_service(std::make_unique<Renderer>(engine));
+  std::vector<uint8_t> rgba;
+  glm::ivec2 size;
+  {
+    Window w;
+    WindowOptions options;
+    options.hidden = true;
+    ASSERT_EQ(w.open("short-lived", 64, 48, options), "");
+    ASSERT_EQ(renderer.attach(w), "");
+    engine.create_object("Cam").add<ViewCamera>();
+    engine.run_frame(1.0 / 60.0);
+    renderer.draw_frame();
+    EXPECT_EQ(renderer.read_pixels(rgba, size), "");
+    EXPECT_EQ(size, glm::ivec2(64, 48));
+  }
+  engine.run_frame(1.0 / 60.0);
+  renderer.draw_frame();
+  EXPECT_FALSE(renderer.drawing());
+  EXPECT_NE(renderer.read_pixels(rgba, size), "");
+  EXPECT_NE(renderer.attach(*std::make_unique<Window>()), "") << "a window that is not open";
+}
+
+}  // namespace
+}  // namespace hs

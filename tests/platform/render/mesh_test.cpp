@@ -1,0 +1,181 @@
+// Meshes: primitives have the sizes they are asked for, terrain is the
+// surface its collider walks on, and skinned pieces follow their bones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/mesh_visual.h"
+#ifdef HS_RENDER_TEST_WITH_PHYSICS
+#include "platform/physics/collision_terrain.h"
+#endif
+
+namespace hs {
+namespace {
+
+struct Bounds {
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+};
+
+Bounds bounds_of(const MeshData& m) {
+  Bounds b;
+  for (const MeshVertex& v : m.vertices) {
+    b.lo = glm::min(b.lo, v.position);
+    b.hi = glm::max(b.hi, v.position);
+  }
+  return b;
+}
+
+TEST(render_mesh, PrimitivesHaveTheirAskedSizeAndSaneTriangles) {
+  struct Case {
+    PrimitiveKind kind;
+    PrimitiveSize size;
+    glm::vec3 extent;  // full size along X, Y, Z
+  };
+  const Case cases[] = {
+      {PrimitiveKind::Box, {{1, 2, 3}, 0.5f, 1.0f}, {1, 2, 3}},
+      {PrimitiveKind::Sphere, {{1, 1, 1}, 0.75f, 1.0f}, {1.5f, 1.5f, 1.5f}},
+      {PrimitiveKind::Capsule, {{1, 1, 1}, 0.25f, 2.0f}, {0.5f, 2.0f, 0.5f}},
+      {PrimitiveKind::Capsule, {{1, 1, 1}, 0.5f, 0.2f}, {1.0f, 1.0f, 1.0f}},  // never shorter than round
+      {PrimitiveKind::Cylinder, {{1, 1, 1}, 0.3f, 4.0f}, {0.6f, 4.0f, 0.6f}},
+      {PrimitiveKind::Cone, {{1, 1, 1}, 1.0f, 2.0f}, {2.0f, 2.0f, 2.0f}},
+      {PrimitiveKind::Plane, {{10, 1, 4}, 0.5f, 1.0f}, {10.0f, 0.0f, 4.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(primitive_name(c.kind));
+    const MeshData m = make_primitive(c.kind, c.size);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+    const Bounds b = bounds_of(m);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(b.hi[k] - b.lo[k], c.extent[k], 0.02f * std::max(c.extent[k], 1.0f)) << "axis " << k;
+      EXPECT_NEAR(b.hi[k] + b.lo[k], 0.0f, 1e-4f) << "centred on axis " << k;
+    }
+    for (const MeshVertex& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+  }
+  // Every sphere vertex lies on the sphere, its normal pointing outwards.
+  for (const MeshVertex& v : make_primitive(PrimitiveKind::Sphere, {{1, 1, 1}, 2.0f, 1.0f}).vertices) {
+    EXPECT_NEAR(glm::length(v.position), 2.0f, 1e-4f);
+    EXPECT_GT(glm::dot(v.normal, v.position), 0.0f);
+  }
+}
+
+TEST(render_mesh, RepeatedPrimitivesShareOneMesh) {
+  auto a = shared_primitive(PrimitiveKind::Box, {{1, 2, 3}, 0.1f, 7.0f});
+  auto b = shared_primitive(PrimitiveKind::Box, {{1, 2, 3}, 0.9f, 1.0f});  // radius and height mean nothing to a box
+  auto c = shared_primitive(PrimitiveKind::Box, {{1, 2, 4}, 0.1f, 7.0f});
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+// The height of the mesh's surface under (x, z), found among its triangles.
+float mesh_height(const MeshData& m, float x, float z) {
+  for (size_t t = 0; t < m.indices.size(); t += 3) {
+    const glm::vec3 &a = m.vertices[m.indices[t]].position, &b = m.vertices[m.indices[t + 1]].position,
+                    &c = m.vertices[m.indices[t + 2]].position;
+    const float d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+    const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / d;
+    const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / d;
+    if (u >= -1e-5f && v >= -1e-5f && u + v <= 1.0f + 1e-5f) return u * a.y + v * b.y + (1.0f - u - v) * c.y;
+  }
+  return NAN;
+}
+
+TEST(render_mesh, TerrainErrorsAreReported) {
+  MeshData m;
+  EXPECT_NE(make_terrain(1, {0.0f}, {10, 10}, 1, m), "");
+  EXPECT_NE(make_terrain(3, {0, 0, 0}, {10, 10}, 1, m).find("needs 9 heights"), std::string::npos);
+  EXPECT_NE(make_terrain(2, {0, 0, 0, 0}, {0, 10}, 1, m), "");
+  EXPECT_NE(make_terrain(2, {0, NAN, 0, 0}, {10, 10}, 1, m), "");
+  EXPECT_TRUE(m.vertices.empty());
+}
+
+#ifdef HS_RENDER_TEST_WITH_PHYSICS
+TEST(render_mesh, TerrainIsTheSurfaceItsColliderReads) {
+  // A grid whose cells are warped so that the diagonal split shows.
+  const int res = 5;
+  const glm::vec2 size(40.0f, 20.0f);
+  const float max_height = 6.0f;
+  std::vector<float> h;
+  for (int z = 0; z < res; ++z)
+    for (int x = 0; x < res; ++x) h.push_back(float((x * 7 + z * 3) % 5) / 4.0f);
+  MeshData mesh;
+  ASSERT_EQ(make_terrain(res, h, size, max_height, mesh), "");
+
+  Engine engine;
+  engine.events().set_echo(false);
+  engine.open_empty_scene();
+  auto& collider = engine.create_object("Ground").add<CollisionTerrain>();
+  collider.set_heights(res, h);
+  collider.set_size(size);
+  collider.set_max_height(max_height);
+  for (float fx : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f})
+    for (float fz : {0.15f, 0.45f, 0.8f})
+      for (int cell = 0; cell < res - 1; ++cell) {
+        const float x = (float(cell) + fx) * size.x / float(res - 1);
+        const float z = (float(cell) + fz) * size.y / float(res - 1);
+        EXPECT_NEAR(mesh_height(mesh, x, z), collider.local_height_at(x, z), 1e-4f) << x << ", " << z;
+      }
+}
+#endif
+
+TEST(render_mesh, HeightFunctionsSampleTheGridLayout) {
+  const auto h = sample_heights(3, {10.0f, 20.0f}, 4.0f, [](float x, float z) { return x + z * 0.1f; });
+  ASSERT_EQ(h.size(), 9u);
+  EXPECT_FLOAT_EQ(h[1] * 4.0f, 5.0f);        // x = 5, z = 0
+  EXPECT_FLOAT_EQ(h[3] * 4.0f, 1.0f);        // x = 0, z = 10: rows run along +Z
+  EXPECT_FLOAT_EQ(h[8] * 4.0f, 10.0f + 2.0f);
+}
+
+TEST(render_mesh, SkinnedPiecesFollowTheirBones) {
+  Engine engine;
+  engine.events().set_echo(false);
+  engine.open_empty_scene();
+  Object& animal = engine.create_object("Animal");
+  animal.transform().set_position({5, 0, 0});
+  Object& body = engine.create_object("Body", &animal);
+  Object& head = engine.create_object("Head", &animal);
+  head.transform().set_local_position({0, 1, 1});
+  auto& visual = animal.add<MeshVisual>();
+  SkinPiece torso;
+  torso.size.size = {1, 1, 2};
+  SkinPiece skull;
+  skull.bone = 1;
+  skull.size.size = {0.4f, 0.4f, 0.4f};
+  skull.position = {0, 0, 0.2f};
+  visual.set_skinned({body.ref(), head.ref()}, {torso, skull});
+  auto mesh = visual.mesh();
+  ASSERT_TRUE(mesh);
+  ASSERT_TRUE(mesh->skinned);
+  EXPECT_EQ(mesh->bone_count, 2);
+  // At rest the head piece sits at the head, in the animal's space.
+  glm::vec3 head_centre(0.0f);
+  int n = 0;
+  for (const MeshVertex& v : mesh->vertices)
+    if (v.bone == 1.0f) {
+      head_centre += v.position;
+      ++n;
+    }
+  ASSERT_GT(n, 0);
+  head_centre /= float(n);
+  EXPECT_NEAR(glm::distance(head_centre, glm::vec3(0, 1, 1.2f)), 0.0f, 1e-4f);
+
+  std::vector<glm::mat4> bones;
+  visual.bone_matrices(bones);
+  ASSERT_EQ(bones.size(), 2u);
+  EXPECT_EQ(bones[1], glm::mat4(1.0f)) << "no move at rest";
+  // The head turns and lifts; the torso stays.
+  head.transform().set_local_position({0, 2, 1});
+  head.transform().set_local_euler({0, 90, 0});
+  animal.transform().set_position({-3, 0, 0});  // moving the whole animal moves no bone within it
+  visual.bone_matrices(bones);
+  EXPECT_EQ(bones[0], glm::mat4(1.0f));
+  const glm::vec3 moved = glm::vec3(bones[1] * glm::vec4(head_centre, 1.0f));
+  EXPECT_NEAR(glm::distance(moved, glm::vec3(0.2f, 2.0f, 1.0f)), 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace hs

@@ -1,0 +1,79 @@
+// Every shader body must validate as GLSL ES 3.00 (and desktop 3.30), so
+// that the same files serve both targets.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/render/shader_sources.h"
+
+extern char** environ;
+
+namespace hs {
+namespace {
+
+bool have_validator() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+    if (access((std::string(dir) + "/glslangValidator").c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// Runs glslangValidator on the text as the given stage; returns its exit code.
+int validate(const std::string& text, const std::string& stage, const std::string& tag) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("hs-shader-" + std::to_string(getpid()) + "-" + tag + "." + stage);
+  std::ofstream(file) << text;
+  const char* argv[] = {"glslangValidator", "-S", stage.c_str(), file.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int status = -1;
+  if (posix_spawnp(&pid, "glslangValidator", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0)
+    waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  std::filesystem::remove(file);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string stage_of(std::string_view name) { return std::string(name.substr(name.rfind('.') + 1)); }
+
+TEST(render_shaders, EveryShaderFileIsEmbedded) {
+  std::set<std::string> files, embedded;
+  for (auto& e : std::filesystem::directory_iterator(HS_RENDER_SHADER_DIR)) files.insert(e.path().filename().string());
+  for (const ShaderSource& s : shader_sources()) {
+    embedded.insert(std::string(s.name));
+    EXPECT_FALSE(s.body.empty()) << s.name;
+    EXPECT_EQ(s.body.find("#version"), std::string_view::npos) << s.name << " carries its own version line";
+  }
+  EXPECT_EQ(files, embedded);
+  EXPECT_GE(embedded.size(), 10u);
+}
+
+TEST(render_shaders, EveryShaderValidatesAsEs300AndDesktop330) {
+  if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
+  for (const ShaderSource& s : shader_sources()) {
+    const std::string stage = stage_of(s.name);
+    const std::string es = shader_text(s.name, ShaderTarget::Es30);
+    ASSERT_EQ(es.rfind("#version 300 es\n", 0), 0u);
+    EXPECT_EQ(validate(es, stage, "es"), 0) << s.name << " is not valid GLSL ES 3.00";
+    EXPECT_EQ(validate(shader_text(s.name, ShaderTarget::DesktopGl33), stage, "gl"), 0)
+        << s.name << " is not valid GLSL 3.30";
+  }
+}
+
+TEST(render_shaders, TheValidatorCatchesDesktopOnlyCode) {
+  if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
+  // texture2D is gone from ES 3.00; a body that leans on it must fail there.
+  const std::string body = "uniform sampler2D s; in vec2 uv; out vec4 c; void main() { c = texture2D(s, uv); }\n";
+  EXPECT_NE(validate(std::string(shader_header(ShaderTarget::Es30)) + body, "frag", "bad"), 0);
+}
+
+}  // namespace
+}  // namespace hs
