@@ -41,9 +41,7 @@ fs::path content_dir() {
   return fs::path(HS_CONTENT_DIR);
 }
 
-namespace {
-
-void register_classes() {
+void register_game_classes() {
   register_state_classes();
   register_animation_classes();
   register_audio_classes();
@@ -54,6 +52,8 @@ void register_classes() {
   register_physics_classes();
   register_navigation_classes();
 }
+
+namespace {
 
 BootResult failure(std::string error, int code) {
   BootResult r;
@@ -85,7 +85,7 @@ BootResult boot_game(const BootSettings& settings) {
     fs::create_directories(data, ec);
   }
 
-  register_classes();
+  register_game_classes();
 
   BootResult r;
   Game& g = r.game;

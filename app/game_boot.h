@@ -50,4 +50,9 @@ std::filesystem::path content_dir();
 
 BootResult boot_game(const BootSettings& settings);
 
+// Makes every component class of the game and its engine known to the
+// scene loader (by name, for scene files). Boot does it; so do tests that
+// load the shipped content into an engine of their own.
+void register_game_classes();
+
 }  // namespace hs

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/game_boot.h"
 #include "platform/core/engine.h"
 #include "state/first_scene.h"
 #include "state/loadingcustom.h"
-#include "state/register_state_classes.h"
 #include "state/start_screen.h"
 #include "state/timed_loading_panel.h"
 #include "state/visibility_switches.h"
@@ -16,7 +16,8 @@ constexpr double kDt = 1.0 / 60.0;
 class SceneFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_state_classes();
+    // The shipped scenes carry widgets and 3D views as well as the flow.
+    register_game_classes();
     StartScreen::visits = 0;
     ASSERT_EQ(engine.scene_table().load(std::filesystem::path(HS_SOURCE_DIR) / "content/scenes.json"), "");
   }
