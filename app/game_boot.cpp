@@ -99,9 +99,11 @@ BootResult boot_game(const BootSettings& settings) {
   if (!store) return failure("cannot start the progress store in " + data.string(), 1);
   engine.add_service(std::make_unique<Progress>(std::move(store)));
   g.input = &engine.add_service(std::make_unique<InputState>());
+  // Widgets first: a finger or click on a button is the button's, and the
+  // virtual input leaves it alone.
+  add_ui_services(engine);
   engine.add_service(std::make_unique<VirtualInput>(engine));
   engine.add_service(std::make_unique<Tweens>(engine));
-  add_ui_services(engine);
   // Draws nothing until a window attaches it; headless runs never do.
   engine.add_service(std::make_unique<Renderer>(engine));
   engine.add_service(std::make_unique<SoundSystem>(

@@ -1,5 +1,5 @@
 // Frame time of a hunt-sized scene (300 drawn objects, terrain, fog, sky,
-// and 100 screen quads standing for widgets) drawn by the GL backend under
+// and 100 screen widgets) drawn by the GL backend under
 // the virtual display, with its draw calls; and how draw calls follow the
 // number of materials rather than the number of objects.
 //
@@ -19,6 +19,11 @@
 #include "platform/render/renderer.h"
 #include "platform/render/testing/render_test_display.h"
 #include "platform/render/view_camera.h"
+#include "platform/ui/screen_root.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_classes.h"
+#include "platform/ui/widget_image.h"
+#include "platform/ui/widget_rect.h"
 
 namespace hs {
 namespace {
@@ -31,32 +36,36 @@ std::shared_ptr<Material> material(const glm::vec4& c) {
   return m;
 }
 
-// Widgets: panels, rounded buttons, a ring, a fill bar, and glyph quads
-// from one coverage atlas, the way the hunt screen stacks them.
-void add_widgets(FrameDrawData& d, const std::shared_ptr<const ScreenImage>& atlas) {
+// 100 screen widgets the way the hunt screen stacks them: panels, rounded
+// buttons, rings and fill bars, and 50 text labels (one glyph atlas), built
+// from the real widget components and painted by the widget services.
+void add_widgets(Engine& engine) {
+  add_ui_services(engine);
+  Object& canvas = engine.create_object("Canvas");
+  canvas.add<ScreenRoot>();
   for (int i = 0; i < 100; ++i) {
-    ScreenQuad q;
-    const float x = float(20 + (i % 20) * 60), y = float(20 + (i / 20) * 60);
-    q.min = {x, y};
-    q.max = {x + 50, y + 40};
-    q.color = {1, 1, 1, 0.8f};
-    switch (i % 5) {
-      case 0: q.shape = ScreenShape::RoundedRect; q.shape_param = 8; break;
-      case 1: q.shape = ScreenShape::Ring; q.shape_param = 0.2f; break;
-      case 2: q.fill = ScreenFill::Horizontal; q.fill_amount = 0.6f; break;
-      default:
-        q.shape = ScreenShape::Glyph;
-        q.image = atlas;
-        q.uv_min = {0.0f, 0.0f};
-        q.uv_max = {0.1f, 0.1f};
-        break;
+    Object& o = engine.create_object("Widget", &canvas);
+    const glm::vec2 at(float(20 + (i % 10) * 124), float(20 + (i / 10) * 68));
+    o.add<WidgetRect>().place(glm::vec2(0.0f), glm::vec2(0.0f), at, {116, 56});
+    if (i % 2 == 1) {
+      auto& t = o.add<TextLabel>();
+      t.set_text("Coins " + std::to_string(1000 + i * 37));
+      t.set_font_size(22);
+      continue;
     }
-    d.screen().push_back(q);
+    auto& img = o.add<WidgetImage>();
+    img.set_color({1, 1, 1, 0.8f});
+    switch (i % 6) {
+      case 0: img.set_shape(ImageShape::RoundedRect); img.set_shape_param(8); break;
+      case 2: img.set_shape(ImageShape::Ring); img.set_shape_param(0.2f); break;
+      default: img.set_fill_method(FillMethod::Horizontal); img.set_fill_amount(0.6f); break;
+    }
   }
 }
 
 struct Bench {
-  Engine engine;
+  // The content folder holds the font the text labels draw with.
+  Engine engine{EngineConfig{std::filesystem::path(HS_SOURCE_DIR) / "content", 1}};
   RenderHarness gl{engine};
   std::string error;
 
@@ -85,11 +94,9 @@ struct Bench {
   }
 
   // Runs frames until state ends; draw calls of the last frame as counters.
-  void measure(benchmark::State& state, const std::shared_ptr<const ScreenImage>& atlas = nullptr) {
-    FrameDrawData& d = *engine.service<FrameDrawData>();
+  void measure(benchmark::State& state) {
     auto frame = [&] {
       engine.run_frame(1.0 / 60.0);
-      if (atlas) add_widgets(d, atlas);
       gl.renderer().draw_frame();
       gl.renderer().wait_for_gpu();
     };
@@ -126,15 +133,13 @@ void BM_HuntFrame(benchmark::State& state) {
     const float ground_y = height(x + 100.0f, z + 20.0f) - 2.0f;
     b.place(s, {{1.5f, 1.5f, 1.5f}, 0.6f, 3.0f}, {x, ground_y + 1.0f, z}, mats[1 + i % 5]);
   }
-  auto atlas = std::make_shared<ScreenImage>();
-  atlas->width = atlas->height = 256;
-  atlas->channels = 1;
-  atlas->pixels.assign(256 * 256, 200);
-  b.measure(state, atlas);
+  add_widgets(b.engine);
+  b.measure(state);
   // HS_RENDER_BENCH_PNG=file keeps a picture of the measured frame.
   if (const char* png = std::getenv("HS_RENDER_BENCH_PNG")) r.save_screenshot(png);
   state.counters["objects"] = 300;
-  state.counters["screen_quads"] = 100;
+  state.counters["widgets"] = 100;
+  state.counters["screen_quads"] = double(b.engine.service<FrameDrawData>()->screen().size());
 }
 BENCHMARK(BM_HuntFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 

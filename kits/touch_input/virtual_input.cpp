@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/render/frame_draw_data.h"
+#include "platform/ui/pointer_events.h"
 
 namespace hs {
 
@@ -97,7 +98,8 @@ void VirtualInput::read_touches(const InputState& in, TouchOutput& out) {
   });
   for (const Touch& t : touches) {
     auto claim = std::find_if(claims_.begin(), claims_.end(), [&](const Claim& c) { return c.finger == t.id; });
-    if (claim == claims_.end() && t.phase == TouchPhase::Began) {
+    const PointerEvents* widgets = engine_.service<PointerEvents>();
+    if (claim == claims_.end() && t.phase == TouchPhase::Began && !(widgets && widgets->touch_over_widget(t.id))) {
       // Where the finger landed, before any motion fed in the same frame.
       if (TouchArea* a = area_for(sc.share(t.position - t.delta))) {
         claims_.push_back({t.id, Ref<TouchArea>(a)});
@@ -141,10 +143,15 @@ void VirtualInput::on_frame_start() {
     move += in->left_stick();
     move.x += held_pair(*in, "D", "Right") - held_pair(*in, "A", "Left");
     move.y += held_pair(*in, "W", "Up") - held_pair(*in, "S", "Down");
-    fire1 = in->button_held(MouseButton::Left) || in->pad_held("righttrigger");
-    fire2 = in->button_held(MouseButton::Right) || in->pad_held("lefttrigger");
-    tap1 = in->button_pressed(MouseButton::Left) && in->button_released(MouseButton::Left);
-    tap2 = in->button_pressed(MouseButton::Right) && in->button_released(MouseButton::Right);
+    const PointerEvents* widgets = engine_.service<PointerEvents>();
+    const bool over_widget = widgets && widgets->pointer_over_widget();
+    if (in->button_pressed(MouseButton::Left)) left_on_widget_ = over_widget;
+    if (in->button_pressed(MouseButton::Right)) right_on_widget_ = over_widget;
+    const bool left = !left_on_widget_, right = !right_on_widget_;
+    fire1 = (left && in->button_held(MouseButton::Left)) || in->pad_held("righttrigger");
+    fire2 = (right && in->button_held(MouseButton::Right)) || in->pad_held("lefttrigger");
+    tap1 = left && in->button_pressed(MouseButton::Left) && in->button_released(MouseButton::Left);
+    tap2 = right && in->button_pressed(MouseButton::Right) && in->button_released(MouseButton::Right);
   }
   if (settings_.invert_y) look.y = -look.y;
 

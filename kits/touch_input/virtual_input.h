@@ -19,6 +19,11 @@
 // frame, whatever the devices do; names other than the five read the
 // scripted value alone. Button areas may name other buttons too.
 //
+// Fingers and mouse presses that land on a screen widget (a button, say)
+// belong to the widget: they feed no touch area and no Fire button, so a
+// tap on PAUSE neither turns the view nor fires. The widget pointer events
+// must therefore run first in the frame: the app adds them before this.
+//
 // Touch areas find the service when they are switched on, so the app adds
 // it (after InputState) before any scene opens. The screen size comes from
 // FrameDrawData when there is one.
@@ -96,6 +101,9 @@ class VirtualInput : public Service {
   std::vector<Claim> claims_;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, Edge, std::less<>> buttons_;
+  // A mouse button pressed over a widget stays the widget's until released.
+  bool left_on_widget_ = false;
+  bool right_on_widget_ = false;
 };
 
 }  // namespace hs

@@ -12,6 +12,11 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/render/frame_draw_data.h"
+#include "platform/ui/push_button.h"
+#include "platform/ui/screen_root.h"
+#include "platform/ui/ui_classes.h"
+#include "platform/ui/widget_image.h"
+#include "platform/ui/widget_rect.h"
 #include "tests/platform/core/content_dir.h"
 
 namespace hs::test {
@@ -298,6 +303,64 @@ TEST(touch_input_content, ASceneFileLaysOutTheAreas) {
   const auto* stick = engine.find("Stick")->get<TouchStickArea>();
   EXPECT_NEAR(stick->value().x, 1.0f, 1e-5f) << "centred on the middle of its area, 144 pixels a radius";
   EXPECT_NEAR(stick->value().y, 0.0f, 1e-5f);
+}
+
+// A screen button over a full-screen look pad: fingers and clicks that land
+// on the button are the button's, not the pad's and not Fire1's.
+class touch_input_widgets : public ::testing::Test {
+ protected:
+  touch_input_widgets() {
+    engine.events().set_echo(false);
+    input = &engine.add_service(std::make_unique<InputState>());
+    engine.add_service(std::make_unique<FrameDrawData>()).set_screen_size({1000, 500});
+    add_ui_services(engine);  // as the boot does: widgets before the virtual input
+    engine.add_service(std::make_unique<VirtualInput>(engine));
+    engine.open_empty_scene("Touch");
+    Object& canvas = engine.create_object("Canvas");
+    canvas.add<ScreenRoot>();
+    Object& button = engine.create_object("Pause", &canvas);
+    button.add<WidgetRect>().place(glm::vec2(0.0f), glm::vec2(0.0f), {0, 0}, {100, 100});
+    button.add<WidgetImage>();
+    button.add<PushButton>();
+    engine.create_object("Pad").add<TouchLookPad>().rect = {0, 0, 1, 1};
+    reader = &engine.create_object("Reader").add<Reader>();
+  }
+  void frame() {
+    input->begin_frame();
+    engine.run_frame(kDt);
+  }
+  Engine engine;
+  InputState* input = nullptr;
+  const Reader* reader = nullptr;
+};
+
+TEST_F(touch_input_widgets, FingersAndClicksOnAWidgetFeedNeitherLookNorFire) {
+  input->touch_down(1, {50, 50});  // on the button
+  frame();
+  input->touch_move(1, {400, 50});
+  frame();
+  EXPECT_EQ(reader->look, glm::vec2(0.0f)) << "a drag that starts on a button never turns the view";
+  input->touch_up(1, {400, 50});
+  input->touch_down(2, {500, 300});  // beside it
+  frame();
+  input->touch_move(2, {600, 300});
+  frame();
+  EXPECT_GT(reader->look.x, 0.0f);
+  input->touch_up(2, {600, 300});
+  frame();
+
+  input->set_pointer({50, 50});
+  input->press_button(MouseButton::Left);
+  frame();
+  EXPECT_FALSE(reader->fire1_held) << "clicking a button does not fire";
+  input->set_pointer({500, 300});  // dragged off the button: still the button's press
+  frame();
+  EXPECT_FALSE(reader->fire1_held);
+  input->release_button(MouseButton::Left);
+  frame();
+  input->press_button(MouseButton::Left);
+  frame();
+  EXPECT_TRUE(reader->fire1_held) << "a press beside the widgets fires";
 }
 
 }  // namespace
