@@ -14,6 +14,7 @@
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_classes.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera_visibility.h"
 #include "platform/render/effects/render_effects_classes.h"
 #include "platform/render/frame_draw_data.h"
 #include "platform/render/render_classes.h"
@@ -106,6 +107,8 @@ BootResult boot_game(const BootSettings& settings) {
   engine.add_service(std::make_unique<Tweens>(engine));
   // Draws nothing until a window attaches it; headless runs never do.
   engine.add_service(std::make_unique<Renderer>(engine));
+  // Tells animation what the cameras see, with or without a window.
+  engine.add_service<OnScreenTest>(std::make_unique<CameraVisibility>(engine));
   engine.add_service(std::make_unique<SoundSystem>(
       engine, settings.headless ? SoundOutput::kNone : SoundOutput::kDefaultDevice));
   // Physics before navigation: the navigation mesh is built from the

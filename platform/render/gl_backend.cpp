@@ -14,6 +14,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/frustum.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/shader_sources.h"
 
@@ -83,25 +84,7 @@ struct GpuMesh {
   std::weak_ptr<const MeshData> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
-  glm::vec3 centre{0.0f};  // bounding sphere in mesh space
-  float radius = 0.0f;
-};
-
-// The six planes of a view's frustum, pointing inwards.
-struct Frustum {
-  glm::vec4 planes[6];
-
-  explicit Frustum(const glm::mat4& m) {
-    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    const glm::vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) planes[i] = p[i] / std::max(glm::length(glm::vec3(p[i])), 1e-12f);
-  }
-  bool sees(const glm::vec3& c, float r) const {
-    for (const glm::vec4& p : planes)
-      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-    return true;
-  }
+  BoundingSphere bounds;  // in mesh space
 };
 
 struct GpuTexture {
@@ -350,15 +333,7 @@ class GlBackend : public RenderBackend {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.count = GLsizei(mesh->indices.size());
-    if (!mesh->vertices.empty()) {
-      glm::vec3 lo(mesh->vertices[0].position), hi(lo);
-      for (const MeshVertex& v : mesh->vertices) {
-        lo = glm::min(lo, v.position);
-        hi = glm::max(hi, v.position);
-      }
-      g.centre = (lo + hi) * 0.5f;
-      for (const MeshVertex& v : mesh->vertices) g.radius = std::max(g.radius, glm::distance(v.position, g.centre));
-    }
+    g.bounds = BoundingSphere::of(*mesh);
     return meshes_.emplace(mesh.get(), g).first->second;
   }
 
@@ -505,10 +480,7 @@ class GlBackend : public RenderBackend {
       if (it.layer < 0 || it.layer >= 32 || !(cam.layer_mask & (1u << it.layer))) continue;
       // Skinned meshes bend beyond their rest bounds; they are few and always drawn.
       if (!it.mesh->skinned) {
-        const GpuMesh& g = gpu_mesh(it.mesh);
-        const float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
-                                      glm::length(glm::vec3(it.model[2]))});
-        if (!frustum.sees(glm::vec3(it.model * glm::vec4(g.centre, 1.0f)), g.radius * scale)) continue;
+        if (!frustum.sees(gpu_mesh(it.mesh).bounds.placed(it.model))) continue;
       }
       visible_.push_back(&it);
     }

@@ -1,6 +1,8 @@
 // MeshVisual: fields, mesh building and skinning matrices.
 #include "platform/render/mesh_visual.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
@@ -148,7 +150,10 @@ glm::mat4 MeshVisual::model_matrix() const {
 }
 
 std::shared_ptr<const MeshData> MeshVisual::mesh() {
-  if (dirty_) build();
+  if (dirty_) {
+    build();
+    measure();
+  }
   return mesh_;
 }
 
@@ -202,6 +207,52 @@ void MeshVisual::bone_matrices(std::vector<glm::mat4>& out) const {
   const glm::mat4 to_mesh = glm::inverse(model_matrix());
   for (size_t i = 0; i < bind_inverse_.size() && i < bones_.size(); ++i)
     if (Object* b = bones_[i].get()) out[i] = to_mesh * b->transform().local_to_world() * bind_inverse_[i];
+}
+
+
+void MeshVisual::measure() {
+  bounds_ = mesh_ ? BoundingSphere::of(*mesh_) : BoundingSphere{};
+  bone_bounds_.clear();
+  if (!mesh_ || !mesh_->skinned || bind_inverse_.empty()) return;
+  // Per bone: the box of its vertices in its own space, then the farthest one.
+  const size_t n = bind_inverse_.size();
+  std::vector<glm::vec3> lo(n, glm::vec3(0.0f)), hi(n, glm::vec3(0.0f));
+  std::vector<bool> used(n, false);
+  auto bone_of = [n](const MeshVertex& v) { return std::min(size_t(std::max(v.bone, 0.0f) + 0.5f), n - 1); };
+  for (const MeshVertex& v : mesh_->vertices) {
+    const size_t b = bone_of(v);
+    const glm::vec3 p(bind_inverse_[b] * glm::vec4(v.position, 1.0f));
+    lo[b] = used[b] ? glm::min(lo[b], p) : p;
+    hi[b] = used[b] ? glm::max(hi[b], p) : p;
+    used[b] = true;
+  }
+  bone_bounds_.assign(n, BoundingSphere{glm::vec3(0.0f), -1.0f});
+  for (size_t b = 0; b < n; ++b)
+    if (used[b]) bone_bounds_[b] = {(lo[b] + hi[b]) * 0.5f, 0.0f};
+  for (const MeshVertex& v : mesh_->vertices) {
+    const size_t b = bone_of(v);
+    const glm::vec3 p(bind_inverse_[b] * glm::vec4(v.position, 1.0f));
+    bone_bounds_[b].radius = std::max(bone_bounds_[b].radius, glm::distance(p, bone_bounds_[b].centre));
+  }
+}
+
+BoundingSphere MeshVisual::world_bounds() {
+  mesh();
+  const glm::mat4 model = model_matrix();
+  if (bone_bounds_.empty()) return bounds_.placed(model);
+  BoundingSphere out;
+  bool any = false;
+  for (size_t i = 0; i < bone_bounds_.size(); ++i) {
+    if (bone_bounds_[i].radius < 0.0f) continue;
+    // A bone that is gone leaves its pieces where the mesh was built.
+    const Object* b = i < bones_.size() ? bones_[i].get() : nullptr;
+    const glm::mat4 to_world = b ? b->transform().local_to_world() : model * glm::inverse(bind_inverse_[i]);
+    const BoundingSphere s = bone_bounds_[i].placed(to_world);
+    if (any) out.enclose(s);
+    else out = s;
+    any = true;
+  }
+  return any ? out : bounds_.placed(model);
 }
 
 }  // namespace hs

@@ -25,6 +25,7 @@
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/render/frustum.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
 
@@ -87,9 +88,14 @@ class MeshVisual : public Component {
   // Skinned meshes: each bone's move from its place when the mesh was built,
   // in mesh space.
   void bone_matrices(std::vector<glm::mat4>& out) const;
+  // A world sphere holding the mesh as it stands now (each vertex follows
+  // one bone, so skinned meshes are bounded through their bones' places).
+  // Radius 0 at the object when there is no mesh.
+  BoundingSphere world_bounds();
 
  private:
   void build();
+  void measure();
 
   MeshShape shape_ = MeshShape::Box;
   glm::vec3 size_{1.0f};
@@ -109,6 +115,10 @@ class MeshVisual : public Component {
   std::shared_ptr<const MeshData> mesh_;
   std::string mesh_error_;
   std::vector<glm::mat4> bind_inverse_;
+  BoundingSphere bounds_;  // mesh space
+  // Skinned: the sphere of each bone's vertices in that bone's space;
+  // negative radius for a bone that moves none.
+  std::vector<BoundingSphere> bone_bounds_;
 };
 
 }  // namespace hs

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/render/camera_visibility.h"
 #include "platform/render/color_filter.h"
 #include "platform/render/focus_blur.h"
 #include "platform/render/frame_draw_data.h"
@@ -315,6 +316,29 @@ TEST_F(render_gl, ObjectsOutOfViewCostNoDraw) {
   Pixels shot = gl.run();
   EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1);
   EXPECT_EQ(shot.at(2, kH / 2), glm::u8vec4(255, 255, 255, 255));
+}
+
+TEST_F(render_gl, TheOnScreenTestAgreesWithWhatIsDrawn) {
+  auto& vis = static_cast<CameraVisibility&>(
+      engine.add_service<OnScreenTest>(std::make_unique<CameraVisibility>(engine)));
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  MeshVisual& b = box("Box", {0, 0, 10}, unlit({1, 1, 1, 1}));
+  // Sweeps across the side, top, near and far planes, where the two could part.
+  std::vector<glm::vec3> spots;
+  for (float x = 6.0f; x <= 10.0f; x += 0.25f) spots.push_back({x, 0, 10});
+  for (float y = 4.5f; y <= 8.0f; y += 0.25f) spots.push_back({0, y, 10});
+  for (float z = -1.5f; z <= 1.0f; z += 0.25f) spots.push_back({0, 0, z});
+  for (float z = 998.0f; z <= 1002.0f; z += 0.5f) spots.push_back({0, 0, z});
+  int drawn = 0;
+  for (const glm::vec3& at : spots) {
+    b.object().transform().set_position(at);
+    gl.run();
+    const bool draws = gl.renderer().mesh_draw_calls() > 0;
+    drawn += draws;
+    EXPECT_EQ(vis.on_screen(b.object()), draws) << "at " << at.x << ", " << at.y << ", " << at.z;
+  }
+  EXPECT_GT(drawn, 4);
+  EXPECT_LT(drawn, int(spots.size()) - 4);
 }
 
 TEST_F(render_gl, SkinnedMeshesMoveWithTheirBonesOnTheGpu) {
