@@ -3,24 +3,9 @@
 // players and state machines.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/animation/clip_state_machine.h"
 #include "tests/platform/animation/animation_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace hs::test {
 namespace {
@@ -60,9 +45,10 @@ TEST_F(anim_steady, FramesOfPlayersAndStateMachinesDoNotAllocate) {
     engine.run_frame(kFrame);
   };
   for (int n = 0; n < 80; ++n) frame(n);  // warm up: every list at its size
-  const long before = g_allocations.load();
+  const long before = allocation_count();
+  ASSERT_GT(before, 0) << "the counter sees the set-up's allocations";
   for (int n = 80; n < 200; ++n) frame(n);
-  const long during = g_allocations.load() - before;
+  const long during = allocation_count() - before;
   EXPECT_EQ(during, 0);
   // The frames did animate and fire events.
   EXPECT_GT(engine.find("A0")->get<EventCounter>()->footsteps, 3);

@@ -1,23 +1,8 @@
 // The camera test allocates nothing per frame once its lists have grown: a
 // counting allocator watches frames of off-screen players, some seen and
 // some not, under two moving cameras.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/platform/render/visibility_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace hs::test {
 namespace {
@@ -42,9 +27,10 @@ TEST_F(render_visibility_steady, FramesOfJudgedPlayersDoNotAllocate) {
     engine.run_frame(kFrame);
   };
   for (int n = 0; n < 30; ++n) frame(n);
-  const long before = g_allocations.load();
+  const long before = allocation_count();
+  ASSERT_GT(before, 0) << "the counter sees the set-up's allocations";
   for (int n = 30; n < 150; ++n) frame(n);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(allocation_count() - before, 0);
   // The frames did judge both ways.
   EXPECT_GT(leg(*animals[0]).transform().local_position().z, 0.0f) << "in front: animates";
   EXPECT_EQ(leg(*animals[1]).transform().local_position(), glm::vec3(0.0f)) << "behind, layer 0: held";
