@@ -17,6 +17,15 @@ Window::~Window() { close(); }
 std::string Window::open(const std::string& title, int width, int height, const WindowOptions& options) {
   close();
   if (width <= 0 || height <= 0) return "cannot open a window of " + std::to_string(width) + "x" + std::to_string(height);
+  // With neither display named, probing SDL's drivers only prints the
+  // display libraries' own complaints before the same answer. A console
+  // driver (kmsdrm) is still there for whoever names it in SDL_VIDEODRIVER.
+  const auto named = [](const char* var) {
+    const char* v = std::getenv(var);
+    return v && *v;
+  };
+  if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot start SDL's video: ") + SDL_GetError();
   video_started_ = true;
   // Without a display SDL may fall back to drawing off screen, where nobody
