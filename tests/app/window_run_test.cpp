@@ -3,6 +3,8 @@
 // the game says how to run headless and exits 1 without a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "platform/render/frame_draw_data.h"
@@ -52,6 +54,7 @@ TEST(app_window, WithoutADisplayTheGameSaysHowToRunHeadless) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line, nothing else:\n" << r.err;
 }
 
 }  // namespace
