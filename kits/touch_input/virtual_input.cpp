@@ -155,11 +155,13 @@ void VirtualInput::on_frame_start() {
   }
   if (settings_.invert_y) look.y = -look.y;
 
-  axes_[std::string(kMouseX)] = look.x;
-  axes_[std::string(kMouseY)] = look.y;
-  axes_[std::string(kScrollWheel)] = wheel;
-  axes_[std::string(kHorizontal)] = std::clamp(move.x, -1.0f, 1.0f);
-  axes_[std::string(kVertical)] = std::clamp(move.y, -1.0f, 1.0f);
+  // The five axes exist from construction: found in place, no key is built per frame.
+  const auto set_axis = [this](std::string_view name, float v) { axes_.find(name)->second = v; };
+  set_axis(kMouseX, look.x);
+  set_axis(kMouseY, look.y);
+  set_axis(kScrollWheel, wheel);
+  set_axis(kHorizontal, std::clamp(move.x, -1.0f, 1.0f));
+  set_axis(kVertical, std::clamp(move.y, -1.0f, 1.0f));
   if (in)
     for (auto& [name, value] : axes_)
       if (in->axis_set(name)) value = in->axis(name);
