@@ -247,7 +247,7 @@ class GlBackend : public RenderBackend {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
 
-    for (const CameraPass& cam : frame.cameras) draw_camera(frame, cam);
+    for (size_t i = 0; i < frame.cameras.size(); ++i) draw_camera(frame, frame.cameras[i], i);
     if (frame.draw_data) draw_screen(frame.draw_data->screen());
 
     // Show the frame in the window.
@@ -396,7 +396,7 @@ class GlBackend : public RenderBackend {
   // A window rectangle (origin top left) as GL's (origin bottom left).
   glm::ivec4 gl_rect(const glm::ivec4& r) const { return {r.x, size_.y - (r.y + r.w), r.z, r.w}; }
 
-  void draw_camera(const RenderFrame& frame, const CameraPass& cam) {
+  void draw_camera(const RenderFrame& frame, const CameraPass& cam, size_t camera_index) {
     const bool post = !cam.filters.empty() || !cam.blurs.empty();
     const glm::ivec4 out_rect = gl_rect(cam.rect);
     glm::ivec4 rect = out_rect;
@@ -431,7 +431,7 @@ class GlBackend : public RenderBackend {
       case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
       case CameraClear::Nothing: break;
     }
-    draw_meshes(frame, cam);
+    draw_meshes(frame, cam, camera_index);
     if (frame.draw_data) draw_effects(frame, cam);
     if (post) apply_post(cam, out_rect);
     glDisable(GL_SCISSOR_TEST);
@@ -471,7 +471,20 @@ class GlBackend : public RenderBackend {
     mesh_.set("u_reflectivity", m.reflectivity);
   }
 
-  void draw_meshes(const RenderFrame& frame, const CameraPass& cam) {
+  // The detail level of an item for this camera (its mesh when it has one only).
+  const std::shared_ptr<const MeshData>& level_mesh(const DrawItem& it, const CameraPass& cam, size_t camera_index,
+                                                   const glm::vec3& centre) {
+    if (!it.levels) return it.mesh;
+    const float d = detail_distance(glm::distance(centre, cam.position), cam.projection);
+    int8_t* shown = it.shown_levels && camera_index < size_t(kDetailCameras)
+                        ? &it.shown_levels[camera_index]
+                        : nullptr;
+    const int level = pick_detail_level(*it.levels, d, shown ? *shown : -1);
+    if (shown) *shown = int8_t(level);
+    return (*it.levels)[size_t(level)].mesh;
+  }
+
+  void draw_meshes(const RenderFrame& frame, const CameraPass& cam, size_t camera_index) {
     static const Material kPlain;
     visible_.clear();
     const Frustum frustum(cam.projection * cam.view);
@@ -479,24 +492,29 @@ class GlBackend : public RenderBackend {
       const DrawItem& it = frame.items[i];
       if (it.layer < 0 || it.layer >= 32 || !(cam.layer_mask & (1u << it.layer))) continue;
       // Skinned meshes bend beyond their rest bounds; they are few and always drawn.
+      glm::vec3 centre(it.model[3]);
       if (!it.mesh->skinned) {
-        if (!frustum.sees(gpu_mesh(it.mesh).bounds.placed(it.model))) continue;
+        const BoundingSphere b = gpu_mesh(it.mesh).bounds.placed(it.model);
+        if (!frustum.sees(b)) continue;
+        centre = b.centre;
       }
-      visible_.push_back(&it);
+      visible_.push_back({&it, &level_mesh(it, cam, camera_index, centre)});
     }
     if (visible_.empty()) return;
-    auto mat_of = [](const DrawItem* d) -> const Material* { return d->material ? d->material.get() : &kPlain; };
+    auto mat_of = [](const Visible& v) -> const Material* {
+      return v.item->material ? v.item->material.get() : &kPlain;
+    };
     // Opaque first, then transparent; within each, runs of one material and
     // mesh become one instanced draw.
-    std::stable_sort(visible_.begin(), visible_.end(), [&](const DrawItem* a, const DrawItem* b) {
+    std::stable_sort(visible_.begin(), visible_.end(), [&](const Visible& a, const Visible& b) {
       const bool ta = mat_of(a)->transparent(), tb = mat_of(b)->transparent();
       if (ta != tb) return !ta;
       if (mat_of(a) != mat_of(b)) return mat_of(a) < mat_of(b);
-      if (a->mesh->skinned != b->mesh->skinned) return !a->mesh->skinned;
-      return a->mesh.get() < b->mesh.get();
+      if ((*a.mesh)->skinned != (*b.mesh)->skinned) return !(*a.mesh)->skinned;
+      return a.mesh->get() < b.mesh->get();
     });
     matrices_.clear();
-    for (const DrawItem* d : visible_) matrices_.push_back(d->model);
+    for (const Visible& v : visible_) matrices_.push_back(v.item->model);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices_.size() * sizeof(glm::mat4)), matrices_.data(),
                  GL_STREAM_DRAW);
@@ -519,11 +537,12 @@ class GlBackend : public RenderBackend {
 
     const Material* current = nullptr;
     for (size_t i = 0; i < visible_.size();) {
-      const DrawItem* d = visible_[i];
-      const Material* m = mat_of(d);
+      const DrawItem* d = visible_[i].item;
+      const std::shared_ptr<const MeshData>& mesh = *visible_[i].mesh;
+      const Material* m = mat_of(visible_[i]);
       size_t j = i + 1;
-      if (!d->mesh->skinned)
-        while (j < visible_.size() && mat_of(visible_[j]) == m && visible_[j]->mesh == d->mesh) ++j;
+      if (!mesh->skinned)
+        while (j < visible_.size() && mat_of(visible_[j]) == m && *visible_[j].mesh == mesh) ++j;
       if (m != current) {
         set_material(*m);
         if (m->transparent()) {
@@ -536,14 +555,14 @@ class GlBackend : public RenderBackend {
         }
         current = m;
       }
-      GpuMesh& g = gpu_mesh(d->mesh);
+      GpuMesh& g = gpu_mesh(mesh);
       glBindVertexArray(g.vao);
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       const size_t base = i * sizeof(glm::mat4);
       for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                               (void*)(base + c * sizeof(glm::vec4)));
-      if (d->mesh->skinned) {
+      if (mesh->skinned) {
         mesh_.set("u_skinned", 1);
         const GLsizei n = GLsizei(std::min<size_t>(d->bones.size(), 64));
         if (n > 0) glUniformMatrix4fv(mesh_.loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(d->bones[0]));
@@ -767,7 +786,11 @@ class GlBackend : public RenderBackend {
   DrawCounts* counts_ = nullptr;
   bool drawn_ = false;
   bool abandoned_ = false;
-  std::vector<const DrawItem*> visible_;
+  struct Visible {
+    const DrawItem* item;
+    const std::shared_ptr<const MeshData>* mesh;  // the level drawn
+  };
+  std::vector<Visible> visible_;
   std::vector<glm::mat4> matrices_;
   std::vector<EffectVertex> effect_vertices_;
   std::vector<ScreenInstance> screen_instances_;

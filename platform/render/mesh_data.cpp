@@ -120,6 +120,25 @@ MeshData round_shape(PrimitiveKind kind, float r, float h) {
 
 }  // namespace
 
+float detail_distance(float distance, const glm::mat4& projection) {
+  // projection[1][1] is 1 / tan(half the vertical view); 1 / tan(30 degrees) = 1.732.
+  if (projection[2][3] == 0.0f || !(projection[1][1] > 0.0f)) return distance;
+  return distance * 1.7320508f / projection[1][1];
+}
+
+int pick_detail_level(const DetailLevels& levels, float distance, int previous) {
+  if (levels.empty()) return -1;
+  // The level by its plain range, and the coarsest one still allowed with
+  // every boundary drawn 10 % nearer.
+  int plain = 0, loose = 0;
+  for (int i = 1; i < int(levels.size()); ++i) {
+    if (distance >= levels[size_t(i)].distance) plain = i;
+    if (distance >= levels[size_t(i)].distance * 0.9f) loose = i;
+  }
+  if (previous < 0) return plain;
+  return std::clamp(previous, plain, loose);
+}
+
 bool primitive_from_name(const std::string& name, PrimitiveKind& out) {
   static const std::pair<const char*, PrimitiveKind> kNames[] = {
       {"box", PrimitiveKind::Box},           {"sphere", PrimitiveKind::Sphere}, {"capsule", PrimitiveKind::Capsule},

@@ -34,6 +34,27 @@ struct MeshData {
   int bone_count = 0;
 };
 
+// Detail levels of one thing: the finest first (from distance 0), each
+// coarser one used from its `distance` on. Distances are metres as seen
+// through a 60 degree vertical view; a narrower view (a scope) scales them
+// out, see `detail_distance`.
+struct DetailLevel {
+  float distance = 0.0f;
+  std::shared_ptr<const MeshData> mesh;
+};
+using DetailLevels = std::vector<DetailLevel>;
+// A drawing component remembers the level shown by this many cameras.
+constexpr int kDetailCameras = 4;
+
+// The distance at 60 degrees that looks as large as `distance` through a
+// camera with this projection (perspective; others count as 60 degrees).
+float detail_distance(float distance, const glm::mat4& projection);
+// The level for that distance. `previous` (or -1) is the level shown last
+// frame: a thing coming closer keeps a coarser level until it is 10 %
+// inside the finer level's range, so that it does not flicker between two
+// levels at the boundary.
+int pick_detail_level(const DetailLevels& levels, float distance, int previous);
+
 enum class PrimitiveKind : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
 // "box", "sphere", ...; false when the name is none of them.

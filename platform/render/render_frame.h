@@ -17,7 +17,12 @@
 namespace hs {
 
 struct DrawItem {
-  std::shared_ptr<const MeshData> mesh;
+  std::shared_ptr<const MeshData> mesh;  // the finest level
+  // Other detail levels (null: `mesh` alone), and the level each of the
+  // first kDetailCameras cameras showed last frame, kept by
+  // the backend; may be null.
+  std::shared_ptr<const DetailLevels> levels;
+  int8_t* shown_levels = nullptr;
   std::shared_ptr<Material> material;
   glm::mat4 model{1.0f};
   int layer = 0;

@@ -16,7 +16,7 @@
 
 namespace hs {
 
-Renderer::Renderer(Engine& engine) : engine_(engine), materials_(engine.content_root()) {}
+Renderer::Renderer(Engine& engine) : engine_(engine), materials_(engine.content_root()), models_(engine.content_root()) {}
 
 Renderer::~Renderer() { detach(); }
 
@@ -98,6 +98,8 @@ void Renderer::draw_frame() {
     item.material = v->material();
     item.model = v->model_matrix();
     item.layer = v->object().layer();
+    item.levels = v->detail_levels();
+    item.shown_levels = v->shown_levels();
     if (item.mesh->skinned) v->bone_matrices(item.bones);
     frame.items.push_back(std::move(item));
   }

@@ -25,6 +25,7 @@
 
 #include "platform/core/service.h"
 #include "platform/render/material_library.h"
+#include "platform/render/model_file.h"
 #include "platform/render/scene_atmosphere.h"
 
 namespace hs {
@@ -63,6 +64,7 @@ class Renderer : public Service {
   Atmosphere& atmosphere() { return atmosphere_; }
   const Atmosphere& atmosphere() const { return atmosphere_; }
   MaterialLibrary& materials() { return materials_; }
+  ModelLibrary& models() { return models_; }
 
   void on_scene_unloading(Scene& scene) override;
 
@@ -76,6 +78,7 @@ class Renderer : public Service {
   std::unique_ptr<RenderBackend> backend_;
   Atmosphere atmosphere_;
   MaterialLibrary materials_;
+  ModelLibrary models_;
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
 };
