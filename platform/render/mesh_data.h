@@ -2,6 +2,12 @@
 // game draws: primitives, heightmap terrain and skinned meshes built from
 // pieces bound to bones.
 //
+// Front faces: every mesh made here, terrain and generated models alike,
+// winds its triangles so that cross(b - a, c - a) points out of the front
+// (counter-clockwise by the right-hand rule). The world is left-handed
+// (+X right, +Y up, +Z ahead), so on screen those fronts run clockwise,
+// and the renderer culls the other side.
+//
 // Primitives are centred on the origin and sized in metres, with the long
 // axis of capsules, cylinders and cones along +Y. Terrain follows the
 // collider's grid layout exactly (row by row along +Z, each row along +X,
@@ -70,11 +76,18 @@ struct PrimitiveSize {
   float height = 1.0f;
 };
 
+// Round primitives come in this many detail levels (0 the finest: 24
+// segments round the axis; then 12 and 8).
+constexpr int kPrimitiveDetails = 3;
+
 // A new mesh of the primitive, not shared.
-MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size);
-// The shared mesh of the primitive at that size, made on first use and
-// kept while anything holds it.
+MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size, int detail = 0);
+// The shared mesh of the primitive at that size (its finest level), made
+// on first use and kept while anything holds it.
 std::shared_ptr<const MeshData> shared_primitive(PrimitiveKind kind, const PrimitiveSize& size);
+// All its detail levels, from the size the shape covers on screen: boxes
+// and planes have one.
+std::shared_ptr<const DetailLevels> shared_primitive_levels(PrimitiveKind kind, const PrimitiveSize& size);
 
 // A heightmap terrain: resolution x resolution samples in 0..1 scaled by
 // max_height, spanning `size` (X, Z). Returns an error text (and leaves the

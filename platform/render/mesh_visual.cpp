@@ -223,7 +223,11 @@ void MeshVisual::build() {
   levels_.reset();
   for (int8_t& l : shown_levels_) l = -1;
   if (is_primitive(shape_)) {
-    mesh_ = shared_primitive(PrimitiveKind(int(shape_)), PrimitiveSize{size_, radius_, height_});
+    // Holding the mesh holds its levels, so that every object of that kind
+    // and size shares them.
+    auto levels = shared_primitive_levels(PrimitiveKind(int(shape_)), PrimitiveSize{size_, radius_, height_});
+    mesh_ = std::shared_ptr<const MeshData>(levels, levels->front().mesh.get());
+    if (levels->size() > 1) levels_ = std::move(levels);
     return;
   }
   if (shape_ == MeshShape::Terrain) {
