@@ -141,10 +141,10 @@ TEST(render_model, DetailLevelsFollowDistanceAndFieldOfViewWithoutFlicker) {
 class RenderModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_render_classes();
     dir.write("models/box.model.json", two_level_model(false));
     dir.write("models/animal.model.json", two_level_model(true));
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_render_classes(engine->classes());
     engine->events().set_echo(false);
     engine->open_empty_scene("Models");
     gl = std::make_unique<RenderHarness>(*engine);
