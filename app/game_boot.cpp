@@ -10,6 +10,7 @@
 #include "platform/audio/audio_classes.h"
 #include "platform/audio/sound_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
 #include "platform/input/input_state.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_classes.h"
@@ -117,6 +118,12 @@ BootResult boot_game(const BootSettings& settings) {
   engine.add_service(std::make_unique<Navigation>(engine, data));
 
   if (std::string err = engine.scene_table().load(table); !err.empty()) return failure(err, 1);
+  // Every scene of the table (and each template it names) is checked now,
+  // without being built: a broken later scene would otherwise strand the
+  // player on the screen before it.
+  for (const SceneEntry& e : engine.scene_table().entries())
+    if (std::string err = SceneFileLoader::check(engine, content / e.file); !err.empty())
+      return failure("scene " + std::to_string(e.build_index) + " \"" + e.name + "\" is broken: " + err, 1);
   if (std::string err = engine.open_scene_now(0); !err.empty()) return failure(err, 1);
   return r;
 }

@@ -212,6 +212,46 @@ TEST(app, StateScenesAndFieldsThroughTheGame) {
   EXPECT_FALSE(d[1].contains("fields")) << "fields only when asked for";
 }
 
+// Every scene of the table is checked at launch: a fault in a later scene
+// or a template it names stops the game at once with exit 1, naming the
+// file, the object and the field, before scene 0 opens.
+TEST(app, ABrokenLaterSceneStopsTheLaunch) {
+  struct Case {
+    const char* later;     // the second scene's objects
+    const char* template_; // templates/t.json
+    std::vector<std::string> expect;
+  };
+  const Case cases[] = {
+      {R"([{"name": "Menu", "children": [{"name": "Panel", "components": [{"type": "StartScreen", "next_scene": 1, "nxt": 2}]}]}])",
+       "", {"scene 1 \"Later\" is broken", "scenes/later.json: object 'Menu/Panel': component 'StartScreen' field 'nxt': no such field"}},
+      {R"([{"name": "Menu", "components": [{"type": "StartScreen", "image_seconds": "long"}]}])",
+       "", {"object 'Menu': component 'StartScreen' field 'image_seconds': expected a number"}},
+      {R"([{"name": "Menu", "components": [{"type": "LoadingForgunselection", "GunsObject": "Menu/Nope"}]}])",
+       "", {"field 'GunsObject': no object at \"Menu/Nope\""}},
+      {R"([{"name": "Menu", "components": [{"type": "LoadingForgunselection", "GunsObject": {"template": "templates/t.json"}}]}])",
+       R"({"name": "Rifle", "components": [{"type": "Rifle"}]})",
+       {"template \"templates/t.json\"", "templates/t.json: object 'Rifle': component 'Rifle': no such component class"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.later);
+    TempDir content;
+    std::filesystem::create_directories(content.path() / "scenes");
+    std::filesystem::create_directories(content.path() / "templates");
+    std::ofstream(content.path() / "scenes.json")
+        << R"({"scenes": [{"index": 0, "name": "First", "file": "scenes/first.json"},
+                          {"index": 1, "name": "Later", "file": "scenes/later.json"}]})";
+    std::ofstream(content.path() / "scenes/first.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(content.path() / "scenes/later.json") << std::string(R"({"objects": )") + c.later + "}";
+    std::ofstream(content.path() / "templates/t.json") << c.template_;
+    TempDir data;
+    GameRun r = run_script(R"({"steps": [{"dump": "never"}]})", data.path(), {},
+                           {"HUNTSCOPE_CONTENT=" + content.path().string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    for (const std::string& s : c.expect) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+  }
+}
+
 // Malformed scripts stop before the game starts: exit 2, nothing on stdout
 // (even the dump steps ahead of the bad one never run), the step named.
 TEST(app, MalformedScriptsExit2NamingTheStep) {
