@@ -22,6 +22,7 @@
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/ui_classes.h"
+#include "platform/web/web_pages.h"
 #include "state/progress.h"
 #include "state/register_state_classes.h"
 
@@ -116,6 +117,9 @@ BootResult boot_game(const BootSettings& settings) {
   // colliders that joined the physics world while the scene was created.
   engine.add_service(std::make_unique<PhysicsWorld>(engine));
   engine.add_service(std::make_unique<Navigation>(engine, data));
+  // Headless runs record the pages a menu opens and open none.
+  engine.add_service(std::make_unique<WebPages>(
+      engine, settings.headless ? WebPages::Opening::kRecordOnly : WebPages::Opening::kBrowser));
 
   if (std::string err = engine.scene_table().load(table); !err.empty()) return failure(err, 1);
   // Every scene of the table (and each template it names) is checked now,
