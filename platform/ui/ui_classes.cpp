@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/screen_root.h"
@@ -20,6 +21,7 @@ void register_ui_classes() {
   register_class<WidgetImage>();
   register_class<PushButton>();
   register_class<ValueSlider>();
+  register_class<BackKey>();
 }
 
 void add_ui_services(Engine& engine) {
