@@ -1,10 +1,7 @@
 // huntscope: reads the command line, boots the game, then runs it in a
 // window or plays a script headless.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "app/automation_runner.h"
 #include "app/command_line.h"
@@ -18,19 +15,6 @@
 namespace {
 
 void fail_line(const std::string& message) { std::fprintf(stderr, "huntscope: %s\n", message.c_str()); }
-
-bool read_script(const std::string& name, std::string& text) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
 
 }  // namespace
 
@@ -51,8 +35,8 @@ int main(int argc, char** argv) {
   hs::Script script;
   if (opt.headless) {
     std::string text;
-    if (!read_script(*opt.script, text)) {
-      fail_line("cannot read the script " + (*opt.script == "-" ? std::string("from standard input") : *opt.script));
+    if (std::string e = hs::read_script(*opt.script, text); !e.empty()) {
+      fail_line(e);
       return 2;
     }
     hs::ScriptResult parsed = hs::parse_script(text);

@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/key_names.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 
@@ -264,13 +266,17 @@ std::string check_path_form(std::string_view path) {
   return {};
 }
 
+std::string read_script(const std::string& name, std::string& text) {
+  const std::string e = name == "-" ? read_text(std::cin, text) : read_text_file(name, text);
+  if (e.empty()) return {};
+  return name == "-" ? "the script on standard input " + e : "the script " + name + " " + e;
+}
+
 ScriptResult parse_script(std::string_view text) {
   ScriptResult r;
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    r.error = std::string("script is not valid JSON: ") + e.what();
+  if (std::string e = parse_json(text, doc, {.refuse_duplicate_keys = true}); !e.empty()) {
+    r.error = "script is not valid JSON: " + e;
     return r;
   }
   if (!doc.is_object()) {
