@@ -221,30 +221,43 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
   return {};
 }
 
+uint64_t nav_cache_checksum(std::span<const unsigned char> bytes) {
+  Hasher sum;
+  sum.bytes(bytes.data(), bytes.size());
+  return sum.value();
+}
+
 NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
   NavCacheRead r;
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) return r;  // no file: nothing to refuse
-  r.found = true;
   if (size > kMaxFileBytes) {
+    r.found = true;
     r.error = "file too large";
     return r;
   }
   std::vector<unsigned char> bytes(size);
   std::ifstream in(file, std::ios::binary);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    r.found = true;
     r.error = "cannot be read";
     return r;
   }
+  return parse_nav_cache(bytes, key);
+}
+
+NavCacheRead parse_nav_cache(std::span<const unsigned char> bytes, uint64_t key) {
+  NavCacheRead r;
+  r.found = true;
+  const size_t size = bytes.size();
   if (size < sizeof(uint64_t)) {
     r.error = "truncated";
     return r;
   }
   uint64_t stored_sum;
   std::memcpy(&stored_sum, bytes.data() + size - sizeof(uint64_t), sizeof(uint64_t));
-  Hasher sum;
-  sum.bytes(bytes.data(), size - sizeof(uint64_t));
+  const uint64_t sum = nav_cache_checksum(bytes.first(size - sizeof(uint64_t)));
   Reader rd(bytes.data(), size - sizeof(uint64_t));
   char magic[8];
   uint32_t version = 0, bom = 0, tile_count = 0;
@@ -258,7 +271,7 @@ NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
     r.error = "written by another version";
     return r;
   }
-  if (sum.value() != stored_sum) {
+  if (sum != stored_sum) {
     r.error = "checksum mismatch (damaged)";
     return r;
   }
