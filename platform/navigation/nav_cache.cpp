@@ -34,7 +34,7 @@ class Hasher {
       word(w);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, b + i, n - i);
+    if (n > i) std::memcpy(&tail, b + i, n - i);  // b may be null when n is 0
     word(tail);
     word(n);
   }
