@@ -47,6 +47,7 @@ struct PrimitiveSize {
   glm::vec3 size{1.0f};
   float radius = 0.5f;
   float height = 1.0f;
+  bool operator==(const PrimitiveSize&) const = default;
 };
 
 // A new mesh of the primitive, not shared.
