@@ -2,6 +2,9 @@
 // exit status, standard output holding dump lines only.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -171,6 +174,18 @@ TEST(app, ScriptFromAFileWorksLikeStdin) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "store" / "progress.db")) << "--data-dir is created";
 }
 
+TEST(app, AReadOnlyDataFolderSaysProgressIsKeptInMemoryOnly) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  TempDir data;
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  GameRun r = run_script(R"({"steps": [{"set_store": {"Coins": 5}}, {"dump": "d"}]})", data.path());
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("progress is kept in memory only"), std::string::npos) << r.err;
+  ASSERT_EQ(r.dumps().size(), 1u);
+  EXPECT_EQ(r.dumps()[0]["store"]["Coins"], 5) << "the game plays on with the store in memory";
+}
+
 TEST(app, AScriptThatIsAFolderOrMissingSaysSo) {
   TempDir data;
   const auto missing = data.path() / "missing.json";
@@ -326,6 +341,13 @@ TEST(app, HelpAndBadCommandLines) {
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_NE(help.out.find("--script"), std::string::npos);
   EXPECT_EQ(help.err, "");
+  GameRun short_help = run_game({"-h"});
+  EXPECT_EQ(short_help.exit_code, 0);
+  EXPECT_EQ(short_help.out, help.out);
+  GameRun version = run_game({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(version.out.starts_with("huntscope ")) << version.out;
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
 
   TempDir data;
   const auto file = data.path() / "a_file";
