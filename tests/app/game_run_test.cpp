@@ -206,7 +206,7 @@ TEST(app, StateScenesAndFieldsThroughTheGame) {
       {"until_state": {"GlobalScripts.CurrLevelIndex": 13}, "timeout": 0},
       {"dump": "start", "fields": [["Canvas/Studio", "TextLabel", "text"], ["StartScreen", "StartScreen", "next_scene"],
                                    ["Canvas/Studio", "WidgetRect", "size"]]},
-      {"load_scene": "MainMenu_MQ"}, {"frames": 1}, {"dump": "menu"},
+      {"load_scene": "MainMenu_MQ"}, {"frames": 1}, {"dump": "menu", "watch": ["text:forest \u00b7 snow \u00b7 desert"]},
       {"load_scene": 2}, {"frames": 1}, {"dump": "splash"}]})",
                          data.path());
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -222,6 +222,7 @@ TEST(app, StateScenesAndFieldsThroughTheGame) {
   EXPECT_EQ(d[1]["scene"], "MainMenu_MQ");
   EXPECT_EQ(d[1]["frame"], 1) << "the load lands at the end of the next frame, past the start screen and splash";
   EXPECT_EQ(d[1]["state"]["GlobalScripts.CurrLevelIndex"], 13) << "statics cross the scene change";
+  EXPECT_EQ(d[1]["watch"]["text:forest \u00b7 snow \u00b7 desert"]["exists"], true) << "the subtitle, as a player reads it";
   EXPECT_EQ(d[2]["scene"], "Splash");
   EXPECT_EQ(d[2]["build_index"], 2);
   EXPECT_FALSE(d[1].contains("fields")) << "fields only when asked for";
