@@ -45,17 +45,17 @@ fs::path content_dir() {
   return fs::path(HS_CONTENT_DIR);
 }
 
-void register_game_classes() {
-  register_state_classes();
-  register_animation_classes();
-  register_audio_classes();
-  register_touch_input_classes();
-  register_action_camera_classes();
-  register_ui_classes();
-  register_render_effects_classes();
-  register_render_classes();
-  register_physics_classes();
-  register_navigation_classes();
+void register_game_classes(ClassRegistry& registry) {
+  register_state_classes(registry);
+  register_animation_classes(registry);
+  register_audio_classes(registry);
+  register_touch_input_classes(registry);
+  register_action_camera_classes(registry);
+  register_ui_classes(registry);
+  register_render_effects_classes(registry);
+  register_render_classes(registry);
+  register_physics_classes(registry);
+  register_navigation_classes(registry);
 }
 
 namespace {
@@ -90,13 +90,13 @@ BootResult boot_game(const BootSettings& settings) {
     fs::create_directories(data, ec);
   }
 
-  register_game_classes();
-
   BootResult r;
   Game& g = r.game;
   g.data_dir = data;
   g.engine = std::make_unique<Engine>(EngineConfig{content, settings.seed});
   Engine& engine = *g.engine;
+  // Before any scene is read: scene files name these classes.
+  register_game_classes(engine.classes());
 
   // First: it empties the frame's draw lists before anything fills them.
   engine.add_service(std::make_unique<FrameDrawData>());

@@ -5,6 +5,6 @@
 
 namespace hs {
 
-void register_action_camera_classes() { register_class<SmoothFollow>(); }
+void register_action_camera_classes(ClassRegistry& registry) { register_class<SmoothFollow>(registry); }
 
 }  // namespace hs

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,24 @@ std::string missing_component_error(const Object& o, std::string_view class_name
   return "object '" + o.path() + "' has no " + std::string(class_name);
 }
 
+void report_registry_error(const std::string& error) { std::cerr << "huntscope: " << error << "\n"; }
+
+void remap_value(Value& v, const RefRemap& m) {
+  if (v.is_object()) v = Ref<Object>::from_id(m.map(std::get<Ref<Object>>(v.storage()).id()));
+  else if (v.is_component()) v = Ref<Component>::from_id(m.map(std::get<Ref<Component>>(v.storage()).id()));
+}
+
+Object* value_object(const Value& v) { return v.as_object(); }
+
+Component* value_component(const Value& v, bool (*fits)(const Component&)) {
+  if (Component* c = v.as_component(); c && fits(*c)) return c;
+  // A component of another class, or an object: the first fitting one on it.
+  if (Object* o = v.as_object())
+    for (auto& c : o->components())
+      if (!c->destroy_pending() && fits(*c)) return c.get();
+  return nullptr;
+}
+
 std::string class_name_of(const std::type_info& t) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
@@ -71,12 +90,19 @@ const OperationInfo* ClassInfo::operation(std::string_view n) const {
   return nullptr;
 }
 
-ClassRegistry& ClassRegistry::instance() {
-  static ClassRegistry registry;
-  return registry;
+std::string ClassRegistry::add(const ClassInfo& info) {
+  auto [it, fresh] = by_name_.emplace(info.name, &info);
+  if (!fresh) {
+    if (it->second == &info) return {};
+    return "a second component class named " + info.name + " was refused; the first one stays";
+  }
+  for (auto& op : info.operations) ++operation_names_[op.name];
+  return {};
 }
 
-void ClassRegistry::add(const ClassInfo& info) { by_name_[info.name] = &info; }
+bool ClassRegistry::has_operation(std::string_view name) const {
+  return operation_names_.find(std::string(name)) != operation_names_.end();
+}
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
   auto it = by_name_.find(std::string(name));

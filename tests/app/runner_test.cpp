@@ -233,7 +233,7 @@ TEST_F(appRunner, SceneLoadsComeFromTheTableAtTheEndOfTheNextFrame) {
 }
 
 TEST_F(appRunner, FieldsReadRegisteredValuesAndRefuseWhatIsNotThere) {
-  register_class<Killer>();
+  register_class<Killer>(engine.classes());
   Object& k = engine.create_object("K");
   Object& target = engine.create_object("Target", &k);
   k.add<Killer>().aim = Ref<Object>(&target);

@@ -20,7 +20,7 @@ class BackLog : public Component {
 class uiBackKey : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_class<BackLog>();
+    register_class<BackLog>(engine.classes());
     input = &engine.add_service(std::make_unique<InputState>());
     engine.open_empty_scene("Menu");
     log = &engine.create_object("Log");
