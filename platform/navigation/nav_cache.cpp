@@ -174,6 +174,27 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
   if (end != tile.size()) return "tile size does not match its counts";
   if (!sane_points(tile.data() + verts_at, hd.vertCount) || !sane_points(tile.data() + dverts_at, hd.detailVertCount))
     return "vertex out of range";
+  // A tile covers its own cell of the tiling and its vertices lie in its
+  // bounds: tiles that overlapped would send walks across the mesh back and
+  // forth between them for ever.
+  const float cell_x = tiling.origin.x + float(hd.x) * tiling.tile_width;
+  const float cell_z = tiling.origin.z + float(hd.y) * tiling.tile_width;
+  const auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-3f + 1e-6f * std::fabs(a); };
+  if (!near(hd.bmin[0], cell_x) || !near(hd.bmin[2], cell_z) || !near(hd.bmax[0], cell_x + tiling.tile_width) ||
+      !near(hd.bmax[2], cell_z + tiling.tile_width))
+    return "tile bounds do not match its place";
+  const auto inside = [&](const unsigned char* at, int count) {
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+      float v[3];
+      std::memcpy(v, at + 12 * i, sizeof v);
+      for (int a = 0; a < 3; ++a)
+        if ((v[a] < hd.bmin[a] && !near(v[a], hd.bmin[a])) || (v[a] > hd.bmax[a] && !near(v[a], hd.bmax[a])))
+          return false;
+    }
+    return true;
+  };
+  if (!inside(tile.data() + verts_at, hd.vertCount) || !inside(tile.data() + dverts_at, hd.detailVertCount))
+    return "vertex outside its tile";
 
   // Every index Detour follows without checking must stay inside its array.
   std::vector<dtPoly> polys(n(hd.polyCount));

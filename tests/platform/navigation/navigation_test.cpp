@@ -298,7 +298,7 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
   // polygon count (the size no longer fits), or with a polygon corner past
   // the tile's vertices (the size still fits). The reader itself refuses them.
   std::vector<char> lying_count, lying_corner, no_outline, zero_bounding_tree, far_vertex, huge_tiling,
-      own_neighbour, inside_out, narrow_tiles;
+      own_neighbour, inside_out, narrow_tiles, misplaced_tile, stray_corner;
   {
     const uint64_t key = nav_input_key(wall_scene(), NavSettings{});
     NavCacheRead r = read_nav_cache(file, key);
@@ -375,6 +375,14 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
     });
     // Bits that overflow when added.
     huge_tiling = lie_about([](NavMeshData& d) { d.tiling.tile_bits = d.tiling.poly_bits = 0x7ffffff0; });
+    // Tiles that overlap: one lies about its place, or a corner leaves its tile.
+    misplaced_tile = lie_about([](NavMeshData& d) { d.tiling.origin.z -= 11.6f; });
+    stray_corner = lie([&](std::vector<unsigned char>& t) {
+      float v[3];
+      std::memcpy(v, t.data() + layout(t).verts, sizeof v);
+      v[0] += layout(t).h.bmax[0] - layout(t).h.bmin[0];
+      std::memcpy(t.data() + layout(t).verts, v, sizeof v);
+    });
     // A query box would cover millions of such tiles.
     narrow_tiles = lie_about([](NavMeshData& d) { d.tiling.tile_width = 6.7e-9f; });
   }
@@ -399,6 +407,8 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
       {"a polygon its own neighbour", own_neighbour},
       {"a polygon turned inside out", inside_out},
       {"tiles too narrow", narrow_tiles},
+      {"a tile away from its place", misplaced_tile},
+      {"a corner outside its tile", stray_corner},
   };
   for (const Case& c : cases) {
     write_file(file, c.bytes);
