@@ -41,6 +41,7 @@ struct Spec {
   Tail tail;
   double tail_len, tail_r, tail_droop;
   Colour body, belly, legs, head, hoof, mark;
+  Colour nose = Colour::Nose;
   unsigned features = 0;
   double head_roll_dead = 20.0;  // how far the head turns flat when lying
 };
@@ -211,7 +212,7 @@ class AnimalBuilder {
         {h_.at(0.92, -0.15, 0, s_), s_.head_w * 0.5 * sn, s_.head_h * 0.5 * sn},
         {h_.at(1.0, -0.15, 0, s_), s_.head_w * 0.5 * sn * 0.85, s_.head_h * 0.5 * sn * 0.85}};
     if (!fine()) rings.erase(rings.begin() + 2);
-    const Colour nose = has(s_, kSnoutDisk) ? Colour::PigDark : Colour::Nose;
+    const Colour nose = s_.nose;
     const int last = int(rings.size()) - 2;
     m_.tube(rings, m_.segments(6), [&](int span, int seg, int segs) {
       if (span == last) return nose;
@@ -617,7 +618,7 @@ std::vector<Spec> specs() {
   Spec stag{"Stag", "stag", 1.55, 0.44, 0.66, 1.2};
   stag.front = 1.08; stag.rear = 0.95;
   stag.leg_r = 0.035; stag.thigh_r = 0.1;
-  stag.neck_pitch = 55; stag.neck_len = 0.55; stag.neck_r0 = 0.14; stag.neck_r1 = 0.09;
+  stag.neck_pitch = 50; stag.neck_len = 0.52; stag.neck_r0 = 0.17; stag.neck_r1 = 0.11;
   stag.head_len = 0.46; stag.head_w = 0.18; stag.head_h = 0.2; stag.snout = 0.5; stag.head_pitch = 40;
   stag.ears = Ears::Pointed; stag.ear_len = 0.17; stag.ear_w = 0.09;
   stag.tail = Tail::Stub; stag.tail_len = 0.12; stag.tail_r = 0.04; stag.tail_droop = 60;
@@ -629,8 +630,8 @@ std::vector<Spec> specs() {
   bear.front = 1.05; bear.rear = 0.95; bear.hump = 0.16;
   bear.leg_r = 0.1; bear.thigh_r = 0.2; bear.leg_x = 0.58; bear.leg_fz = 0.32; bear.leg_bz = -0.33;
   bear.neck_pitch = 10; bear.neck_len = 0.3; bear.neck_r0 = 0.3; bear.neck_r1 = 0.22;
-  bear.head_len = 0.5; bear.head_w = 0.4; bear.head_h = 0.36; bear.snout = 0.42; bear.head_pitch = 15;
-  bear.ears = Ears::Round; bear.ear_len = 0.11; bear.ear_w = 0.11;
+  bear.head_len = 0.42; bear.head_w = 0.42; bear.head_h = 0.38; bear.snout = 0.5; bear.head_pitch = 20;
+  bear.ears = Ears::Round; bear.ear_len = 0.14; bear.ear_w = 0.13;
   bear.tail = Tail::Stub; bear.tail_len = 0.08; bear.tail_r = 0.06; bear.tail_droop = 40;
   bear.body = C::BearBrown; bear.belly = C::BearBrown; bear.legs = C::BearDark; bear.head = C::BearBrown;
   bear.hoof = C::BearDark; bear.mark = C::BearDark;
@@ -678,7 +679,7 @@ std::vector<Spec> specs() {
   hippo.ears = Ears::Round; hippo.ear_len = 0.09; hippo.ear_w = 0.09;
   hippo.tail = Tail::Stub; hippo.tail_len = 0.22; hippo.tail_r = 0.06; hippo.tail_droop = 70;
   hippo.body = C::HippoGrey; hippo.belly = C::HippoPink; hippo.legs = C::HippoGrey; hippo.head = C::HippoGrey;
-  hippo.hoof = C::HippoGrey; hippo.mark = C::HippoPink;
+  hippo.hoof = C::HippoGrey; hippo.mark = C::HippoPink; hippo.nose = C::HippoPink;
   v.push_back(hippo);
 
   Spec lion{"Lion", "lion", 1.75, 0.5, 0.66, 0.88};
@@ -719,8 +720,8 @@ std::vector<Spec> specs() {
   wolf.leg_r = 0.028; wolf.thigh_r = 0.07;
   wolf.neck_pitch = 30; wolf.neck_len = 0.22; wolf.neck_r0 = 0.12; wolf.neck_r1 = 0.09;
   wolf.head_len = 0.3; wolf.head_w = 0.17; wolf.head_h = 0.16; wolf.snout = 0.42; wolf.head_pitch = 8;
-  wolf.ears = Ears::Pointed; wolf.ear_len = 0.1; wolf.ear_w = 0.07;
-  wolf.tail = Tail::Bushy; wolf.tail_len = 0.45; wolf.tail_r = 0.045; wolf.tail_droop = 55;
+  wolf.ears = Ears::Pointed; wolf.ear_len = 0.12; wolf.ear_w = 0.07;
+  wolf.tail = Tail::Bushy; wolf.tail_len = 0.5; wolf.tail_r = 0.06; wolf.tail_droop = 55;
   wolf.body = C::WolfGrey; wolf.belly = C::WolfLight; wolf.legs = C::WolfLight; wolf.head = C::WolfGrey;
   wolf.hoof = C::WolfGrey; wolf.mark = C::DogBlack; wolf.features = kDarkBack;
   v.push_back(wolf);
@@ -733,7 +734,7 @@ std::vector<Spec> specs() {
   pig.ears = Ears::Floppy; pig.ear_len = 0.14; pig.ear_w = 0.1;
   pig.tail = Tail::Curly; pig.tail_len = 0.16; pig.tail_r = 0.018; pig.tail_droop = 0;
   pig.body = C::PigPink; pig.belly = C::PigPink; pig.legs = C::PigPink; pig.head = C::PigPink;
-  pig.hoof = C::PigDark; pig.mark = C::PigDark; pig.features = kSnoutDisk;
+  pig.hoof = C::PigDark; pig.mark = C::PigDark; pig.features = kSnoutDisk; pig.nose = C::PigDark;
   v.push_back(pig);
 
   Spec fox{"Fox", "fox", 0.68, 0.2, 0.24, 0.33};
@@ -747,11 +748,11 @@ std::vector<Spec> specs() {
   fox.hoof = C::FoxBlack; fox.mark = C::FoxWhite;
   v.push_back(fox);
 
-  Spec dog{"GuardDog", "guard_dog", 0.92, 0.3, 0.36, 0.56};
+  Spec dog{"GuardDog", "guard_dog", 0.92, 0.32, 0.38, 0.5};
   dog.front = 1.08; dog.rear = 0.92;
-  dog.leg_r = 0.03; dog.thigh_r = 0.075;
-  dog.neck_pitch = 35; dog.neck_len = 0.22; dog.neck_r0 = 0.12; dog.neck_r1 = 0.09;
-  dog.head_len = 0.3; dog.head_w = 0.17; dog.head_h = 0.17; dog.snout = 0.5; dog.head_pitch = 10;
+  dog.leg_r = 0.036; dog.thigh_r = 0.085;
+  dog.neck_pitch = 42; dog.neck_len = 0.2; dog.neck_r0 = 0.13; dog.neck_r1 = 0.1;
+  dog.head_len = 0.27; dog.head_w = 0.18; dog.head_h = 0.18; dog.snout = 0.5; dog.head_pitch = 10;
   dog.ears = Ears::Pointed; dog.ear_len = 0.11; dog.ear_w = 0.075;
   dog.tail = Tail::Thin; dog.tail_len = 0.38; dog.tail_r = 0.03; dog.tail_droop = 45;
   dog.body = C::DogTan; dog.belly = C::DogTan; dog.legs = C::DogTan; dog.head = C::DogTan;
