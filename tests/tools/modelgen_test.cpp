@@ -33,6 +33,7 @@
 #include "platform/render/renderer.h"
 #include "tools/modelgen/animals.h"
 #include "tools/modelgen/content_files.h"
+#include "tools/modelgen/rifles.h"
 
 extern char** environ;
 
@@ -91,7 +92,7 @@ TEST(tools_modelgen, WritesTheSameBytesTwiceAndTheShippedContentMatches) {
   }
   EXPECT_EQ(written.size(), all_content().size());
   // The folders that only the generator fills hold nothing stale.
-  for (const char* folder : {"models", "templates/animals"})
+  for (const char* folder : {"models", "templates/animals", "templates/rifles"})
     for (const auto& e : fs::directory_iterator(kShipped / folder))
       EXPECT_TRUE(written.count(fs::relative(e.path(), kShipped).string())) << e.path() << " is not generated";
 }
@@ -244,6 +245,43 @@ TEST_F(tools_modelgen_templates, LivingAnimalsCarryTheirZonesAndDeadBodiesKeepTh
     engine->destroy(dead);
     engine->run_frame(1.0 / 60.0);
   }
+}
+
+TEST_F(tools_modelgen_templates, SixDistinctRiflesWithTheMovingPartsWhereTheClipsMoveThem) {
+  std::vector<std::vector<V3>> bodies;
+  for (const RifleModel& r : all_rifles()) {
+    SCOPED_TRACE(r.name);
+    EXPECT_GT(signed_volume(r.body[0]), 0.0) << "inside out";
+    bodies.push_back(r.body[0].positions);
+    Object& rifle = place("templates/rifles/rifle_" + std::to_string(r.index) + ".json");
+    engine->run_frame(1.0 / 60.0);
+    for (const auto& ev : engine->events().pending()) ADD_FAILURE() << "logged: " << ev.value;
+    engine->events().drain();
+    auto* clips = rifle.get<ClipPlayer>();
+    ASSERT_NE(clips, nullptr);
+    for (const char* c : {"Idle", "Shoot", "Reload", "Bolt"}) EXPECT_TRUE(clips->has_clip(c)) << c;
+    // The clips key the bolt and magazine at the body's origin.
+    for (const char* part : {"Model/BoltHandle", "Model/Magazine"}) {
+      Object* o = rifle.find_path(part);
+      ASSERT_NE(o, nullptr) << part;
+      EXPECT_EQ(o->transform().local_position(), glm::vec3(0.0f)) << part;
+      ASSERT_NE(o->get<MeshVisual>(), nullptr) << part;
+      EXPECT_TRUE(o->get<MeshVisual>()->mesh()) << part;
+    }
+    for (const char* part : {"Model/Scope", "Model/Muzzle", "Model/Butt"}) EXPECT_NE(rifle.find_path(part), nullptr) << part;
+    // The muzzle is ahead of the scope, the butt behind it.
+    EXPECT_GT(rifle.find_path("Model/Muzzle")->transform().local_position().z, 0.5f);
+    EXPECT_LT(rifle.find_path("Model/Butt")->transform().local_position().z, -0.3f);
+    engine->destroy(rifle);
+  }
+  ASSERT_EQ(bodies.size(), 6u);
+  for (size_t i = 0; i < bodies.size(); ++i)
+    for (size_t j = i + 1; j < bodies.size(); ++j) {
+      const bool same = bodies[i].size() == bodies[j].size() &&
+                        std::equal(bodies[i].begin(), bodies[i].end(), bodies[j].begin(),
+                                   [](V3 a, V3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; });
+      EXPECT_FALSE(same) << "rifles " << i << " and " << j << " look the same";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "tools/modelgen/content_files.h"
 
+#include <cctype>
+
 #include "tools/modelgen/animals.h"
 #include "tools/modelgen/palette.h"
+#include "tools/modelgen/rifles.h"
 
 namespace hs::modelgen {
 namespace {
@@ -178,6 +181,33 @@ std::vector<ContentFile> all_content() {
                                             a.name + "'s dead body, lying on its side; made by tools/modelgen.")));
     files.push_back(text_file("animations/" + a.file + ".clips.json",
                               json_text(a.clips, a.name + "'s clips, made by tools/modelgen.")));
+  }
+  for (const RifleModel& r : all_rifles()) {
+    const std::string stem = "models/rifle_" + std::to_string(r.index);
+    files.push_back(text_file(stem + ".model.json", model_text({}, r.body, r.distances)));
+    TemplateObject top;
+    top.name = r.name;
+    top.components.push_back(component(
+        "ClipPlayer", {{"clips", Json::array({"animations/rifle.clips.json"})}, {"clip", "Idle"}}));
+    TemplateObject body;
+    body.name = "Model";
+    body.components.push_back(component("MeshVisual", {{"shape", "model"}, {"model", stem + ".model.json"}, {"material", "palette"}}));
+    for (const RiflePart& p : r.parts) {
+      TemplateObject part;
+      part.name = p.name;
+      part.position = p.position;
+      if (!p.lods.empty()) {
+        std::string file = stem + "_";
+        for (char c : p.name) file += char(std::tolower(static_cast<unsigned char>(c)));
+        file += ".model.json";
+        files.push_back(text_file(file, model_text({}, p.lods, r.distances)));
+        part.components.push_back(component("MeshVisual", {{"shape", "model"}, {"model", file}, {"material", "palette"}}));
+      }
+      body.add(std::move(part));
+    }
+    top.add(std::move(body));
+    files.push_back(text_file("templates/rifles/rifle_" + std::to_string(r.index) + ".json",
+                              template_text(top, "Rifle " + std::to_string(r.index) + ", made by tools/modelgen.")));
   }
   return files;
 }
