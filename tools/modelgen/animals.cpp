@@ -523,7 +523,40 @@ void cycle(ClipTracks& t, int bone, double period, double phase_shift, bool is_p
   }
 }
 
-Json animal_clips(const Spec& s, const Skeleton& sk, const Parts& p, const Pose& dead) {
+constexpr double kGrazeHead = 40.0;
+
+// How far the neck bends for the head (tipped kGrazeHead degrees) to
+// come within a hand's width of the ground: the first whole degree that does.
+double graze_angle(const Skeleton& sk, const Parts& p, const Mesh& mesh) {
+  std::vector<bool> on_head(sk.size(), false);
+  for (size_t i = 0; i < sk.size(); ++i) {
+    for (int b = int(i); b >= 0; b = sk[b].parent)
+      if (b == p.head) on_head[i] = true;
+  }
+  Mesh head;
+  for (size_t i = 0; i < mesh.positions.size(); ++i)
+    if (on_head[size_t(mesh.bones[i])]) {
+      head.positions.push_back(mesh.positions[i]);
+      head.bones.push_back(mesh.bones[i]);
+      head.colours.push_back(mesh.colours[i]);
+    }
+  // Necks too short to reach stop where the nose comes lowest.
+  double best = 5.0, best_height = 1e9;
+  for (int a = 5; a <= 110; ++a) {
+    Pose pose;
+    pose.rotation[p.neck] = {double(a), 0, 0};
+    pose.rotation[p.head] = {kGrazeHead, 0, 0};
+    const double h = min_height(sk.posed(head, pose));
+    if (h <= 0.08) return a;
+    if (h < best_height) {
+      best = a;
+      best_height = h;
+    }
+  }
+  return best;
+}
+
+Json animal_clips(const Spec& s, const Skeleton& sk, const Parts& p, const Pose& dead, const Mesh& mesh) {
   const double leg_len = s.body_y - s.hgt * 0.1;
   const double walk_t = std::sqrt(leg_len / 0.8) * 1.0;
   const double run_t = std::sqrt(leg_len / 0.8) * 0.5;
@@ -559,11 +592,13 @@ Json animal_clips(const Spec& s, const Skeleton& sk, const Parts& p, const Pose&
   clips.push_back(clip_json(sk, "Run", run_t, "loop", gait(run_t, 38, 60, run_phases, 0.06, 5)));
   {  // Graze: neck and head down to the ground, nibbling.
     ClipTracks t;
-    const double down = s.neck_pitch + 30.0;
+    const double down = graze_angle(sk, p, mesh);
     t.rotation[p.neck] = {{0, {down, 0, 0}}, {2, {down - 3, 0, 0}}, {4, {down, 0, 0}}};
-    t.rotation[p.head] = {{0, {25, 0, 0}}, {0.5, {32, 0, 0}}, {1, {25, 0, 0}}, {1.5, {32, 0, 0}}, {2, {25, 6, 0}},
-                          {3, {28, -6, 0}}, {4, {25, 0, 0}}};
+    const double h = kGrazeHead;
+    t.rotation[p.head] = {{0, {h, 0, 0}}, {0.5, {h + 7, 0, 0}}, {1, {h, 0, 0}}, {1.5, {h + 7, 0, 0}}, {2, {h, 6, 0}},
+                          {3, {h + 3, -6, 0}}, {4, {h, 0, 0}}};
     t.rotation[p.tail] = {{0, {0, 0, 0}}, {2, {0, 10, 0}}, {4, {0, 0, 0}}};
+    if (p.trunk_tip >= 0) t.rotation[p.trunk_tip] = {{0, {-35, 0, 0}}, {2, {-50, 0, 0}}, {4, {-35, 0, 0}}};
     clips.push_back(clip_json(sk, "Graze", 4.0, "loop", t));
   }
   {  // Alert: head high and still, ears turned to the sound.
@@ -606,7 +641,7 @@ AnimalModel make(const Spec& s) {
   // Lift it so its lowest point rests on the ground.
   const Pose trial = dead_pose(s, p, 0.0);
   a.dead = dead_pose(s, p, rounded(-min_height(a.skeleton.posed(a.lods[0], trial)), 4));
-  a.clips = animal_clips(s, a.skeleton, p, a.dead);
+  a.clips = animal_clips(s, a.skeleton, p, a.dead, a.lods[0]);
   return a;
 }
 
@@ -615,10 +650,10 @@ using C = Colour;
 std::vector<Spec> specs() {
   std::vector<Spec> v;
   // name, file, len, wid, hgt, body_y
-  Spec stag{"Stag", "stag", 1.55, 0.44, 0.66, 1.2};
+  Spec stag{"Stag", "stag", 1.55, 0.44, 0.66, 1.1};
   stag.front = 1.08; stag.rear = 0.95;
   stag.leg_r = 0.035; stag.thigh_r = 0.1;
-  stag.neck_pitch = 50; stag.neck_len = 0.52; stag.neck_r0 = 0.17; stag.neck_r1 = 0.11;
+  stag.neck_pitch = 50; stag.neck_len = 0.62; stag.neck_r0 = 0.17; stag.neck_r1 = 0.11;
   stag.head_len = 0.46; stag.head_w = 0.18; stag.head_h = 0.2; stag.snout = 0.5; stag.head_pitch = 40;
   stag.ears = Ears::Pointed; stag.ear_len = 0.17; stag.ear_w = 0.09;
   stag.tail = Tail::Stub; stag.tail_len = 0.12; stag.tail_r = 0.04; stag.tail_droop = 60;
@@ -637,10 +672,10 @@ std::vector<Spec> specs() {
   bear.hoof = C::BearDark; bear.mark = C::BearDark;
   v.push_back(bear);
 
-  Spec deer{"Deer", "deer", 1.3, 0.36, 0.56, 1.0};
+  Spec deer{"Deer", "deer", 1.3, 0.36, 0.56, 0.92};
   deer.front = 1.05; deer.rear = 0.97;
   deer.leg_r = 0.03; deer.thigh_r = 0.085;
-  deer.neck_pitch = 55; deer.neck_len = 0.45; deer.neck_r0 = 0.11; deer.neck_r1 = 0.075;
+  deer.neck_pitch = 55; deer.neck_len = 0.58; deer.neck_r0 = 0.11; deer.neck_r1 = 0.075;
   deer.head_len = 0.38; deer.head_w = 0.15; deer.head_h = 0.16; deer.snout = 0.45; deer.head_pitch = 40;
   deer.ears = Ears::Pointed; deer.ear_len = 0.18; deer.ear_w = 0.1;
   deer.tail = Tail::Stub; deer.tail_len = 0.12; deer.tail_r = 0.035; deer.tail_droop = 45;
@@ -704,10 +739,10 @@ std::vector<Spec> specs() {
   rhino.hoof = C::ElephantDark; rhino.mark = C::RhinoGrey; rhino.features = kHorns; rhino.head_roll_dead = 40;
   v.push_back(rhino);
 
-  Spec zebra{"Zebra", "zebra", 1.7, 0.5, 0.7, 1.12};
+  Spec zebra{"Zebra", "zebra", 1.7, 0.5, 0.7, 1.05};
   zebra.front = 1.0; zebra.rear = 1.0;
   zebra.leg_r = 0.045; zebra.thigh_r = 0.12;
-  zebra.neck_pitch = 45; zebra.neck_len = 0.6; zebra.neck_r0 = 0.17; zebra.neck_r1 = 0.12;
+  zebra.neck_pitch = 45; zebra.neck_len = 0.7; zebra.neck_r0 = 0.17; zebra.neck_r1 = 0.12;
   zebra.head_len = 0.58; zebra.head_w = 0.2; zebra.head_h = 0.24; zebra.snout = 0.62; zebra.head_pitch = 55;
   zebra.ears = Ears::Pointed; zebra.ear_len = 0.16; zebra.ear_w = 0.08;
   zebra.tail = Tail::Tuft; zebra.tail_len = 0.5; zebra.tail_r = 0.03; zebra.tail_droop = 75;
