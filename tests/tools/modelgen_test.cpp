@@ -23,6 +23,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/physics/collision_box.h"
+#include "platform/physics/collision_shape.h"
 #include "platform/physics/collision_sphere.h"
 #include "platform/physics/physics_classes.h"
 #include "platform/physics/physics_world.h"
@@ -34,6 +35,7 @@
 #include "tools/modelgen/animals.h"
 #include "tools/modelgen/content_files.h"
 #include "tools/modelgen/rifles.h"
+#include "tools/modelgen/scenery.h"
 
 extern char** environ;
 
@@ -92,7 +94,7 @@ TEST(tools_modelgen, WritesTheSameBytesTwiceAndTheShippedContentMatches) {
   }
   EXPECT_EQ(written.size(), all_content().size());
   // The folders that only the generator fills hold nothing stale.
-  for (const char* folder : {"models", "templates/animals", "templates/rifles"})
+  for (const char* folder : {"models", "templates/animals", "templates/rifles", "templates/scenery"})
     for (const auto& e : fs::directory_iterator(kShipped / folder))
       EXPECT_TRUE(written.count(fs::relative(e.path(), kShipped).string())) << e.path() << " is not generated";
 }
@@ -282,6 +284,30 @@ TEST_F(tools_modelgen_templates, SixDistinctRiflesWithTheMovingPartsWhereTheClip
                                    [](V3 a, V3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; });
       EXPECT_FALSE(same) << "rifles " << i << " and " << j << " look the same";
     }
+}
+
+TEST_F(tools_modelgen_templates, SceneryStandsOnTheGroundWithColliders) {
+  for (const SceneryModel& s : all_scenery()) {
+    SCOPED_TRACE(s.name);
+    ASSERT_EQ(s.lods.size(), 3u);
+    for (size_t l = 0; l < s.lods.size(); ++l) {
+      EXPECT_GT(signed_volume(s.lods[l]), 0.0) << "level " << l << " is inside out";
+      // Rooted a little below the ground, so no gap shows on uneven terrain.
+      EXPECT_LE(lowest(s.lods[l]), 0.0) << "level " << l << " floats";
+      EXPECT_GT(lowest(s.lods[l]), -0.5) << "level " << l;
+      if (l > 0) {
+        EXPECT_LT(s.lods[l].triangles(), s.lods[l - 1].triangles()) << "level " << l;
+      }
+    }
+    Object& o = place("templates/scenery/" + s.file + ".json");
+    engine->run_frame(1.0 / 60.0);
+    for (const auto& ev : engine->events().pending()) ADD_FAILURE() << "logged: " << ev.value;
+    engine->events().drain();
+    ASSERT_NE(o.get<MeshVisual>(), nullptr);
+    EXPECT_TRUE(o.get<MeshVisual>()->mesh());
+    EXPECT_NE(o.get<CollisionShape>(), nullptr) << "nothing to bump into";
+    engine->destroy(o);
+  }
 }
 
 }  // namespace

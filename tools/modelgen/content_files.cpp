@@ -5,6 +5,7 @@
 #include "tools/modelgen/animals.h"
 #include "tools/modelgen/palette.h"
 #include "tools/modelgen/rifles.h"
+#include "tools/modelgen/scenery.h"
 
 namespace hs::modelgen {
 namespace {
@@ -208,6 +209,28 @@ std::vector<ContentFile> all_content() {
     top.add(std::move(body));
     files.push_back(text_file("templates/rifles/rifle_" + std::to_string(r.index) + ".json",
                               template_text(top, "Rifle " + std::to_string(r.index) + ", made by tools/modelgen.")));
+  }
+  for (const SceneryModel& s : all_scenery()) {
+    const std::string model = "models/" + s.file + ".model.json";
+    files.push_back(text_file(model, model_text({}, s.lods, s.distances)));
+    TemplateObject o;
+    o.name = s.name;
+    o.components.push_back(component("MeshVisual", {{"shape", "model"}, {"model", model}, {"material", "palette"}}));
+    if (s.trunk_radius > 0.0) {
+      o.components.push_back(component("CollisionCapsule", {{"radius", rounded(s.trunk_radius, 3)},
+                                                            {"height", rounded(s.trunk_height, 3)},
+                                                            {"center", vec3(0, s.trunk_height / 2, 0, 3)}}));
+    } else {
+      const Mesh& coarse = s.lods.back();
+      Json vertices = Json::array(), indices = Json::array();
+      for (size_t i = 0; i < coarse.positions.size(); ++i) {
+        vertices.push_back(vec3(coarse.positions[i].x, coarse.positions[i].y, coarse.positions[i].z, 3));
+        indices.push_back(i);
+      }
+      o.components.push_back(component("CollisionMesh", {{"vertices", vertices}, {"indices", indices}}));
+    }
+    files.push_back(text_file("templates/scenery/" + s.file + ".json",
+                              template_text(o, s.name + ", made by tools/modelgen.")));
   }
   return files;
 }

@@ -45,6 +45,11 @@ void MeshBuilder::leaf(const std::vector<V3>& points, Colour colour) {
 }
 
 void MeshBuilder::tube(const std::vector<Ring>& rings, int segments, const Paint& paint, V3 up) {
+  tube(rings, segments, paint, up, [](int, int) { return 1.0; });
+}
+
+void MeshBuilder::tube(const std::vector<Ring>& rings, int segments, const Paint& paint, V3 up,
+                       const std::function<double(int, int)>& wobble) {
   const size_t n = rings.size();
   if (n < 2 || segments < 3) return;
   std::vector<std::vector<V3>> pts(n);
@@ -58,7 +63,8 @@ void MeshBuilder::tube(const std::vector<Ring>& rings, int segments, const Paint
     for (int k = 0; k < segments; ++k) {
       // Half a segment turned, so that four segments make a box with a flat top.
       const double a = (double(k) + 0.5) * 360.0 / segments;
-      pts[i].push_back(rings[i].c + side * (rings[i].rx * cos_deg(a)) + u * (rings[i].ry * sin_deg(a)));
+      const double w = wobble(int(i), k);
+      pts[i].push_back(rings[i].c + side * (rings[i].rx * w * cos_deg(a)) + u * (rings[i].ry * w * sin_deg(a)));
     }
   }
   for (size_t i = 0; i + 1 < n; ++i)

@@ -56,6 +56,10 @@ class MeshBuilder {
   // (their up axis leans toward it); it must not run along the tube.
   void tube(const std::vector<Ring>& rings, int segments, const Paint& paint, V3 up = {0, 1, 0});
   void tube(const std::vector<Ring>& rings, int segments, Colour colour, V3 up = {0, 1, 0});
+  // The same with each ring point pushed out by wobble(ring, segment), a
+  // share of its radius (1 leaves it): rocks and cliffs.
+  void tube(const std::vector<Ring>& rings, int segments, const Paint& paint, V3 up,
+            const std::function<double(int, int)>& wobble);
   // A cone from a round base to a tip.
   void cone(V3 base, V3 tip, double radius, int segments, Colour colour);
   // A box from its middle, half sizes and axes.
