@@ -4,14 +4,9 @@
 // with its hit zones tagged and placed where a hunter expects them, and
 // its dead body keeps the same child names without the zone tags.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <vector>
@@ -32,12 +27,11 @@
 #include "platform/render/model_file.h"
 #include "platform/render/render_classes.h"
 #include "platform/render/renderer.h"
+#include "tests/tools/generator_run.h"
 #include "tools/modelgen/animals.h"
 #include "tools/modelgen/content_files.h"
 #include "tools/modelgen/rifles.h"
 #include "tools/modelgen/scenery.h"
-
-extern char** environ;
 
 namespace hs::test {
 namespace {
@@ -47,42 +41,11 @@ using namespace hs::modelgen;
 
 const fs::path kShipped = fs::path(HS_SOURCE_DIR) / "content";
 
-std::vector<uint8_t> read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int run_generator(const fs::path& folder) {
-  std::string exe = HS_MODELGEN;
-  std::string arg = folder.string();
-  char* argv[] = {exe.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hs-modelgen-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-};
 
 TEST(tools_modelgen, WritesTheSameBytesTwiceAndTheShippedContentMatches) {
   TempDir a, b;
-  ASSERT_EQ(run_generator(a.root()), 0);
-  ASSERT_EQ(run_generator(b.root()), 0);
+  ASSERT_EQ(run_generator(HS_MODELGEN, a.root()), 0);
+  ASSERT_EQ(run_generator(HS_MODELGEN, b.root()), 0);
   std::set<std::string> written;
   for (const auto& e : fs::recursive_directory_iterator(a.root())) {
     if (!e.is_regular_file()) continue;

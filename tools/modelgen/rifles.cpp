@@ -118,23 +118,18 @@ struct RifleBuilder {
             {{0, 0, half - 0.04}, o, o},
             {{0, 0, half}, o, o}},
            round, [&](int, int, int) { return s.scope; });
-    // Lenses just inside both ends.
-    m.polygon([&] {
+    // Lenses just inside both ends, facing out.
+    auto lens = [&](double radius, double z, bool forward) {
       std::vector<V3> p;
-      for (int k = 0; k < round; ++k) {
+      for (int i = 0; i < round; ++i) {
+        const int k = forward ? i : round - 1 - i;
         const double a = (k + 0.5) * 360.0 / round;
-        p.push_back({o * 0.85 * cos_deg(a), o * 0.85 * sin_deg(a), half + 0.001});
+        p.push_back({radius * cos_deg(a), radius * sin_deg(a), z});
       }
-      return p;
-    }(), Colour::Lens);
-    m.polygon([&] {
-      std::vector<V3> p;
-      for (int k = round; k-- > 0;) {
-        const double a = (k + 0.5) * 360.0 / round;
-        p.push_back({r * 1.3 * cos_deg(a), r * 1.3 * sin_deg(a), -half - 0.001});
-      }
-      return p;
-    }(), Colour::Lens);
+      m.polygon(p, Colour::Lens);
+    };
+    lens(o * 0.85, half + 0.001, true);
+    lens(r * 1.3, -half - 0.001, false);
     if (s.turrets) {
       m.tube({{{0, r * 0.8, 0}, r * 0.7, r * 0.7}, {{0, r * 1.9, 0}, r * 0.7, r * 0.7}}, m.segments(6), s.accent,
              {0, 0, 1});
