@@ -121,14 +121,12 @@ class AnimalBuilder {
                        s_.hgt * 0.5 * t * bulk * (1.0 + bump)});
     }
     rings = m_.thin(rings);
-    const int spans = int(rings.size()) - 1;
     m_.tube(rings, m_.segments(10), [&](int span, int seg, int segs) {
       const double hgt = face_height(seg, segs);
       if (has(s_, kStripes) && hgt > -0.6) return span % 2 ? s_.mark : s_.body;
       if (hgt < -0.6) return s_.belly;
       if (has(s_, kDarkBack) && hgt > 0.55) return s_.mark;
       if (has(s_, kRumpPatch) && span == 0) return s_.belly;
-      (void)spans;
       return s_.body;
     });
   }

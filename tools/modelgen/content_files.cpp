@@ -92,8 +92,6 @@ std::string template_text(const TemplateObject& o, const std::string& comment) {
   return json_text(Json{{"object", o.to_json()}}, comment);
 }
 
-Json material(Json fields) { return fields; }
-
 }  // namespace
 
 TemplateObject& TemplateObject::add(TemplateObject child) {
@@ -154,18 +152,18 @@ std::vector<ContentFile> all_content() {
   std::vector<ContentFile> files;
   files.push_back({"models/palette.png", palette_png()});
   files.push_back(text_file("materials/palette.json",
-                            json_text(material({{"color", {1, 1, 1, 1}}, {"texture", "models/palette.png"}}),
+                            json_text(Json({{"color", {1, 1, 1, 1}}, {"texture", "models/palette.png"}}),
                                       "Generated models: flat colours from the shared palette.")));
   files.push_back(text_file(
       "materials/animal_infrared.json",
-      json_text(material({{"color", {1.0, 0.92, 0.7, 1}}, {"emission", {1.0, 0.8, 0.45}}, {"unlit", true}}),
+      json_text(Json({{"color", {1.0, 0.92, 0.7, 1}}, {"emission", {1.0, 0.8, 0.45}}, {"unlit", true}}),
                 "The infrared look of an animal: a white-hot silhouette, unlit.")));
   files.push_back(text_file(
       "materials/animal_nightvision.json",
-      json_text(material({{"color", {0.72, 1.0, 0.62, 1}}, {"emission", {0.5, 1.0, 0.4}}, {"unlit", true}}),
+      json_text(Json({{"color", {0.72, 1.0, 0.62, 1}}, {"emission", {0.5, 1.0, 0.4}}, {"unlit", true}}),
                 "The second infrared look: a bright green silhouette, unlit.")));
   files.push_back(text_file("materials/organ_marker.json",
-                            json_text(material({{"color", {1.0, 0.12, 0.08, 1}}, {"unlit", true}}),
+                            json_text(Json({{"color", {1.0, 0.12, 0.08, 1}}, {"unlit", true}}),
                                       "An organ's marker, bright red so it reads through the scope.")));
 
   for (const AnimalModel& a : all_animals()) {
