@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -157,6 +158,31 @@ TEST_F(tools_modelgen_templates, LivingAnimalsCarryTheirZonesAndDeadBodiesKeepTh
     EXPECT_EQ(mesh->material()->name, "palette");
     ASSERT_NE(dead.child(size_t(0))->get<MeshVisual>(), nullptr);
     EXPECT_TRUE(dead.child(size_t(0))->get<MeshVisual>()->mesh());
+
+    // Each of the model's bones is bound to the bone object of that name:
+    // turning the object moves its own vertices and those below it, no others.
+    auto moved = [](const glm::mat4& m) {
+      float d = 0.0f;
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) d = std::max(d, std::abs(m[c][r] - (c == r ? 1.0f : 0.0f)));
+      return d > 0.05f;
+    };
+    auto below = [&](int j, int i) {
+      for (int b = j; b >= 0; b = a.skeleton[b].parent)
+        if (b == i) return true;
+      return false;
+    };
+    for (size_t i = 0; i < a.skeleton.size(); ++i) {
+      Object* bone = living.find_path(a.skeleton.path(int(i)));
+      ASSERT_NE(bone, nullptr) << a.skeleton.path(int(i));
+      bone->transform().set_local_euler({30, 0, 0});
+      std::vector<glm::mat4> moves;
+      mesh->bone_matrices(moves);
+      ASSERT_EQ(moves.size(), a.skeleton.size());
+      for (size_t j = 0; j < moves.size(); ++j)
+        EXPECT_EQ(moved(moves[j]), below(int(j), int(i))) << "turning " << a.skeleton.path(int(i)) << ", bone " << j;
+      bone->transform().set_local_euler({0, 0, 0});
+    }
 
     auto* clips = living.get<ClipPlayer>();
     ASSERT_NE(clips, nullptr);
