@@ -113,10 +113,10 @@ TEST(tools_modelgen, EveryShippedModelLoads) {
 class AnimalTemplates : public ::testing::Test {
  protected:
   AnimalTemplates() {
-    register_render_classes();
-    register_physics_classes();
-    register_animation_classes();
     engine = std::make_unique<Engine>(EngineConfig{kShipped, 1});
+    register_render_classes(engine->classes());
+    register_physics_classes(engine->classes());
+    register_animation_classes(engine->classes());
     engine->events().set_echo(false);
     engine->add_service(std::make_unique<FrameDrawData>());
     engine->add_service(std::make_unique<Renderer>(*engine));
