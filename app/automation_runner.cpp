@@ -13,7 +13,8 @@ namespace hs {
 
 namespace {
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Appended, not put in front: GCC 12 warns falsely of an overlapping copy.
+std::string in_quotes(std::string_view s) { return std::string(1, '"').append(s).append(1, '"'); }
 
 std::string seconds_text(double s) {
   std::ostringstream o;

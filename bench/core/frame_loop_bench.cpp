@@ -24,7 +24,7 @@ void frame_with(benchmark::State& state) {
   Engine engine;
   engine.open_empty_scene();
   const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) engine.create_object("o" + std::to_string(i)).add<C>();
+  for (int i = 0; i < n; ++i) engine.create_object(std::string("o").append(std::to_string(i))).add<C>();
   engine.run_frame(1.0 / 60.0);  // starts
   for (auto _ : state) engine.run_frame(1.0 / 60.0);
   state.counters["objects"] = n;

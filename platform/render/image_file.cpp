@@ -72,6 +72,15 @@ std::string check_header(std::span<const uint8_t> b) {
   if (depth == 0 || depth > 16) return "the PNG's bit depth " + std::to_string(depth) + " is not one PNG has";
   const uint64_t data_bytes = (uint64_t(w) * h * samples * depth + 7) / 8;
   if (data_bytes > uint64_t(b.size()) * kMostDeflateRatio) return "the PNG is cut short: its pixels cannot fit in it";
+  // libpng sets aside room for a chunk by the length it claims before
+  // reading it, so no chunk may claim more than the file holds.
+  for (size_t at = 8; at + 8 <= b.size();) {
+    const uint64_t length = be32(b, at);
+    if (length > b.size() - at - 8 || b.size() - at - 8 - length < 4)
+      return "a chunk of the PNG reaches past the end of the file";
+    if (starts_with(b, "IEND", at + 4)) break;
+    at += 12 + length;
+  }
   return {};
 }
 
@@ -110,6 +119,10 @@ bool read_png_rows(png_structp png, png_infop info, PngRead& r) {
   png_set_read_fn(png, &r, on_png_read);
   png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
+  // Texts, colour profiles and the like mean nothing to a texture: skipped
+  // unread.
+  static const png_byte kSkipped[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
   png_read_info(png, info);
   r.width = png_get_image_width(png, info);
   r.height = png_get_image_height(png, info);

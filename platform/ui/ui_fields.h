@@ -28,9 +28,14 @@ std::string read_named_enum(const FieldValue& j, E& out, const std::vector<std::
         return {};
       }
   }
-  std::string list;
-  for (auto& [n, v] : names) list += (list.empty() ? "" : ", ") + std::string(n);
-  return "expected one of " + list + ", found " + (j.is_string() ? "\"" + j.as_string() + "\"" : j.type_name());
+  // Built by appending: GCC 12 takes a text put in front of a string for
+  // an overlapping copy (a false -Wrestrict).
+  std::string e = "expected one of ";
+  for (size_t i = 0; i < names.size(); ++i) e.append(i ? ", " : "").append(names[i].first);
+  e += ", found ";
+  if (j.is_string()) e.append(1, '"').append(j.as_string()).append(1, '"');
+  else e += j.type_name();
+  return e;
 }
 
 // A colour: [r, g, b] or [r, g, b, a] in 0..1, or a hex string.

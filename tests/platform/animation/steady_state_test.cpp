@@ -25,13 +25,13 @@ TEST_F(anim_steady, FramesOfPlayersAndStateMachinesDoNotAllocate) {
   std::vector<ClipPlayer*> players;
   std::vector<ClipStateMachine*> machines;
   for (int i = 0; i < 10; ++i) {
-    Object& a = rig("A" + std::to_string(i));
+    Object& a = rig(std::string("A").append(std::to_string(i)));
     a.add<EventCounter>();
     auto& p = a.add<ClipPlayer>();
     p.add_clip(run);
     p.add_clip(idle);
     players.push_back(&p);
-    Object& b = rig("B" + std::to_string(i));
+    Object& b = rig(std::string("B").append(std::to_string(i)));
     b.add<EventCounter>();
     auto& sm = b.add<ClipStateMachine>();
     sm.add_clip(run);

@@ -28,8 +28,10 @@ struct World {
 // A flat square of ground, centred on the origin at height y.
 inline void add_ground(TriangleSoup& s, float half, float y = 0.0f) {
   const auto base = static_cast<uint32_t>(s.vertices.size());
-  s.vertices.insert(s.vertices.end(), {{-half, y, -half}, {half, y, -half}, {half, y, half}, {-half, y, half}});
-  s.indices.insert(s.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  // One at a time: GCC 12 takes inserting a braced list for an overflow.
+  for (glm::vec3 v : {glm::vec3{-half, y, -half}, {half, y, -half}, {half, y, half}, {-half, y, half}})
+    s.vertices.push_back(v);
+  for (uint32_t i : {base, base + 2, base + 1, base, base + 3, base + 2}) s.indices.push_back(i);
 }
 
 // A closed box; its sides block walkers and its top is too narrow to stand on
@@ -40,7 +42,7 @@ inline void add_box(TriangleSoup& s, const glm::vec3& lo, const glm::vec3& hi) {
     s.vertices.push_back({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
   const uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
   for (auto& f : faces)
-    s.indices.insert(s.indices.end(), {b + f[0], b + f[2], b + f[1], b + f[0], b + f[3], b + f[2]});  // outward
+    for (uint32_t i : {b + f[0], b + f[2], b + f[1], b + f[0], b + f[3], b + f[2]}) s.indices.push_back(i);  // outward
 }
 
 // 20 m x 20 m of ground with a wall across the middle: x in [-0.5, 0.5],

@@ -286,7 +286,7 @@ TEST_F(render_gl, RepeatedMeshesDrawOncePerMaterial) {
   for (int i = 0; i < 4; ++i) mats.push_back(unlit({0.2f * float(i + 1), 0.5f, 0.5f, 1}));
   std::vector<MeshVisual*> boxes;
   for (int i = 0; i < 60; ++i)
-    boxes.push_back(&box("B" + std::to_string(i), {float(i % 10) - 5.0f, float(i / 10) - 3.0f, 20}, mats[0],
+    boxes.push_back(&box(std::string("B").append(std::to_string(i)), {float(i % 10) - 5.0f, float(i / 10) - 3.0f, 20}, mats[0],
                          glm::vec3(0.5f)));
   Pixels one = gl.run();
   EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1);

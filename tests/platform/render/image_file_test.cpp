@@ -133,6 +133,13 @@ TEST(image_file, SizesAreCheckedBeforeAnyPixelIsDecoded) {
     EXPECT_TRUE(img.pixels.empty());
     EXPECT_EQ(img.version, 0u);
   }
+  // A 2x2 picture whose text chunk claims 1.3 GB (found by the fuzzer:
+  // libpng set that much aside before reading it).
+  Bytes claims = make_png(2, 2, 8, 4, Bytes(2 * 5, 0));
+  const Bytes text_head = {0x53, 0x00, 0x00, 0x0E, 't', 'E', 'X', 't', 'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+  claims.insert(claims.begin() + 33, text_head.begin(), text_head.end());
+  ScreenImage img;
+  EXPECT_EQ(decode_png(claims, img), "a chunk of the PNG reaches past the end of the file");
 }
 
 TEST(image_file, DamagedPixelDataIsAnErrorNotACrash) {

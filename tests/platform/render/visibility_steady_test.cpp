@@ -17,7 +17,7 @@ TEST_F(render_visibility_steady, FramesOfJudgedPlayersDoNotAllocate) {
   for (int i = 0; i < 12; ++i) {
     // In front, behind, and behind on the back camera's layer.
     const float z = i % 3 == 0 ? 10.0f : -10.0f;
-    Object& a = animal("A" + std::to_string(i), {float(i) - 6.0f, 0, z});
+    Object& a = animal(std::string("A").append(std::to_string(i)), {float(i) - 6.0f, 0, z});
     if (i % 3 == 2) a.find_path("Body")->set_layer(3);
     animals.push_back(&a);
   }

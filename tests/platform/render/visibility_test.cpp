@@ -41,7 +41,7 @@ TEST_F(render_visibility, UnseenPlayersHoldTheirPoseAndCatchUpWhenSeenAgain) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Object& a = animal("A" + std::to_string(n++), {0, 0, 10});
+    Object& a = animal(std::string("A").append(std::to_string(n++)), {0, 0, 10});
     auto& player = *a.get<ClipPlayer>();
     frames(6);
     ASSERT_GT(leg(a).transform().local_position().z, 0.05f) << "seen at first, so it animates";
