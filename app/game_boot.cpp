@@ -6,6 +6,7 @@
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
 #include "kits/tween/tweens.h"
+#include "menus/register_menu_classes.h"
 #include "platform/animation/animation_classes.h"
 #include "platform/audio/audio_classes.h"
 #include "platform/audio/sound_system.h"
@@ -44,6 +45,7 @@ fs::path content_dir() {
 
 void register_game_classes() {
   register_state_classes();
+  register_menu_classes();
   register_animation_classes();
   register_audio_classes();
   register_touch_input_classes();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/game_boot.h"
+#include "kits/ads/consent_start_screen.h"
 #include "platform/core/engine.h"
 #include "state/first_scene.h"
 #include "state/loadingcustom.h"
-#include "state/start_screen.h"
 #include "state/timed_loading_panel.h"
 #include "state/visibility_switches.h"
 
@@ -18,7 +18,7 @@ class SceneFlow : public ::testing::Test {
   void SetUp() override {
     // The shipped scenes carry widgets and 3D views as well as the flow.
     register_game_classes();
-    StartScreen::visits = 0;
+    ConsentStartScreen::visits = 0;
     ASSERT_EQ(engine.scene_table().load(std::filesystem::path(HS_SOURCE_DIR) / "content/scenes.json"), "");
   }
   // Runs frames until the named scene is active; returns the real time then.
