@@ -8,6 +8,7 @@
 #include "menus/main_menu_script.h"
 #include "menus/menu_back_key.h"
 #include "menus/mode_selection.h"
+#include "menus/panel_switch.h"
 #include "menus/setting_panel.h"
 #include "platform/core/engine.h"
 #include "state/progress.h"
@@ -29,6 +30,7 @@ void register_menu_classes() {
   register_class<CameraFollowRotate>();
   register_class<ModeSelection_MQ>();
   register_class<MenuBackKey>();
+  register_class<PanelSwitch>();
 }
 
 }  // namespace hs
