@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "menus/menu_common.h"
-#include "menus/web_pages.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/widget_image.h"
+#include "platform/web/web_pages.h"
 #include "state/progress.h"
 #include "state/progress_keys.h"
 
@@ -179,17 +179,21 @@ void MainMenuScript_MQ::OnClickCross() {
 
 void MainMenuScript_MQ::OnRateButtonClicked() {
   play_click(engine());
-  open_web_page(engine(), WebPage::GameStore);
+  open_page(WebPage::StorePage);
 }
 
 void MainMenuScript_MQ::OnPrivacyButtonClicked() {
   play_click(engine());
-  open_web_page(engine(), WebPage::PrivacyPolicy);
+  open_page(WebPage::PrivacyPolicy);
 }
 
 void MainMenuScript_MQ::OnMoreButtonClicked() {
   play_click(engine());
-  open_web_page(engine(), WebPage::DeveloperStore);
+  open_page(WebPage::DeveloperPage);
+}
+
+void MainMenuScript_MQ::open_page(WebPage page) {
+  if (WebPages* pages = engine().service<WebPages>()) pages->open(page);
 }
 
 std::string MainMenuScript_MQ::loading_label(float fill) {

@@ -23,6 +23,7 @@
 namespace hs {
 
 class LoadOperation;
+enum class WebPage;
 
 class MainMenuScript_MQ : public Component, public statics::MainMenuScript_MQ {
  public:
@@ -79,6 +80,7 @@ class MainMenuScript_MQ : public Component, public statics::MainMenuScript_MQ {
   void show_loading();
   void show_live(bool main_panel);
   void show_main_buttons(bool shown);
+  void open_page(WebPage page);
 };
 
 }  // namespace hs

@@ -6,7 +6,6 @@
 #include "menus/guns_selection.h"
 #include "menus/level_selection.h"
 #include "menus/main_menu_script.h"
-#include "menus/menu_back_key.h"
 #include "menus/mode_selection.h"
 #include "menus/panel_switch.h"
 #include "menus/setting_panel.h"
@@ -15,22 +14,21 @@
 
 namespace hs {
 
-void register_menu_classes() {
-  register_ads_classes([](Engine& engine) -> ProgressStore* {
+void register_menu_classes(ClassRegistry& registry) {
+  register_ads_classes(registry, [](Engine& engine) -> ProgressStore* {
     Progress* p = engine.service<Progress>();
     return p ? &p->store() : nullptr;
   });
-  register_class<MainMenuScript_MQ>();
-  register_class<Guns_Selection_MQ>();
-  register_class<LevelSelection_MQ>();
-  register_class<LevelSelection1_MQ>();
-  register_class<LevelSelection2_MQ>();
-  register_class<SettingPanel_MQ>();
-  register_class<CameraLookSc>();
-  register_class<CameraFollowRotate>();
-  register_class<ModeSelection_MQ>();
-  register_class<MenuBackKey>();
-  register_class<PanelSwitch>();
+  register_class<MainMenuScript_MQ>(registry);
+  register_class<Guns_Selection_MQ>(registry);
+  register_class<LevelSelection_MQ>(registry);
+  register_class<LevelSelection1_MQ>(registry);
+  register_class<LevelSelection2_MQ>(registry);
+  register_class<SettingPanel_MQ>(registry);
+  register_class<CameraLookSc>(registry);
+  register_class<CameraFollowRotate>(registry);
+  register_class<ModeSelection_MQ>(registry);
+  register_class<PanelSwitch>(registry);
 }
 
 }  // namespace hs

@@ -4,6 +4,8 @@
 
 namespace hs {
 
-void register_menu_classes();
+class ClassRegistry;
+
+void register_menu_classes(ClassRegistry& registry);
 
 }  // namespace hs

@@ -9,17 +9,17 @@
 
 namespace hs {
 
-void register_state_classes() {
-  register_class<first_scene>();
-  register_class<LoadingAdscript>();
-  register_class<LoadingForgunselection>();
-  register_class<loadingcustom>();
-  register_class<onDisable>();
-  register_class<LiveScene_MQ>();
-  register_class<onenabledisablecamera>();
-  register_class<onenableLSelection>();
-  register_class<onenableexit>();
-  register_class<onenablefailsuccess>();
+void register_state_classes(ClassRegistry& registry) {
+  register_class<first_scene>(registry);
+  register_class<LoadingAdscript>(registry);
+  register_class<LoadingForgunselection>(registry);
+  register_class<loadingcustom>(registry);
+  register_class<onDisable>(registry);
+  register_class<LiveScene_MQ>(registry);
+  register_class<onenabledisablecamera>(registry);
+  register_class<onenableLSelection>(registry);
+  register_class<onenableexit>(registry);
+  register_class<onenablefailsuccess>(registry);
 }
 
 }  // namespace hs

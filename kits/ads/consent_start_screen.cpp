@@ -63,9 +63,9 @@ void ConsentStartScreen::Agree() {
   engine().load_scene(next_scene);
 }
 
-void register_ads_classes(ConsentStartScreen::StoreAccess access) {
+void register_ads_classes(ClassRegistry& registry, ConsentStartScreen::StoreAccess access) {
   ConsentStartScreen::set_store_access(std::move(access));
-  register_class<ConsentStartScreen>();
+  register_class<ConsentStartScreen>(registry);
 }
 
 }  // namespace hs

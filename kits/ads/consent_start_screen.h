@@ -67,6 +67,6 @@ class ConsentStartScreen : public Component {
 };
 
 // Registers the kit's component classes.
-void register_ads_classes(ConsentStartScreen::StoreAccess access);
+void register_ads_classes(ClassRegistry& registry, ConsentStartScreen::StoreAccess access);
 
 }  // namespace hs

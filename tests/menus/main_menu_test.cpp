@@ -185,10 +185,14 @@ TEST_F(MainMenu, YesFlushesAndQuitsWithoutWritingAndTheWebPagesAreAsked) {
   menu->OnMoreButtonClicked();
   menu->OnPrivacyButtonClicked();
   auto events = engine->events().drain();
-  ASSERT_EQ(events.size(), 3u);
-  EXPECT_NE(events[0].value.find("game store page"), std::string::npos) << events[0].value;
-  EXPECT_NE(events[1].value.find("developer store page"), std::string::npos) << events[1].value;
-  EXPECT_NE(events[2].value.find("privacy policy"), std::string::npos) << events[2].value;
+  std::vector<std::string> opened;
+  for (const GameEvent& e : events)
+    if (e.kind == "open_url") opened.push_back(e.value);
+  const std::vector<std::string> pages = {std::string(web_page_address(WebPage::StorePage)),
+                                          std::string(web_page_address(WebPage::DeveloperPage)),
+                                          std::string(web_page_address(WebPage::PrivacyPolicy))};
+  EXPECT_EQ(opened, pages);
+  for (const std::string& address : pages) EXPECT_EQ(check_web_address(address), "") << address;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/store/progress_store.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/text_label.h"
+#include "platform/web/web_pages.h"
 #include "state/game_state.h"
 #include "state/progress.h"
 #include "tests/platform/core/content_dir.h"
@@ -34,6 +35,7 @@ class MenuTest : public ::testing::Test {
     input = &engine->add_service(std::make_unique<InputState>());
     engine->add_service(std::make_unique<VirtualInput>(*engine));
     engine->add_service(std::make_unique<Tweens>(*engine));
+    engine->add_service(std::make_unique<WebPages>(*engine, WebPages::Opening::kRecordOnly));
     engine->open_empty_scene("Menu", 1);
     click_sound = &engine->create_object("ButtonClickSound").add<SoundEmitter>();
     click_sound->set_clip(SoundClip::from_samples("click", 8000, 1, std::vector<int16_t>(800, 0)));

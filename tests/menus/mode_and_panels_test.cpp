@@ -1,5 +1,4 @@
 #include "kits/ads/adverts.h"
-#include "menus/menu_back_key.h"
 #include "menus/mode_selection.h"
 #include "platform/audio/sound_listener.h"
 #include "state/advert_panels.h"
@@ -96,40 +95,6 @@ TEST_F(MenuTest, APanelSilencesTheHuntCameraWhileItIsShown) {
   EXPECT_FALSE(listener.enabled());
   panel.set_shown(false);
   EXPECT_TRUE(listener.enabled());
-}
-
-TEST_F(MenuTest, BackKeyPressesTheInnermostShownBackButton) {
-  int inner = 0, outer = 0;
-  Object& outer_panel = make("Levels");
-  Object& inner_panel = make("Armory", &outer_panel);
-  auto& inner_back = make("Back", &inner_panel).add<PushButton>();
-  auto& outer_back = make("Back", &outer_panel).add<PushButton>();
-  // Counting bindings go through a component whose operation we can watch.
-  struct Counter : Component {
-    int* n = nullptr;
-    void bump() { ++*n; }
-    static void describe(ClassBuilder<Counter>& c) { c.operation("bump", &Counter::bump); }
-  };
-  Object& counters = make("Counters");
-  Object& a = make("A", &counters);
-  Object& b = make("B", &counters);
-  a.add<Counter>().n = &inner;
-  b.add<Counter>().n = &outer;
-  inner_back.add_binding(a, "Counter", "bump");
-  outer_back.add_binding(b, "Counter", "bump");
-  auto& back = make("BackKey").add<MenuBackKey>();
-  back.buttons = {Ref<PushButton>(&inner_back), Ref<PushButton>(&outer_back)};
-
-  input->tap_key("Escape");
-  frames(1);
-  EXPECT_EQ(inner, 1);
-  EXPECT_EQ(outer, 0);
-  inner_panel.set_shown(false);
-  input->tap_key("Escape");
-  frames(1);
-  EXPECT_EQ(outer, 1);
-  outer_panel.set_shown(false);
-  EXPECT_FALSE(back.press_back()) << "on the main panel the key does nothing";
 }
 
 }  // namespace

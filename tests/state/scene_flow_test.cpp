@@ -21,7 +21,7 @@ class SceneFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     // The shipped scenes carry widgets and 3D views as well as the flow.
-    register_game_classes();
+    register_game_classes(engine.classes());
     ConsentStartScreen::visits = 0;
     // A player who agreed to the privacy notice on an earlier launch.
     auto& progress = engine.add_service(std::make_unique<Progress>(ProgressStore::open(data.root() / "progress.db")));

@@ -128,6 +128,14 @@ def button(name, caption, where, on_click, look="secondary", font=40, shown=True
     return node(name, [where, image(base, "rounded_rect", 14), push], kids, shown=shown)
 
 
+def back_key(button_path, priority=0):
+    # The back key presses the panel's own way out.
+    k = {"type": "BackKey", "on_back": [bind(button_path, "PushButton", "click")] if button_path else []}
+    if priority:
+        k["priority"] = priority
+    return k
+
+
 def panel_switch(name, hide, show):
     return node(name, [{"type": "PanelSwitch", "hide": hide, "show": show}])
 
@@ -304,7 +312,8 @@ def mode_card(i, title, caption, tab, note):
 def mode_screen():
     cards = [mode_card(i, *m) for i, m in enumerate(MODES)]
     return node("Modescrollview", [{"type": "ModeSelection_MQ", "levelsContent": [
-        LEVELS + "/Modescrollview/Cards/Mode%d" % i for i in range(len(MODES))]}], [
+        LEVELS + "/Modescrollview/Cards/Mode%d" % i for i in range(len(MODES))]},
+        back_key(LEVELS + "/Modescrollview/Back")], [
         text("Header", "CHOOSE A HUNT", 64, rect((0, 0), (0, 0), (80, 40), (1000, 90)), align="left"),
         node("Cards", children=cards),
         button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
@@ -374,7 +383,7 @@ def level_lists():
                       shown=False)
         tabs.append(button("Tab" + tab.title(), tab, rect((0.5, 0), (0.5, 0), (-290 + 290 * i, 130), (260, 80)),
                            click, font=36, children=[border]))
-    chrome = node("Chrome", children=[
+    chrome = node("Chrome", [back_key(LISTS_PATH + "/Chrome/Back")], [
         text("Header", "SELECT A LEVEL", 60, rect((0, 0), (0, 0), (80, 30), (900, 90)), align="left"),
         node("Tabs", children=tabs),
         button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
@@ -448,7 +457,7 @@ def armory():
               "LockImage": "Canvas/Armory/Lock", "PurchasedText": "Canvas/Armory/Purchased",
               "LowCashText": "Canvas/Armory/LowCash", "cash": "Canvas/Armory/Coins/Cash",
               "CashRequired": "Canvas/Armory/Controls/Price"}
-    return node("Armory", [script], [
+    return node("Armory", [script, back_key("Canvas/Armory/Controls/Back")], [
         node("Column", [rect((0, 0), (0, 0), (0, 0), (760, 0), anchor_max=(0, 1)), image(PANEL)]),
         text("Header", "ARMORY", 64, rect((0, 0), (0, 0), (60, 40), (620, 90)), align="left"),
         coins, specs, controls] + notes, shown=False)
@@ -486,7 +495,8 @@ def settings():
         button("Back", "BACK", rect((0.5, 1), (0.5, 1), (0, -40), (300, 90)),
                [bind("Switches/CloseSettings", "PanelSwitch", "Switch")]),
     ]
-    return modal("Settings", (900, 640), kids, extra=[{"type": "SettingPanel_MQ", "MySLider": "Canvas/Settings/Card/Quality"}])
+    return modal("Settings", (900, 640), kids, extra=[{"type": "SettingPanel_MQ", "MySLider": "Canvas/Settings/Card/Quality"},
+                                                   back_key("Canvas/Settings/Card/Back")])
 
 
 def exit_panel():
@@ -498,7 +508,8 @@ def exit_panel():
         button("No", "NO", rect((0.5, 1), (0, 1), (20, -40), (260, 96)),
                [bind(MENU, "MainMenuScript_MQ", "OnClickNo")], "secondary", 44),
     ]
-    return modal("ExitPanel", (760, 380), kids, extra=[{"type": "onenableexit", "isInterstitial": True}])
+    return modal("ExitPanel", (760, 380), kids, extra=[{"type": "onenableexit", "isInterstitial": True},
+                                                   back_key("Canvas/ExitPanel/Card/No")])
 
 
 def privacy_panel():
@@ -512,7 +523,7 @@ def privacy_panel():
         button("Close", "CLOSE", rect((0.5, 1), (0, 1), (20, -40), (340, 90)),
                [bind(MENU, "MainMenuScript_MQ", "OnClickCross")], "secondary", 36),
     ]
-    return modal("PrivacySubPanel", (900, 470), kids)
+    return modal("PrivacySubPanel", (900, 470), kids, extra=[back_key("Canvas/PrivacySubPanel/Card/Close")])
 
 
 def viewer_panel():
@@ -521,7 +532,7 @@ def viewer_panel():
     cam = "ViewerStage/ViewerCamera"
     buttons = [button(n, caption, rect((1, 0.5), (1, 0.5), (-60, -300 + 108 * i), (300, 90)),
                       [bind(cam, "CameraLookSc", op)], font=34) for i, (n, caption, op) in enumerate(parts)]
-    return node("Viewer", children=[
+    return node("Viewer", [back_key("Canvas/Viewer/Back")], [
         text("Header", "RIFLE VIEWER", 60, rect((0, 0), (0, 0), (60, 40), (800, 90)), align="left"),
         text("Hint", "Swipe to turn the rifle; pick a part to look closer", 30,
              rect((0, 0), (0, 0), (60, 130), (900, 44)), MUTED, align="left"),
@@ -532,7 +543,8 @@ def viewer_panel():
 
 
 def loading_panel():
-    return node("Loading", [fill(), image([0.05, 0.06, 0.05, 1])], [
+    # A hunt load has no cancel: the back key is taken and does nothing.
+    return node("Loading", [fill(), image([0.05, 0.06, 0.05, 1]), back_key(None, 100)], [
         text("Title", "LOADING THE HUNT", 60, rect((0.5, 0.5), (0.5, 0.5), (0, -120), (1200, 90))),
         node("BarBack", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1000, 30)), image([0.2, 0.23, 0.2, 1], "rounded_rect", 12)]),
         node("Bar", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1000, 30)),
@@ -563,9 +575,6 @@ def switches():
 
 
 def scene():
-    back_buttons = ["Canvas/Viewer/Back", "Canvas/Armory/Controls/Back", "Canvas/Settings/Card/Back",
-                    "Canvas/ExitPanel/Card/No", "Canvas/PrivacySubPanel/Card/Close", LISTS_PATH + "/Chrome/Back",
-                    LEVELS + "/Modescrollview/Back"]
     controller = node(MENU, [
         {"type": "MainMenuScript_MQ", "loadingText": "Canvas/Loading/Percent", "loadingBar": "Canvas/Loading/Bar",
          "loading": "Canvas/Loading", "ExitPanel": "Canvas/ExitPanel", "MainMenuPanel": "Canvas/MainMenuPanel",
@@ -573,8 +582,7 @@ def scene():
          "Playbtn": "Canvas/MainMenuPanel/Play", "RateBtn": "Canvas/MainMenuPanel/Rate",
          "Morebtn": "Canvas/MainMenuPanel/More", "ExitBtn": "Canvas/MainMenuPanel/Exit",
          "PrivacyBtn": "Canvas/MainMenuPanel/Privacy",
-         "live": ["Canvas/Brand", "Canvas/Tagline", "Canvas/LevelShade", "Canvas/Version"]},
-        {"type": "MenuBackKey", "buttons": back_buttons}])
+         "live": ["Canvas/Brand", "Canvas/Tagline", "Canvas/LevelShade", "Canvas/Version"]}])
     canvas = node("Canvas", [SCREEN_ROOT], [
         text("Brand", "HUNTSCOPE", 130, rect((0, 0), (0, 0), (110, 90), (1100, 150)), CREAM, align="left"),
         text("Tagline", "<color=#E8C060>forest</color> \u00b7 <color=#D0E8FF>snow</color> \u00b7 "

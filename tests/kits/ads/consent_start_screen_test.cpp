@@ -14,7 +14,7 @@ class StartScreen_ : public ::testing::Test {
  protected:
   void SetUp() override {
     store = ProgressStore::open(dir.root() / "progress.db");
-    register_ads_classes([this](Engine&) { return use_store ? store.get() : nullptr; });
+    register_ads_classes(engine.classes(), [this](Engine&) { return use_store ? store.get() : nullptr; });
     ConsentStartScreen::visits = 0;
     dir.write("scenes.json", R"({"scenes": [
         {"index": 0, "name": "Start", "file": "start.json"},
@@ -27,7 +27,7 @@ class StartScreen_ : public ::testing::Test {
         {"name": "Company", "shown": false}, {"name": "Game"}, {"name": "Consent"}]})");
     ASSERT_EQ(engine.scene_table().load(dir.root() / "scenes.json"), "");
   }
-  void TearDown() override { register_ads_classes({}); }
+  void TearDown() override { ConsentStartScreen::set_store_access({}); }
   bool shown(const char* name) {
     Object* o = engine.active_scene().find_path(name);
     return o && o->shown_self();
