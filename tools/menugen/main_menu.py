@@ -159,7 +159,7 @@ def backdrop():
     trees = []
     for _ in range(56):
         x, z = rng.uniform(-62, 62), rng.uniform(6, 94)
-        if abs(x) < 4 and z < 14:
+        if abs(x) < 25 and z < 16:  # keep the trees off the title and buttons
             continue
         h = rng.uniform(3.0, 5.0)
         trees.append(node("Tree", children=[
@@ -232,7 +232,7 @@ def rifle_rack():
         if i != 0:
             m["shown"] = False
         models.append(m)
-    return node("RifleRack", children=models, shown=False, position=[0.62, 1.64, 2.1], rotation=[0, -18, -4])
+    return node("RifleRack", children=models, shown=False, position=[0.5, 1.66, 1.75], rotation=[0, -18, -4])
 
 
 def viewer_stage():
@@ -328,7 +328,7 @@ def level_list(tab, obj, cls, caption, index):
     buttons = []
     for k in range(LEVELS_PER_LIST):
         col, row = k % 5, k // 5
-        where = rect((0.5, 0.5), (0.5, 0.5), (-(174 * 2) + 174 * col, -150 + 140 * row), (150, 120))
+        where = rect((0.5, 0.5), (0.5, 0.5), (-(174 * 2) + 174 * col, -136 + 140 * row), (150, 120))
         kids = [
             node("Locked", [fill(), image([0.02, 0.03, 0.02, 0.62], "rounded_rect", 14, raycast_target=False)], [
                 node("Bar", [rect((0.5, 1), (0.5, 1), (0, -14), (60, 8)), image(WARN, raycast_target=False)])]),
@@ -342,7 +342,7 @@ def level_list(tab, obj, cls, caption, index):
         buttons.append(b)
     grid = node("Grid", children=buttons)
     body = node("Body", children=[
-        text("Caption", caption, 32, rect((0.5, 0), (0.5, 0), (0, 230), (900, 44)), MUTED),
+        text("Caption", caption, 30, rect((0.5, 0), (0.5, 0), (0, 222), (900, 40)), MUTED),
         grid,
         text("Objective", "Choose a level", 40, rect((0.5, 1), (0.5, 1), (0, -150), (1100, 60)), AMBER),
         text("LockedNote", "", 30, rect((0.5, 1), (0.5, 1), (0, -100), (1100, 50)), WARN, shown=False),
