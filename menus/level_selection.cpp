@@ -112,37 +112,21 @@ void LevelSelectionScreen::Backtomain() { play_click(engine()); }
 
 // LevelSelection_MQ and LevelSelection2_MQ.
 
-void LevelSelection_MQ::describe(ClassBuilder<LevelSelection_MQ>& c) {
+void ScrollingLevelScreen::describe(ClassBuilder<ScrollingLevelScreen>& c) {
   c.inherit<LevelSelectionScreen>();
-  c.field("firstscrollbar", &LevelSelection_MQ::firstscrollbar);
-  c.operation("Environmen_Sel", &LevelSelection_MQ::Environmen_Sel);
-  c.operation("LevelSelected", &LevelSelection_MQ::LevelSelected);
+  c.field("firstscrollbar", &ScrollingLevelScreen::firstscrollbar);
+  c.operation("Environmen_Sel", &ScrollingLevelScreen::Environmen_Sel);
+  c.operation("LevelSelected", &ScrollingLevelScreen::LevelSelected);
 }
 
-void LevelSelection_MQ::before_refresh() { set_shown(firstscrollbar, true); }
+void ScrollingLevelScreen::before_refresh() { set_shown(firstscrollbar, true); }
 
-void LevelSelection_MQ::Environmen_Sel(bool Forest) {
+void ScrollingLevelScreen::Environmen_Sel(bool Forest) {
   play_click(engine());
   Statics::Forest = Forest;
 }
 
-void LevelSelection_MQ::LevelSelected() { set_shown(GunSelectionPanel, true); }
-
-void LevelSelection2_MQ::describe(ClassBuilder<LevelSelection2_MQ>& c) {
-  c.inherit<LevelSelectionScreen>();
-  c.field("firstscrollbar", &LevelSelection2_MQ::firstscrollbar);
-  c.operation("Environmen_Sel", &LevelSelection2_MQ::Environmen_Sel);
-  c.operation("LevelSelected", &LevelSelection2_MQ::LevelSelected);
-}
-
-void LevelSelection2_MQ::before_refresh() { set_shown(firstscrollbar, true); }
-
-void LevelSelection2_MQ::Environmen_Sel(bool Forest) {
-  play_click(engine());
-  Statics::Forest = Forest;
-}
-
-void LevelSelection2_MQ::LevelSelected() { set_shown(GunSelectionPanel, true); }
+void ScrollingLevelScreen::LevelSelected() { set_shown(GunSelectionPanel, true); }
 
 // LevelSelection1_MQ.
 

@@ -64,19 +64,28 @@ class LevelSelectionScreen : public Component {
   int32_t unlocked_ = 0;
 };
 
-class LevelSelection_MQ : public LevelSelectionScreen, public statics::LevelSelection_MQ {
+// The two list screens with a scroll bar and the armory behind their level
+// choice (LevelSelection_MQ and LevelSelection2_MQ differ only in key).
+class ScrollingLevelScreen : public LevelSelectionScreen {
  public:
   Ref<Object> firstscrollbar;
 
   void Environmen_Sel(bool Forest);
   void LevelSelected();
 
-  static void describe(ClassBuilder<LevelSelection_MQ>& c);
+  static void describe(ClassBuilder<ScrollingLevelScreen>& c);
+
+ protected:
+  void before_refresh() override;
+};
+
+class LevelSelection_MQ : public ScrollingLevelScreen, public statics::LevelSelection_MQ {
+ public:
+  static void describe(ClassBuilder<LevelSelection_MQ>& c) { c.inherit<ScrollingLevelScreen>(); }
 
  protected:
   std::string_view unlock_key() const override { return keys::kUnlocked; }
   std::string& animal_name() override { return AnimalName; }
-  void before_refresh() override;
 };
 
 class LevelSelection1_MQ : public LevelSelectionScreen, public statics::LevelSelection1_MQ {
@@ -105,19 +114,13 @@ class LevelSelection1_MQ : public LevelSelectionScreen, public statics::LevelSel
   void choose_environment(bool forest, bool snow, bool desert, int tab, const Ref<Object>& list);
 };
 
-class LevelSelection2_MQ : public LevelSelectionScreen, public statics::LevelSelection2_MQ {
+class LevelSelection2_MQ : public ScrollingLevelScreen, public statics::LevelSelection2_MQ {
  public:
-  Ref<Object> firstscrollbar;
-
-  void Environmen_Sel(bool Forest);
-  void LevelSelected();
-
-  static void describe(ClassBuilder<LevelSelection2_MQ>& c);
+  static void describe(ClassBuilder<LevelSelection2_MQ>& c) { c.inherit<ScrollingLevelScreen>(); }
 
  protected:
   std::string_view unlock_key() const override { return keys::kUnlocked2; }
   std::string& animal_name() override { return AnimalName; }
-  void before_refresh() override;
 };
 
 }  // namespace hs
