@@ -274,7 +274,8 @@ def main_panel():
     rows = [("Settings", "SETTINGS", [bind("Switches/OpenSettings", "PanelSwitch", "Switch")]),
             ("Rate", "RATE US", [bind(MENU, "MainMenuScript_MQ", "OnRateButtonClicked")]),
             ("More", "MORE GAMES", [bind(MENU, "MainMenuScript_MQ", "OnMoreButtonClicked")]),
-            ("Privacy", "PRIVACY POLICY", [bind(MENU, "MainMenuScript_MQ", "OnClickPrivacy")]),
+            ("Privacy", "PRIVACY POLICY", [bind(MENU, "MainMenuScript_MQ", "OnClickPrivacy"),
+                                           bind("Switches/HideSettingsButton", "PanelSwitch", "Switch")]),
             ("Exit", "EXIT", [bind(MENU, "MainMenuScript_MQ", "OnExit")])]
     col.append(button("Play", "PLAY", rect((0, 0.5), (0, 0.5), (120, -70), (520, 110)),
                       [bind(MENU, "MainMenuScript_MQ", "OnPlayButtonClicked")], "primary", 56))
@@ -521,7 +522,8 @@ def privacy_panel():
         button("Read", "READ POLICY", rect((0.5, 1), (1, 1), (-20, -40), (340, 90)),
                [bind(MENU, "MainMenuScript_MQ", "OnPrivacyButtonClicked")], "primary", 36),
         button("Close", "CLOSE", rect((0.5, 1), (0, 1), (20, -40), (340, 90)),
-               [bind(MENU, "MainMenuScript_MQ", "OnClickCross")], "secondary", 36),
+               [bind(MENU, "MainMenuScript_MQ", "OnClickCross"),
+                bind("Switches/ShowSettingsButton", "PanelSwitch", "Switch")], "secondary", 36),
     ]
     return modal("PrivacySubPanel", (900, 470), kids, extra=[back_key("Canvas/PrivacySubPanel/Card/Close")])
 
@@ -562,6 +564,9 @@ def switches():
     return node("Switches", children=[
         panel_switch("OpenSettings", [], ["Canvas/Settings"]),
         panel_switch("CloseSettings", ["Canvas/Settings"], []),
+        # The privacy notice hides the main buttons; SETTINGS goes with them.
+        panel_switch("HideSettingsButton", ["Canvas/MainMenuPanel/Settings"], []),
+        panel_switch("ShowSettingsButton", [], ["Canvas/MainMenuPanel/Settings"]),
         panel_switch("OpenLevels", [LEVELS + "/Modescrollview"], [LISTS_PATH]),
         panel_switch("CloseLevels", [LISTS_PATH], []),
         # The armory covers the level list without switching it off, so the
