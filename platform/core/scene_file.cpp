@@ -1,11 +1,9 @@
 #include "platform/core/scene_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 namespace {
@@ -27,10 +25,16 @@ bool known_object_key(const std::string& k) {
   return false;
 }
 
-size_t count_objects(const Json& j) {
-  size_t n = 1;
-  if (j.is_object() && j.contains("children") && j["children"].is_array())
-    for (auto& c : j["children"]) n += count_objects(c);
+size_t count_objects(const Json& root) {
+  size_t n = 0;
+  std::vector<const Json*> open{&root};
+  while (!open.empty()) {
+    const Json& j = *open.back();
+    open.pop_back();
+    ++n;
+    if (j.is_object() && j.contains("children") && j["children"].is_array())
+      for (auto& c : j["children"]) open.push_back(&c);
+  }
   return n;
 }
 
@@ -263,15 +267,9 @@ SceneFileLoader::~SceneFileLoader() = default;
 
 std::string SceneFileLoader::begin() {
   State& s = *s_;
-  std::ifstream in(s.file);
-  if (!in) return s.file.string() + ": cannot be read";
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    s.doc = Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    return s.file.string() + ": " + e.what();
-  }
+  std::string text;
+  if (std::string e = read_text_file(s.file, text); !e.empty()) return s.file.string() + ": " + e;
+  if (std::string e = parse_json(text, s.doc); !e.empty()) return s.file.string() + ": " + e;
   const Json* list = nullptr;
   Json single;
   if (s.is_template) {
@@ -457,16 +455,10 @@ struct FileCheck {
       if (v == file) return {};  // checked already, or being checked further up
     visited.push_back(file);
     FileCheck c{engine, visited, file};
-    std::ifstream in(file);
-    if (!in) return file.string() + ": cannot be read";
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (std::string e = read_text_file(file, text); !e.empty()) return file.string() + ": " + e;
     Json doc;
-    try {
-      doc = Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-      return file.string() + ": " + e.what();
-    }
+    if (std::string e = parse_json(text, doc); !e.empty()) return file.string() + ": " + e;
     Json list;
     if (is_template) {
       if (doc.is_object() && doc.contains("object")) list = Json::array({doc["object"]});

@@ -281,6 +281,15 @@ TEST(app, MalformedScriptsExit2NamingTheStep) {
   }
 }
 
+// A script that never ends is not read to the end of memory.
+TEST(app, ScriptsLargerThan64MegabytesAreRefused) {
+  TempDir data;
+  GameRun r = run_game({"--headless", "--script", "/dev/zero", "--data-dir", data.path().string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("the script /dev/zero is larger than 64 MB"), std::string::npos) << r.err;
+}
+
 // Steps that cannot be carried out: exit 3 naming the step and why; the
 // dumps before it are printed, nothing after.
 TEST(app, StepsThatCannotBeCarriedOutExit3) {
