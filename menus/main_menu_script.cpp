@@ -55,7 +55,7 @@ void MainMenuScript_MQ::describe(ClassBuilder<MainMenuScript_MQ>& c) {
 
 void MainMenuScript_MQ::on_create() {
   engine().clock().set_time_scale(1.0);
-  instance = Ref<MainMenuScript_MQ>(this);
+  instance.set(this);
 }
 
 void MainMenuScript_MQ::show_live(bool main_panel) {

@@ -8,7 +8,7 @@
 
 namespace hs {
 
-void ModeSelection_MQ::on_create() { inst = Ref<ModeSelection_MQ>(this); }
+void ModeSelection_MQ::on_create() { inst.set(this); }
 
 void ModeSelection_MQ::open_entry(size_t i) {
   if (i >= levelsContent.size()) return;
