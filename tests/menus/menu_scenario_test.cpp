@@ -90,6 +90,34 @@ TEST(menu_scenario, PlayAModeALevelAndStartRunTheLoadingBarToItsEnd) {
   EXPECT_EQ(d[6]["state"]["GlobalScripts.CurrLevelIndex"], 0);
 }
 
+TEST(menu_scenario, ModesOpenWithTheForestListAndEachTabSetsItsEnvironment) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"Unlocked": 10, "Unlocked2": 3}},
+      {"click": "text:PLAY"}, {"click": "text:DESERT HUNT"}, {"dump": "desert", "watch": [
+        "Canvas/LevelSelection/LevelLists/DesertList/Body/Grid/Level4/Locked",
+        "Canvas/LevelSelection/LevelLists/DesertList/Body/Grid/Level5/Locked"]},
+      {"click": "text:SNOW"}, {"dump": "snow"},
+      {"click": "text:FOREST"}, {"dump": "forest"},
+      {"key": "Escape"}, {"frames": 2}, {"dump": "modes", "watch": ["text:MISSIONS", "text:DESERT HUNT"]})", data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 4u) << r.out;
+  auto flags = [](const OJson& dump) {
+    const OJson& s = dump["state"];
+    return std::string(s["Game_Controller_MQ.Forest"] ? "F" : "-") + (s["Game_Controller_MQ.Snow"] ? "S" : "-") +
+           (s["Game_Controller_MQ.Desert"] ? "D" : "-");
+  };
+  // The desert list's refresh sets the forest flag; its own switch clears it.
+  EXPECT_EQ(flags(d[0]), "--D");
+  EXPECT_EQ(flags(d[1]), "-S-");
+  EXPECT_EQ(flags(d[2]), "F--");
+  // "Unlocked2" 3: levels 0 to 3 (buttons 1 to 4) open on the desert list.
+  const std::string grid = "Canvas/LevelSelection/LevelLists/DesertList/Body/Grid/";
+  EXPECT_EQ(d[0]["watch"][grid + "Level4/Locked"]["active"], false);
+  EXPECT_EQ(d[0]["watch"][grid + "Level5/Locked"]["active"], true);
+  EXPECT_EQ(d[3]["watch"]["text:MISSIONS"]["interactable"], true);
+  EXPECT_EQ(d[3]["watch"]["text:DESERT HUNT"]["interactable"], true);
+}
+
 TEST(menu_scenario, TheArmoryBuysAndSelectsARifle) {
   TempDir data;
   GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"Coins": 20000}},

@@ -240,6 +240,7 @@ def viewer_stage():
     # viewer's camera sees; the stations turn with the rifle.
     gun = rifle(0, VIEWER_LAYER)
     gun["name"] = "ViewerRifle"
+    gun["scale"] = [1.5, 1.5, 1.5]
     stations = [
         ("ButtStation", (-0.42, 0.08, -0.55)), ("ButtLook", (-0.4, 0, 0)),
         ("BodyStation", (-0.02, 0.12, -0.6)), ("BodyLook", (-0.02, 0, 0)),
