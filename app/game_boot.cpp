@@ -7,6 +7,7 @@
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
 #include "kits/tween/tweens.h"
+#include "menus/register_menu_classes.h"
 #include "platform/animation/animation_classes.h"
 #include "platform/audio/audio_classes.h"
 #include "platform/audio/sound_system.h"
@@ -47,6 +48,7 @@ fs::path content_dir() {
 
 void register_game_classes(ClassRegistry& registry) {
   register_state_classes(registry);
+  register_menu_classes(registry);
   register_animation_classes(registry);
   register_audio_classes(registry);
   register_touch_input_classes(registry);

@@ -36,7 +36,7 @@ std::vector<std::string> keys_of(const OJson& j) {
 TEST(app, LaunchReachesTheMainMenuThroughStartScreenAndSplash) {
   TempDir data;
   GameRun r = run_script(R"({"steps": [
-      {"dump": "launch"},
+      {"set_store": {"GDPRConsentAd": 1}}, {"dump": "launch"},
       {"until_scene": "Splash", "timeout": 5}, {"dump": "splash"},
       {"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "menu"}]})",
                          data.path());
@@ -91,7 +91,7 @@ TEST(app, StoreWritesShowInTheDumpAndSurviveTheNextRun) {
 TEST(app, ACallRunsTheOperationAndItsEffectShowsInAWatch) {
   TempDir data;
   GameRun r = run_script(R"({"steps": [
-      {"until_scene": "MainMenu_MQ", "timeout": 10},
+      {"set_store": {"GDPRConsentAd": 1}}, {"until_scene": "MainMenu_MQ", "timeout": 10},
       {"dump": "before", "watch": ["Canvas/GunsDisplay", "Canvas/GunsLoading", "Canvas/Nothing"]},
       {"call": "Canvas/GunsLoading", "component": "LoadingForgunselection", "method": "off"},
       {"dump": "after", "watch": ["Canvas/GunsDisplay", "Canvas/GunsLoading"]}]})",
@@ -110,7 +110,7 @@ TEST(app, ACallRunsTheOperationAndItsEffectShowsInAWatch) {
 
 TEST(app, SameScriptAndSeedGiveTheSameOutputByteForByte) {
   const std::string script = R"({"steps": [
-      {"frames": 30}, {"key": "R"}, {"look": [4, -2]}, {"dump": "a", "watch": ["StartScreen"]},
+      {"set_store": {"GDPRConsentAd": 1}}, {"frames": 30}, {"key": "R"}, {"look": [4, -2]}, {"dump": "a", "watch": ["StartScreen"]},
       {"seconds": 2.5}, {"dump": "b", "watch": ["tag:Untagged", "type:first_scene"]},
       {"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "c"}]})";
   TempDir d1, d2;
@@ -322,7 +322,7 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
       {R"({"until_active": "Canvas/GunsDisplay", "timeout": 1})", {"step 2", "timed out", "Canvas/GunsDisplay"}},
       {R"({"until_scene": "Game_Play_MQ", "timeout": 0.5})", {"step 2", "timed out", "Game_Play_MQ"}},
       {R"({"click": "Backdrop/Trees"})", {"step 2", "not a widget"}},
-      {R"({"click": "text:PLAY"})", {"step 2", "no object at \"text:PLAY\""}},
+      {R"({"click": "text:YES"})", {"step 2", "no object at \"text:YES\""}},
       {R"({"aim_at": "Backdrop/MenuCamera"})", {"step 2", "at the view camera's position"}},
       {R"({"screenshot": "menu.png"})", {"step 2 (screenshot)", "headless run draws nothing"}},
       {R"({"load_scene": "Game_Play_MQ"})", {"step 2 (load_scene)", "no scene \"Game_Play_MQ\""}},
@@ -332,6 +332,8 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
        {"step 2 (dump)", "has no component TextLabel"}},
   };
   TempDir data;
+  // The privacy notice was agreed to on an earlier launch.
+  ASSERT_EQ(run_script(R"({"steps": [{"set_store": {"GDPRConsentAd": 1}}]})", data.path()).exit_code, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     const std::string script = std::string(R"({"steps": [{"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "menu"}, )") +

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "app/game_boot.h"
+#include "kits/ads/consent_start_screen.h"
 #include "platform/core/engine.h"
+#include "platform/store/progress_store.h"
 #include "state/first_scene.h"
 #include "state/loadingcustom.h"
-#include "state/start_screen.h"
+#include "state/progress.h"
+#include "state/progress_keys.h"
 #include "state/timed_loading_panel.h"
 #include "state/visibility_switches.h"
+#include "tests/platform/core/content_dir.h"
 
 namespace hs {
 namespace {
@@ -18,7 +22,10 @@ class SceneFlow : public ::testing::Test {
   void SetUp() override {
     // The shipped scenes carry widgets and 3D views as well as the flow.
     register_game_classes(engine.classes());
-    StartScreen::visits = 0;
+    ConsentStartScreen::visits = 0;
+    // A player who agreed to the privacy notice on an earlier launch.
+    auto& progress = engine.add_service(std::make_unique<Progress>(ProgressStore::open(data.root() / "progress.db")));
+    progress.store().write_int(keys::kGdprConsent, 1);
     ASSERT_EQ(engine.scene_table().load(std::filesystem::path(HS_SOURCE_DIR) / "content/scenes.json"), "");
   }
   // Runs frames until the named scene is active; returns the real time then.
@@ -29,6 +36,7 @@ class SceneFlow : public ::testing::Test {
     }
     return -1.0;
   }
+  test::ContentDir data;
   Engine engine{{std::filesystem::path(HS_SOURCE_DIR) / "content", 1}};
 };
 

@@ -1,0 +1,168 @@
+// The menus as a player meets them: the real executable from launch,
+// clicking buttons by the labels they show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/web/web_pages.h"
+#include "tests/app/game_process.h"
+
+namespace hs::test {
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+// From launch to the main menu for a player who agreed on an earlier launch.
+constexpr const char* kToMenu = R"({"set_store": {"GDPRConsentAd": 1}}, {"until_scene": "MainMenu_MQ", "timeout": 10})";
+
+GameRun play(const std::string& steps, const TempDir& data) {
+  GameRun r = run_script(std::string(R"({"steps": [)") + steps + "]}", data.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  return r;
+}
+
+bool has_event(const OJson& dump, const std::string& kind, const OJson& value) {
+  for (const OJson& e : dump["events"])
+    if (e.contains(kind) && e[kind] == value) return true;
+  return false;
+}
+
+TEST(menu_scenario, FirstLaunchAsksForConsentOnceThenTheSplashOpensTheMenuThreeSecondsLater) {
+  TempDir data;
+  GameRun first = play(R"(
+      {"until_active": "text:AGREE", "timeout": 5}, {"seconds": 5}, {"dump": "asking"},
+      {"click": "text:AGREE"}, {"until_scene": "Splash", "timeout": 2}, {"dump": "splash"},
+      {"until_scene": "MainMenu_MQ", "timeout": 5}, {"dump": "menu", "watch": ["text:PLAY"]})", data);
+  auto d = first.dumps();
+  ASSERT_EQ(d.size(), 3u) << first.out;
+  EXPECT_EQ(d[0]["scene"], "StartScreen") << "the question waits for its answer";
+  EXPECT_EQ(d[1]["store"]["GDPRConsentAd"], 1);
+  const double splash = d[1]["game_time"], menu = d[2]["game_time"];
+  EXPECT_NEAR(menu - splash, 3.0, 0.05);
+  EXPECT_EQ(d[2]["watch"]["text:PLAY"]["active"], true);
+
+  // The next launch goes by the question: images, then the splash.
+  GameRun second = play(R"({"until_scene": "Splash", "timeout": 3}, {"dump": "splash"})", data);
+  auto d2 = second.dumps();
+  ASSERT_EQ(d2.size(), 1u);
+  EXPECT_LT(d2[0]["game_time"].get<double>(), 1.2);
+}
+
+TEST(menu_scenario, PlayAModeALevelAndStartRunTheLoadingBarToItsEnd) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(,
+      {"click": "text:PLAY"}, {"dump": "modes", "watch": ["text:MISSIONS"]},
+      {"click": "text:MISSIONS"}, {"dump": "still modes", "watch": ["text:HUNTING"]},
+      {"click": "text:HUNTING"},
+      {"click": "text:3"}, {"dump": "locked", "watch": ["Canvas/LevelSelection/LevelLists/ForestList/Body/LockedNote",
+                                                      "Canvas/LevelSelection/LevelLists/ForestList/Body/Start"]},
+      {"click": "text:1"}, {"dump": "level 1", "watch": ["Canvas/LevelSelection/LevelLists/ForestList/Body/Objective"]},
+      {"click": "text:START"}, {"dump": "armory", "watch": ["text:SELECT", "Canvas/Armory/Coins/Cash"]},
+      {"click": "text:SELECT"}, {"frames": 250},
+      {"dump": "half", "watch": ["Canvas/Loading", "Canvas/Loading/Bar", "Canvas/Loading/Percent"]},
+      {"frames": 260}, {"dump": "end", "watch": ["Canvas/Loading", "Canvas/LevelSelection"]})",
+                   data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 7u) << r.out;
+  EXPECT_TRUE(has_event(d[0], "ad", "level_selection"));
+  EXPECT_EQ(d[0]["store"]["Selection"], 0);
+  EXPECT_EQ(d[0]["watch"]["text:MISSIONS"]["interactable"], false) << "a fresh player has the first mode only";
+  EXPECT_EQ(d[1]["watch"]["text:HUNTING"]["active"], true) << "a locked mode does nothing";
+
+  const std::string list = "Canvas/LevelSelection/LevelLists/ForestList/Body/";
+  EXPECT_EQ(d[2]["watch"][list + "LockedNote"]["text"], "Level 3 is locked: win level 2 to open it");
+  EXPECT_EQ(d[2]["watch"][list + "Start"]["active"], false);
+  EXPECT_EQ(d[2]["state"]["GlobalScripts.CurrLevelIndex"], 2);
+  EXPECT_EQ(d[3]["watch"][list + "Objective"]["text"], "Aim for the Body");
+  EXPECT_EQ(d[3]["state"]["GlobalScripts.CurrLevelIndex"], 0);
+  EXPECT_EQ(d[3]["state"]["Game_Controller_MQ.Forest"], true);
+  EXPECT_EQ(d[4]["watch"]["Canvas/Armory/Coins/Cash"]["text"], "$ 0");
+
+  // Half way the bar shows half; the hunt's music waits behind the pause.
+  EXPECT_EQ(d[5]["watch"]["Canvas/Loading"]["active"], true);
+  EXPECT_NEAR(d[5]["watch"]["Canvas/Loading/Bar"]["fill"].get<double>(), 0.5, 0.01);
+  EXPECT_EQ(d[5]["watch"]["Canvas/Loading/Percent"]["text"], "<size=35>50%</size>");
+  EXPECT_EQ(d[5]["state"]["audio_paused"], true);
+  // This build has no hunt scene yet: at the bar's end the player is handed
+  // back to the level list instead of waiting on the loading panel.
+  EXPECT_EQ(d[6]["watch"]["Canvas/Loading"]["active"], false);
+  EXPECT_EQ(d[6]["watch"]["Canvas/LevelSelection"]["active"], true);
+  EXPECT_EQ(d[6]["state"]["GlobalScripts.CurrLevelIndex"], 0);
+}
+
+TEST(menu_scenario, ModesOpenWithTheForestListAndEachTabSetsItsEnvironment) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"Unlocked": 10, "Unlocked2": 3}},
+      {"click": "text:PLAY"}, {"click": "text:DESERT HUNT"}, {"dump": "desert", "watch": [
+        "Canvas/LevelSelection/LevelLists/DesertList/Body/Grid/Level4/Locked",
+        "Canvas/LevelSelection/LevelLists/DesertList/Body/Grid/Level5/Locked"]},
+      {"click": "text:SNOW"}, {"dump": "snow"},
+      {"click": "text:FOREST"}, {"dump": "forest"},
+      {"key": "Escape"}, {"frames": 2}, {"dump": "modes", "watch": ["text:MISSIONS", "text:DESERT HUNT"]})", data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 4u) << r.out;
+  auto flags = [](const OJson& dump) {
+    const OJson& s = dump["state"];
+    return std::string(s["Game_Controller_MQ.Forest"] ? "F" : "-") + (s["Game_Controller_MQ.Snow"] ? "S" : "-") +
+           (s["Game_Controller_MQ.Desert"] ? "D" : "-");
+  };
+  // The desert list's refresh sets the forest flag; its own switch clears it.
+  EXPECT_EQ(flags(d[0]), "--D");
+  EXPECT_EQ(flags(d[1]), "-S-");
+  EXPECT_EQ(flags(d[2]), "F--");
+  // "Unlocked2" 3: levels 0 to 3 (buttons 1 to 4) open on the desert list.
+  const std::string grid = "Canvas/LevelSelection/LevelLists/DesertList/Body/Grid/";
+  EXPECT_EQ(d[0]["watch"][grid + "Level4/Locked"]["active"], false);
+  EXPECT_EQ(d[0]["watch"][grid + "Level5/Locked"]["active"], true);
+  EXPECT_EQ(d[3]["watch"]["text:MISSIONS"]["interactable"], true);
+  EXPECT_EQ(d[3]["watch"]["text:DESERT HUNT"]["interactable"], true);
+}
+
+TEST(menu_scenario, TheArmoryBuysAndSelectsARifle) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"Coins": 20000}},
+      {"click": "text:PLAY"}, {"click": "text:HUNTING"}, {"click": "text:1"}, {"click": "text:START"},
+      {"click": "text:NEXT"}, {"frames": 2}, {"dump": "locked", "watch": ["text:BUY", "Canvas/Armory/Controls/Price"]},
+      {"click": "text:BUY"}, {"dump": "bought", "watch": ["text:SELECT", "Canvas/Armory/Coins/Cash", "Canvas/Armory/Purchased"]},
+      {"key": "Escape"}, {"frames": 2}, {"dump": "back", "watch": ["text:START"]},
+      {"click": "text:START"}, {"click": "text:SELECT"}, {"frames": 3}, {"dump": "hunt start", "watch": ["Canvas/Loading"]})",
+                   data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 4u) << r.out;
+  EXPECT_EQ(d[0]["watch"]["Canvas/Armory/Controls/Price"]["text"], "$15,000");
+  EXPECT_EQ(d[0]["state"]["Guns_Selection_MQ.g_no"], 1);
+  EXPECT_EQ(d[1]["store"]["Coins"], 5000);
+  EXPECT_EQ(d[1]["store"]["Gun1"], 1);
+  EXPECT_EQ(d[1]["watch"]["Canvas/Armory/Coins/Cash"]["text"], "$ 5000");
+  EXPECT_EQ(d[1]["watch"]["Canvas/Armory/Purchased"]["active"], true);
+  EXPECT_EQ(d[1]["watch"]["text:SELECT"]["active"], true);
+  EXPECT_EQ(d[2]["watch"]["text:START"]["active"], true) << "the back key returns to the chosen level";
+  EXPECT_EQ(d[3]["state"]["Guns_Selection_MQ.g_no"], 1);
+  EXPECT_EQ(d[3]["watch"]["Canvas/Loading"]["active"], true);
+}
+
+TEST(menu_scenario, SettingsToggleTheSoundAndExitYesEndsTheRun) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(,
+      {"click": "text:SETTINGS"}, {"click": "text:SOUND"}, {"click": "text:MUSIC"}, {"dump": "muted"},
+      {"click": "text:SOUND"}, {"key": "Escape"}, {"frames": 2}, {"dump": "back", "watch": ["text:PLAY"]},
+      {"click": "text:RATE US"}, {"click": "text:EXIT"}, {"click": "text:NO"}, {"key": "Escape"}, {"frames": 2},
+      {"dump": "still here", "watch": ["text:PLAY"]},
+      {"click": "text:EXIT"}, {"click": "text:YES"}, {"dump": "quit"}, {"frames": 5}, {"dump": "never"})",
+                   data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 5u) << r.out;
+  EXPECT_EQ(d[0]["state"]["SettingPanel_MQ.issound"], true);
+  EXPECT_EQ(d[0]["state"]["audio_paused"], true);
+  EXPECT_EQ(d[0]["state"]["SettingPanel_MQ.ismusic"], true);
+  EXPECT_EQ(d[1]["state"]["audio_paused"], false);
+  EXPECT_EQ(d[1]["watch"]["text:PLAY"]["active"], true) << "the back key left the settings";
+  EXPECT_TRUE(has_event(d[2], "ad", "exit"));
+  EXPECT_TRUE(has_event(d[2], "open_url", std::string(web_page_address(WebPage::StorePage))));
+  EXPECT_EQ(d[2]["watch"]["text:PLAY"]["active"], true) << "NO and the back key on the main panel change nothing";
+  EXPECT_TRUE(has_event(d[3], "quit", true));
+  EXPECT_EQ(d[4]["frame"], d[3]["frame"]) << "no frame runs after the quit";
+}
+
+}  // namespace
+}  // namespace hs::test

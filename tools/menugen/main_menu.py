@@ -1,0 +1,647 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/main_menu.json, the main-menu scene, from code.
+
+The menu repeats itself (fifteen level buttons on three lists, six rifles
+with their specification panels, rows of buttons of one look), so it is
+made here and a change is one line: a rifle's figures in RIFLES, a button's
+look in BUTTON_LOOKS, a list in LISTS. Deterministic: the same script writes
+the same bytes.
+
+    python3 tools/menugen/main_menu.py            # rewrites the scene
+    python3 tools/menugen/main_menu.py --check    # exit 1 if it is stale
+"""
+import json
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+OUT = ROOT / "content" / "scenes" / "main_menu.json"
+
+CREAM = [0.95, 0.92, 0.84, 1]
+MUTED = [0.72, 0.74, 0.68, 1]
+AMBER = [0.96, 0.72, 0.28, 1]
+WARN = [1.0, 0.55, 0.45, 1]
+DARK_TEXT = [0.1, 0.08, 0.05, 1]
+PANEL = [0.07, 0.09, 0.07, 0.93]
+CARD = [0.12, 0.15, 0.12, 0.97]
+
+# Button looks: base colour, label colour, and the hover / press tints.
+BUTTON_LOOKS = {
+    "primary": ([0.84, 0.58, 0.17, 1], DARK_TEXT, [1.18, 1.18, 1.18, 1], [0.72, 0.72, 0.72, 1]),
+    "secondary": ([0.17, 0.21, 0.17, 0.95], CREAM, [1.7, 1.7, 1.7, 1], [0.6, 0.6, 0.6, 1]),
+    "danger": ([0.72, 0.22, 0.18, 1], CREAM, [1.25, 1.25, 1.25, 1], [0.7, 0.7, 0.7, 1]),
+    "level": ([0.2, 0.25, 0.19, 0.96], CREAM, [1.6, 1.6, 1.6, 1], [0.6, 0.6, 0.6, 1]),
+}
+
+# The six rifles: name, kind, stock material, barrel length, scope radius,
+# zoom steps, shots a minute, damage (of 10), extras.
+RIFLES = [
+    ("HUNTER 308", "Bolt action, walnut stock", "gun_wood", 0.42, 0.020, "2x  4x", 40, 5, []),
+    ("RANGER 30-06", "Bolt action, synthetic stock", "gun_black", 0.48, 0.022, "2x  4x  6x", 45, 6, []),
+    ("TUNDRA 7MM", "Winter camo, suppressed", "gun_snow", 0.40, 0.022, "2x  4x  8x", 50, 6, ["suppressor"]),
+    ("SAHARA 300", "Desert tan, muzzle brake", "gun_tan", 0.50, 0.024, "3x  6x  9x", 48, 7, ["brake"]),
+    ("TIMBER MAGNUM", "Long barrel, cheek rest", "gun_green", 0.60, 0.026, "4x  8x  12x", 36, 8, ["cheek"]),
+    ("ALPHA 50", "Heavy barrel, bipod", "gun_silver", 0.62, 0.030, "4x  8x  16x", 30, 10, ["brake", "bipod"]),
+]
+PRICES = ["FREE", "$15,000", "$20,000", "$25,000", "$30,000", "$50,000"]
+
+# The level lists: tab label, object name, screen class (None: the list
+# belongs to the tabbed screen itself), caption.
+LISTS = [
+    ("FOREST", "ForestList", "LevelSelection_MQ", "Pine forest at dawn"),
+    ("SNOW", "SnowList", None, "Frozen valley"),
+    ("DESERT", "DesertList", "LevelSelection2_MQ", "Open dunes"),
+]
+LEVELS_PER_LIST = 15
+
+# The modes: label, caption, level-list tab chosen, lock note.
+MODES = [
+    ("HUNTING", "Forest hunts", "forest", ""),
+    ("MISSIONS", "Snow missions", "snow", "WIN FOREST LEVEL 6 TO OPEN"),
+    ("DESERT HUNT", "Desert hunts", "desert", "WIN FOREST LEVEL 10 TO OPEN"),
+]
+
+VIEWER_LAYER = 8
+SCREEN_ROOT = {"type": "ScreenRoot", "scaling": "reference", "reference_size": [1920, 1080], "match": 0.5}
+
+
+# --- building blocks -------------------------------------------------------
+
+def rect(anchor, pivot=None, pos=(0, 0), size=(100, 100), anchor_max=None):
+    r = {"type": "WidgetRect", "anchor_min": list(anchor), "anchor_max": list(anchor_max or anchor),
+         "pivot": list(pivot or anchor), "position": list(pos), "size": list(size)}
+    return r
+
+
+def fill(inset=0):
+    return {"type": "WidgetRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5],
+            "position": [0, 0], "size": [-2 * inset, -2 * inset]}
+
+
+def node(name, components=None, children=None, shown=True, **extra):
+    o = {"name": name}
+    if not shown:
+        o["shown"] = False
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color, shape="rect", param=0, **extra):
+    c = {"type": "WidgetImage", "color": color}
+    if shape != "rect":
+        c["shape"] = shape
+        c["shape_param"] = param
+    c.update(extra)
+    return c
+
+
+def label(text, size, color=CREAM, align="center", valign="middle", wrap=False, **extra):
+    c = {"type": "TextLabel", "text": text, "font_size": size, "align": align, "valign": valign,
+         "color": color, "wrap": wrap}
+    c.update(extra)
+    return c
+
+
+def text(name, s, size, where, color=CREAM, align="center", valign="middle", wrap=False, shown=True, **extra):
+    return node(name, [where, label(s, size, color, align, valign, wrap, **extra)], shown=shown)
+
+
+def bind(target, component, operation, argument=None):
+    b = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def button(name, caption, where, on_click, look="secondary", font=40, shown=True, children=(), interactable=True):
+    base, ink, hover, press = BUTTON_LOOKS[look]
+    push = {"type": "PushButton", "highlighted_color": hover, "pressed_color": press,
+            "disabled_color": [0.6, 0.6, 0.6, 0.7], "on_click": on_click}
+    if not interactable:
+        push["interactable"] = False
+    kids = [node("Label", [fill(12), label(caption, font, ink)])] + list(children)
+    return node(name, [where, image(base, "rounded_rect", 14), push], kids, shown=shown)
+
+
+def back_key(button_path, priority=0):
+    # The back key presses the panel's own way out.
+    k = {"type": "BackKey", "on_back": [bind(button_path, "PushButton", "click")] if button_path else []}
+    if priority:
+        k["priority"] = priority
+    return k
+
+
+def panel_switch(name, hide, show):
+    return node(name, [{"type": "PanelSwitch", "hide": hide, "show": show}])
+
+
+def mesh(name, shape, material, pos=(0, 0, 0), rot=None, layer=None, **dims):
+    c = {"type": "MeshVisual", "shape": shape, "material": material}
+    c.update(dims)
+    o = {"name": name, "position": [round(v, 4) for v in pos]}
+    if rot:
+        o["rotation"] = list(rot)
+    if layer is not None:
+        o["layer"] = layer
+    o["components"] = [c]
+    return o
+
+
+# --- the backdrop ------------------------------------------------------------
+
+def backdrop():
+    rng = random.Random(13)
+    trees = []
+    for _ in range(56):
+        x, z = rng.uniform(-62, 62), rng.uniform(6, 94)
+        if abs(x) < 25 and z < 16:  # keep the trees off the title and buttons
+            continue
+        h = rng.uniform(3.0, 5.0)
+        trees.append(node("Tree", children=[
+            mesh("Trunk", "cylinder", "bark", (0, h / 2, 0), radius=0.3, height=round(h, 2)),
+            mesh("Crown", "cone", "leaves", (0, round(h * 1.24, 2), 0), radius=round(h * 0.52, 2), height=round(h * 1.5, 2)),
+        ], position=[round(x, 1), 0, round(z, 1)]))
+    rocks = []
+    for _ in range(8):
+        r = rng.uniform(0.8, 1.7)
+        rocks.append(node("Rock", [{"type": "MeshVisual", "shape": "sphere", "radius": round(r, 2), "material": "rock"}],
+                          position=[round(rng.uniform(-22, 25), 1), round(r * 0.3, 2), round(rng.uniform(20, 60), 1)],
+                          rotation=[0, rng.randrange(360), 0]))
+    camera = node("MenuCamera", [{"type": "ViewCamera", "field_of_view": 55, "far": 400,
+                                  "layer_mask": -1 & ~(1 << VIEWER_LAYER)}],
+                  tag="MainCamera", position=[0, 1.7, 0], rotation=[4, 0, 0])
+    return node("Backdrop", children=[
+        camera,
+        node("Atmosphere", [{"type": "SceneAtmosphere", "fog": True, "fog_color": [0.68, 0.75, 0.78, 1],
+                             "fog_density": 0.018, "sky": "sky_forest", "sun_direction": [-0.4, -1, 0.6]}]),
+        node("Ground", [{"type": "MeshVisual", "shape": "plane", "size": [400, 1, 400], "material": "ground_forest"}]),
+        node("Trees", children=trees + rocks),
+    ])
+
+
+# --- rifles built from primitives --------------------------------------------
+
+def rifle(index, layer=None):
+    name, _, stock, barrel, scope_r, _, _, _, extras = RIFLES[index]
+    lay = {"layer": layer} if layer is not None else {}
+    parts = [
+        mesh("Stock", "box", stock, (-0.36, -0.035, 0), size=[0.34, 0.11, 0.05], **lay),
+        mesh("Grip", "box", stock, (-0.17, -0.07, 0), rot=[0, 0, 20], size=[0.06, 0.11, 0.045], **lay),
+        mesh("Receiver", "box", "gun_metal", (-0.04, 0, 0), size=[0.3, 0.07, 0.055], **lay),
+        mesh("Forend", "box", stock, (0.16, -0.02, 0), size=[0.22, 0.05, 0.05], **lay),
+        mesh("Barrel", "cylinder", "gun_black", (0.11 + barrel / 2, 0.01, 0), rot=[0, 0, 90], radius=0.013,
+             height=barrel, **lay),
+        mesh("Magazine", "box", "gun_black", (0.02, -0.07, 0), size=[0.07, 0.08, 0.04], **lay),
+        mesh("Bolt", "sphere", "gun_brass", (-0.12, 0.02, -0.05), radius=0.017, **lay),
+        mesh("Scope", "cylinder", "gun_black", (-0.02, 0.085, 0), rot=[0, 0, 90], radius=scope_r, height=0.3, **lay),
+        mesh("ScopeBell", "cylinder", "gun_black", (0.15, 0.085, 0), rot=[0, 0, 90], radius=scope_r * 1.45,
+             height=0.07, **lay),
+        mesh("MountA", "box", "gun_metal", (-0.09, 0.05, 0), size=[0.02, 0.03, 0.03], **lay),
+        mesh("MountB", "box", "gun_metal", (0.06, 0.05, 0), size=[0.02, 0.03, 0.03], **lay),
+    ]
+    tip = 0.11 + barrel
+    if "suppressor" in extras:
+        parts.append(mesh("Suppressor", "cylinder", "gun_metal", (tip + 0.08, 0.01, 0), rot=[0, 0, 90],
+                          radius=0.024, height=0.17, **lay))
+    if "brake" in extras:
+        parts.append(mesh("MuzzleBrake", "cylinder", "gun_metal", (tip + 0.025, 0.01, 0), rot=[0, 0, 90],
+                          radius=0.021, height=0.06, **lay))
+    if "cheek" in extras:
+        parts.append(mesh("CheekRest", "box", stock, (-0.33, 0.04, 0), size=[0.18, 0.04, 0.05], **lay))
+    if "bipod" in extras:
+        for side, z in (("Left", -0.03), ("Right", 0.03)):
+            parts.append(mesh("Bipod" + side, "cylinder", "gun_black", (0.28, -0.1, z), rot=[15 if z > 0 else -15, 0, 0],
+                              radius=0.007, height=0.17, **lay))
+    o = node(name.title().replace(" ", ""), children=parts)
+    if layer is not None:
+        o["layer"] = layer
+    return o
+
+
+def rifle_rack():
+    # In front of the menu camera, to the right of the armory's column.
+    models = []
+    for i in range(len(RIFLES)):
+        m = rifle(i)
+        m["name"] = "Rifle%d" % i
+        if i != 0:
+            m["shown"] = False
+        models.append(m)
+    return node("RifleRack", children=models, shown=False, position=[0.5, 1.66, 1.75], rotation=[0, -18, -4])
+
+
+def viewer_stage():
+    # The gun viewer's rifle at the world origin, on a layer only the
+    # viewer's camera sees; the stations turn with the rifle.
+    gun = rifle(0, VIEWER_LAYER)
+    gun["name"] = "ViewerRifle"
+    gun["scale"] = [1.5, 1.5, 1.5]
+    stations = [
+        ("ButtStation", (-0.42, 0.08, -0.55)), ("ButtLook", (-0.4, 0, 0)),
+        ("BodyStation", (-0.02, 0.12, -0.6)), ("BodyLook", (-0.02, 0, 0)),
+        ("MagStation", (0.05, -0.14, -0.45)), ("MagLook", (0.02, -0.07, 0)),
+        ("ScopeStation", (0.02, 0.2, -0.42)), ("ScopeLook", (0.0, 0.085, 0)),
+        ("MuzzleStation", (0.62, 0.06, -0.4)), ("MuzzleLook", (0.55, 0.01, 0)),
+    ]
+    gun["children"] += [node(n, position=list(p)) for n, p in stations]
+    camera = node("ViewerCamera", [
+        {"type": "ViewCamera", "field_of_view": 40, "near": 0.05, "far": 50, "depth": 1,
+         "layer_mask": 1 << VIEWER_LAYER, "clear": "color", "clear_color": [0.09, 0.11, 0.09, 1]},
+        {"type": "CameraLookSc", "gun": "ViewerStage/ViewerRifle",
+         **{f: "ViewerStage/ViewerRifle/" + s for f, s in [
+             ("backBut", "ButtStation"), ("body", "BodyStation"), ("mag", "MagStation"), ("scope", "ScopeStation"),
+             ("muzzle", "MuzzleStation"), ("backbuLook", "ButtLook"), ("bodyLook", "BodyLook"),
+             ("magLook", "MagLook"), ("scopeLook", "ScopeLook"), ("muzzleLook", "MuzzleLook")]},
+         "targetPos": "ViewerStage/TargetPos", "targetLook": "ViewerStage/TargetLook"}],
+        shown=False, position=[0, 0, -2])
+    return node("ViewerStage", children=[gun, node("TargetPos"), node("TargetLook"), camera])
+
+
+# --- screens -------------------------------------------------------------------
+
+MENU = "MenuController"
+LEVELS = "Canvas/LevelSelection"
+LISTS_PATH = LEVELS + "/LevelLists"
+TABBED = "LevelSelection1_MQ"
+
+
+def main_panel():
+    col = []
+    rows = [("Settings", "SETTINGS", [bind("Switches/OpenSettings", "PanelSwitch", "Switch")]),
+            ("Rate", "RATE US", [bind(MENU, "MainMenuScript_MQ", "OnRateButtonClicked")]),
+            ("More", "MORE GAMES", [bind(MENU, "MainMenuScript_MQ", "OnMoreButtonClicked")]),
+            ("Privacy", "PRIVACY POLICY", [bind(MENU, "MainMenuScript_MQ", "OnClickPrivacy"),
+                                           bind("Switches/HideSettingsButton", "PanelSwitch", "Switch")]),
+            ("Exit", "EXIT", [bind(MENU, "MainMenuScript_MQ", "OnExit")])]
+    col.append(button("Play", "PLAY", rect((0, 0.5), (0, 0.5), (120, -70), (520, 110)),
+                      [bind(MENU, "MainMenuScript_MQ", "OnPlayButtonClicked")], "primary", 56))
+    for i, (n, caption, click) in enumerate(rows):
+        col.append(button(n, caption, rect((0, 0.5), (0, 0.5), (120, 40 + 84 * i), (520, 74)), click, font=34))
+    return node("MainMenuPanel", children=col)
+
+
+def mode_card(i, title, caption, tab, note):
+    click = [bind("Switches/OpenLevels", "PanelSwitch", "Switch")]
+    if tab == "forest":
+        click.append(bind(LISTS_PATH, TABBED, "Environmen_SelForest"))
+    elif tab == "snow":
+        click.append(bind(LISTS_PATH, TABBED, "Environmen_SelSnow"))
+    else:
+        # The desert tab is silent; the desert list's own switch clicks and
+        # clears the forest flag that list's refresh set.
+        click.append(bind(LISTS_PATH, TABBED, "Desert_Selection"))
+        click.append(bind(LISTS_PATH + "/DesertList", "LevelSelection2_MQ", "Environmen_Sel", False))
+    locked = i > 0
+    base, _, hover, press = BUTTON_LOOKS["level"]
+    children = [
+        node("Lock", [fill(), image([0, 0, 0, 0.45], "rounded_rect", 18, raycast_target=False)], shown=locked),
+        node("Label", [rect((0.5, 0), (0.5, 0), (0, 90), (420, 70)), label(title, 50, CREAM)]),
+        node("LockNote", [rect((0.5, 1), (0.5, 1), (0, -34), (420, 44)), label(note, 24, WARN)], shown=locked),
+        node("Caption", [rect((0.5, 0), (0.5, 0), (0, 160), (420, 44)), label(caption, 30, MUTED)]),
+        node("Band", [rect((0, 0), (0, 0), (0, 0), (0, 14), anchor_max=(1, 0)), image(AMBER, raycast_target=False)]),
+    ]
+    push = {"type": "PushButton", "highlighted_color": hover, "pressed_color": press,
+            "disabled_color": [0.75, 0.75, 0.75, 0.85], "interactable": not locked, "on_click": click}
+    return node("Mode%d" % i, [rect((0.5, 0.5), (0.5, 0.5), (-500 + 500 * i, 0), (460, 300)),
+                               image(base, "rounded_rect", 18), push], children)
+
+
+def mode_screen():
+    cards = [mode_card(i, *m) for i, m in enumerate(MODES)]
+    return node("Modescrollview", [{"type": "ModeSelection_MQ", "levelsContent": [
+        LEVELS + "/Modescrollview/Cards/Mode%d" % i for i in range(len(MODES))]},
+        back_key(LEVELS + "/Modescrollview/Back")], [
+        text("Header", "CHOOSE A HUNT", 64, rect((0, 0), (0, 0), (80, 40), (1000, 90)), align="left"),
+        node("Cards", children=cards),
+        button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
+               [bind(MENU, "MainMenuScript_MQ", "OnBackToMain")]),
+    ])
+
+
+def level_list(tab, obj, cls, caption, index):
+    path = LISTS_PATH + "/" + obj
+    owner = path if cls else LISTS_PATH
+    owner_cls = cls or TABBED
+    buttons = []
+    for k in range(LEVELS_PER_LIST):
+        col, row = k % 5, k // 5
+        where = rect((0.5, 0.5), (0.5, 0.5), (-(174 * 2) + 174 * col, -136 + 140 * row), (150, 120))
+        kids = [
+            node("Locked", [fill(), image([0.02, 0.03, 0.02, 0.62], "rounded_rect", 14, raycast_target=False)], [
+                node("Bar", [rect((0.5, 1), (0.5, 1), (0, -14), (60, 8)), image(WARN, raycast_target=False)])]),
+            node("Open", [rect((0.5, 1), (0.5, 1), (0, -14), (60, 8)), image(AMBER, raycast_target=False)],
+                 shown=False),
+            node("Mark", [fill(-6), image(AMBER, "ring", 0.05, raycast_target=False)], shown=False),
+        ]
+        b = button("Level%d" % (k + 1), str(k + 1), where, [bind(owner, owner_cls, "SelectLevel", k)], "level", 48,
+                   children=kids)
+        # Children 1 and 2 are the locked and open marks: the label first.
+        buttons.append(b)
+    grid = node("Grid", children=buttons)
+    body = node("Body", children=[
+        text("Caption", caption, 30, rect((0.5, 0), (0.5, 0), (0, 222), (900, 40)), MUTED),
+        grid,
+        text("Objective", "Choose a level", 40, rect((0.5, 1), (0.5, 1), (0, -150), (1100, 60)), AMBER),
+        text("LockedNote", "", 30, rect((0.5, 1), (0.5, 1), (0, -100), (1100, 50)), WARN, shown=False),
+        button("Start", "START", rect((1, 1), (1, 1), (-60, -40), (320, 100)),
+               [bind(owner, owner_cls, "Select_Env"), bind("Switches/OpenArmory", "PanelSwitch", "Switch")],
+               "primary", 48, shown=False),
+    ])
+    fields = {
+        "Levels": [path + "/Body/Grid/Level%d" % (k + 1) for k in range(LEVELS_PER_LIST)],
+        "LevelSelectors": [path + "/Body/Grid/Level%d/Mark" % (k + 1) for k in range(LEVELS_PER_LIST)],
+        "Start_button": path + "/Body/Start",
+        "Obj_text": path + "/Body/Objective",
+        "LockedNote": path + "/Body/LockedNote",
+        "BackMain": LISTS_PATH + "/Chrome/Back",
+        "GunSelectionPanel": "Canvas/Armory",
+        "GunsModels": "RifleRack",
+    }
+    comps = []
+    if cls:
+        comps.append(dict({"type": cls}, **fields, firstscrollbar=path + "/Body/Grid"))
+    return node(obj, comps, [body], shown=False), fields
+
+
+def level_lists():
+    lists, tabbed_fields = [], None
+    for i, entry in enumerate(LISTS):
+        o, fields = level_list(*entry, i)
+        lists.append(o)
+        if entry[2] is None:
+            tabbed_fields = fields
+    handlers = ["Environmen_SelForest", "Environmen_SelSnow", "Desert_Selection"]
+    tabs = []
+    for i, (tab, obj, _, _) in enumerate(LISTS):
+        click = [bind(LISTS_PATH, TABBED, handlers[i])]
+        if i == 2:
+            click.append(bind(LISTS_PATH + "/DesertList", "LevelSelection2_MQ", "Environmen_Sel", False))
+        border = node("Border", [rect((0.5, 1), (0.5, 1), (0, 0), (200, 8)), image(AMBER, raycast_target=False)],
+                      shown=False)
+        tabs.append(button("Tab" + tab.title(), tab, rect((0.5, 0), (0.5, 0), (-290 + 290 * i, 130), (260, 80)),
+                           click, font=36, children=[border]))
+    chrome = node("Chrome", [back_key(LISTS_PATH + "/Chrome/Back")], [
+        text("Header", "SELECT A LEVEL", 60, rect((0, 0), (0, 0), (80, 30), (900, 90)), align="left"),
+        node("Tabs", children=tabs),
+        button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
+               [bind(LISTS_PATH, TABBED, "OnBackButton"), bind("Switches/CloseLevels", "PanelSwitch", "Switch")]),
+    ])
+    screen = dict({"type": TABBED}, **tabbed_fields,
+                  borders=[LISTS_PATH + "/Chrome/Tabs/Tab%s/Border" % t.title() for t, _, _, _ in LISTS],
+                  Mission1Levels=LISTS_PATH + "/ForestList", Mission2Levels=LISTS_PATH + "/SnowList",
+                  Mission3Levels=LISTS_PATH + "/DesertList", Modescrollview=LEVELS + "/Modescrollview")
+    return node("LevelLists", [screen], [chrome] + lists, shown=False)
+
+
+def spec_panel(i):
+    name, kind, _, _, _, zoom, rate, damage, _ = RIFLES[i]
+    rows = [("ZOOM", zoom), ("FIRE RATE", "%d shots / min" % rate), ("PRICE", PRICES[i])]
+    kids = [
+        text("Name", name, 52, rect((0, 0), (0, 0), (40, 30), (560, 70)), AMBER, align="left"),
+        text("Kind", kind, 28, rect((0, 0), (0, 0), (40, 100), (560, 40)), MUTED, align="left"),
+    ]
+    for r, (key, value) in enumerate(rows):
+        y = 170 + 70 * r
+        kids.append(text(key.title().replace(" ", ""), key, 30, rect((0, 0), (0, 0), (40, y), (240, 50)), MUTED,
+                         align="left"))
+        kids.append(text(key.title().replace(" ", "") + "Value", value, 34, rect((0, 0), (0, 0), (280, y), (320, 50)),
+                         CREAM, align="right"))
+    y = 170 + 70 * len(rows)
+    kids.append(text("Damage", "DAMAGE", 30, rect((0, 0), (0, 0), (40, y), (240, 50)), MUTED, align="left"))
+    kids.append(node("DamageBar", [rect((0, 0), (0, 0), (300, y + 15), (300, 20)),
+                                   image([0.25, 0.28, 0.24, 1], "rounded_rect", 8)], [
+        node("Fill", [fill(), image(AMBER, "rounded_rect", 8, fill_method="horizontal",
+                                    fill_amount=damage / 10.0)])]))
+    return node("Spec%d" % i, [fill(), image(CARD, "rounded_rect", 22)], kids, shown=(i == 0))
+
+
+def armory():
+    specs = node("Specs", [rect((0, 0.5), (0, 0.5), (60, 10), (640, 470))],
+                 [spec_panel(i) for i in range(len(RIFLES))])
+    coins = node("Coins", [rect((1, 0), (1, 0), (-60, 40), (380, 80)), image(CARD, "rounded_rect", 20)], [
+        node("Coin", [rect((0, 0.5), (0, 0.5), (22, 0), (44, 44)), image(AMBER, "circle")]),
+        node("Cash", [rect((0, 0), (0.5, 0.5), (42, 0), (-84, 0), anchor_max=(1, 1)),
+                      label("$ 0", 40, CREAM, align="left")]),
+    ])
+    controls = node("Controls", children=[
+        button("Previous", "PREVIOUS", rect((1, 1), (1, 1), (-680, -40), (240, 100)),
+               [bind("Canvas/Armory", "Guns_Selection_MQ", "PreviousModleBtn")], font=34),
+        button("Next", "NEXT", rect((1, 1), (1, 1), (-420, -40), (240, 100)),
+               [bind("Canvas/Armory", "Guns_Selection_MQ", "NextModleBtn")], font=34),
+        button("Buy", "BUY", rect((1, 1), (1, 1), (-60, -40), (340, 100)),
+               [bind("Canvas/Armory", "Guns_Selection_MQ", "buy_Guns")], "primary", 46, shown=False),
+        button("Select", "SELECT", rect((1, 1), (1, 1), (-60, -40), (340, 100)),
+               [bind("Switches/ArmoryToHunt", "PanelSwitch", "Switch"),
+                bind(LISTS_PATH, TABBED, "Start_Game")], "primary", 46),
+        text("Price", "", 40, rect((1, 1), (1, 1), (-60, -150), (340, 56)), AMBER, align="center"),
+        button("Inspect", "INSPECT", rect((0, 1), (0, 1), (60, -40), (300, 90)),
+               [bind("Switches/OpenViewer", "PanelSwitch", "Switch")], font=34),
+        button("Back", "BACK", rect((0, 1), (0, 1), (380, -40), (300, 90)),
+               [bind("Switches/CloseArmory", "PanelSwitch", "Switch")]),
+    ])
+    notes = [
+        node("Lock", [rect((1, 0.5), (1, 0.5), (-360, -150), (320, 90)), image([0.05, 0.05, 0.05, 0.8], "rounded_rect", 16)],
+             [node("Label", [fill(), label("LOCKED", 42, WARN)])], shown=False),
+        node("Purchased", [rect((1, 0.5), (1, 0.5), (-300, 170), (440, 80)), image([0.1, 0.3, 0.12, 0.92], "rounded_rect", 16)],
+             [node("Label", [fill(), label("RIFLE BOUGHT", 40, CREAM)])], shown=False),
+        node("LowCash", [rect((1, 0.5), (1, 0.5), (-300, 170), (440, 80)), image([0.4, 0.1, 0.08, 0.92], "rounded_rect", 16)],
+             [node("Label", [fill(), label("NOT ENOUGH COINS", 36, CREAM)])], shown=False),
+    ]
+    script = {"type": "Guns_Selection_MQ", "GunsPrefebs": "Canvas/Armory/Controls",
+              "Gun_Model": ["RifleRack/Rifle%d" % i for i in range(len(RIFLES))],
+              "Gun_Specification": ["Canvas/Armory/Specs/Spec%d" % i for i in range(len(RIFLES))],
+              "GunsBuy": "Canvas/Armory/Controls/Buy", "Selectbtn": "Canvas/Armory/Controls/Select",
+              "LockImage": "Canvas/Armory/Lock", "PurchasedText": "Canvas/Armory/Purchased",
+              "LowCashText": "Canvas/Armory/LowCash", "cash": "Canvas/Armory/Coins/Cash",
+              "CashRequired": "Canvas/Armory/Controls/Price"}
+    return node("Armory", [script, back_key("Canvas/Armory/Controls/Back")], [
+        node("Column", [rect((0, 0), (0, 0), (0, 0), (760, 0), anchor_max=(0, 1)), image(PANEL)]),
+        text("Header", "ARMORY", 64, rect((0, 0), (0, 0), (60, 40), (620, 90)), align="left"),
+        coins, specs, controls] + notes, shown=False)
+
+
+def modal(name, size, kids, shown=False, extra=None):
+    return node(name, extra, [
+        node("Shade", [fill(), image([0, 0, 0, 0.6])]),
+        node("Card", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size), image(CARD, "rounded_rect", 24)], kids),
+    ], shown=shown)
+
+
+def settings():
+    slider = node("Quality", [rect((0.5, 0), (0.5, 0), (0, 400), (600, 36)), image([0.25, 0.28, 0.24, 1], "rounded_rect", 12),
+                              {"type": "ValueSlider", "min": 0, "max": 5, "value": 2, "whole_numbers": True,
+                               "fill": "Canvas/Settings/Card/Quality/Fill",
+                               "handle": "Canvas/Settings/Card/Quality/Handle",
+                               "on_value_changed": [bind("Canvas/Settings", "SettingPanel_MQ", "QualityFun")]}], [
+        node("Fill", [rect((0, 0), (0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), image(AMBER, "rounded_rect", 12,
+                                                                                      raycast_target=False)]),
+        node("Handle", [rect((0, 0.5), (0.5, 0.5), (0, 0), (56, 56)), image(CREAM, "circle")]),
+    ])
+    kids = [
+        text("Header", "SETTINGS", 60, rect((0.5, 0), (0.5, 0), (0, 30), (800, 80))),
+        button("Sound", "SOUND", rect((0.5, 0), (0.5, 0), (-200, 150), (360, 96)),
+               [bind("Canvas/Settings", "SettingPanel_MQ", "Soundfun")], font=40),
+        button("Music", "MUSIC", rect((0.5, 0), (0.5, 0), (200, 150), (360, 96)),
+               [bind("Canvas/Settings", "SettingPanel_MQ", "Musicfun")], font=40),
+        text("SoundHint", "Sound mutes or unmutes every sound of the game", 26,
+             rect((0.5, 0), (0.5, 0), (0, 262), (760, 40)), MUTED),
+        text("QualityLabel", "GRAPHICS QUALITY", 32, rect((0.5, 0), (0.5, 0), (0, 330), (760, 50)), MUTED),
+        slider,
+        text("Low", "LOW", 26, rect((0.5, 0), (1, 0), (-320, 396), (120, 44)), MUTED, align="right"),
+        text("High", "HIGH", 26, rect((0.5, 0), (0, 0), (320, 396), (120, 44)), MUTED, align="left"),
+        button("Back", "BACK", rect((0.5, 1), (0.5, 1), (0, -40), (300, 90)),
+               [bind("Switches/CloseSettings", "PanelSwitch", "Switch")]),
+    ]
+    return modal("Settings", (900, 640), kids, extra=[{"type": "SettingPanel_MQ", "MySLider": "Canvas/Settings/Card/Quality"},
+                                                   back_key("Canvas/Settings/Card/Back")])
+
+
+def exit_panel():
+    kids = [
+        text("Question", "LEAVE HUNTSCOPE?", 54, rect((0.5, 0), (0.5, 0), (0, 50), (700, 80))),
+        text("Hint", "Your progress is saved.", 30, rect((0.5, 0), (0.5, 0), (0, 140), (700, 44)), MUTED),
+        button("Yes", "YES", rect((0.5, 1), (1, 1), (-20, -40), (260, 96)),
+               [bind(MENU, "MainMenuScript_MQ", "OnClickYes")], "danger", 44),
+        button("No", "NO", rect((0.5, 1), (0, 1), (20, -40), (260, 96)),
+               [bind(MENU, "MainMenuScript_MQ", "OnClickNo")], "secondary", 44),
+    ]
+    return modal("ExitPanel", (760, 380), kids, extra=[{"type": "onenableexit", "isInterstitial": True},
+                                                   back_key("Canvas/ExitPanel/Card/No")])
+
+
+def privacy_panel():
+    kids = [
+        text("Header", "PRIVACY", 56, rect((0.5, 0), (0.5, 0), (0, 36), (800, 80))),
+        text("Body", "Your progress stays on this device. Adverts may be shown between screens. "
+             "Read the full policy on our web page.", 32, rect((0.5, 0), (0.5, 0), (0, 130), (800, 170)),
+             CREAM, wrap=True, line_spacing=1.15),
+        button("Read", "READ POLICY", rect((0.5, 1), (1, 1), (-20, -40), (340, 90)),
+               [bind(MENU, "MainMenuScript_MQ", "OnPrivacyButtonClicked")], "primary", 36),
+        button("Close", "CLOSE", rect((0.5, 1), (0, 1), (20, -40), (340, 90)),
+               [bind(MENU, "MainMenuScript_MQ", "OnClickCross"),
+                bind("Switches/ShowSettingsButton", "PanelSwitch", "Switch")], "secondary", 36),
+    ]
+    return modal("PrivacySubPanel", (900, 470), kids, extra=[back_key("Canvas/PrivacySubPanel/Card/Close")])
+
+
+def viewer_panel():
+    parts = [("Butt", "BUTT", "ButtFun"), ("Body", "BODY", "bodyFun"), ("Mag", "MAGAZINE", "MagFun"),
+             ("Scope", "SCOPE", "scopeFun"), ("Muzzle", "MUZZLE", "MuzzleFun"), ("Overview", "OVERVIEW", "Back")]
+    cam = "ViewerStage/ViewerCamera"
+    buttons = [button(n, caption, rect((1, 0.5), (1, 0.5), (-60, -300 + 108 * i), (300, 90)),
+                      [bind(cam, "CameraLookSc", op)], font=34) for i, (n, caption, op) in enumerate(parts)]
+    return node("Viewer", [back_key("Canvas/Viewer/Back")], [
+        text("Header", "RIFLE VIEWER", 60, rect((0, 0), (0, 0), (60, 40), (800, 90)), align="left"),
+        text("Hint", "Swipe to turn the rifle; pick a part to look closer", 30,
+             rect((0, 0), (0, 0), (60, 130), (900, 44)), MUTED, align="left"),
+        node("Parts", children=buttons),
+        button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
+               [bind(cam, "CameraLookSc", "Back"), bind("Switches/CloseViewer", "PanelSwitch", "Switch")]),
+    ], shown=False)
+
+
+def loading_panel():
+    # A hunt load has no cancel: the back key is taken and does nothing.
+    return node("Loading", [fill(), image([0.05, 0.06, 0.05, 1]), back_key(None, 100)], [
+        text("Title", "LOADING THE HUNT", 60, rect((0.5, 0.5), (0.5, 0.5), (0, -120), (1200, 90))),
+        node("BarBack", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1000, 30)), image([0.2, 0.23, 0.2, 1], "rounded_rect", 12)]),
+        node("Bar", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1000, 30)),
+                     image(AMBER, "rounded_rect", 12, fill_method="horizontal", fill_amount=0)]),
+        text("Percent", "<size=35>0%</size>", 35, rect((0.5, 0.5), (0.5, 0.5), (0, 70), (400, 60)), CREAM,
+             rich_text=True),
+        text("Tip", "Tip: a still animal is an easy shot. Breathe out, then fire.", 30,
+             rect((0.5, 1), (0.5, 1), (0, -80), (1400, 50)), MUTED),
+    ], shown=False)
+
+
+def switches():
+    a, lv = "Canvas/Armory", LISTS_PATH
+    bodies = [lv + "/%s/Body" % obj for _, obj, _, _ in LISTS]
+    return node("Switches", children=[
+        panel_switch("OpenSettings", [], ["Canvas/Settings"]),
+        panel_switch("CloseSettings", ["Canvas/Settings"], []),
+        # The privacy notice hides the main buttons; SETTINGS goes with them.
+        panel_switch("HideSettingsButton", ["Canvas/MainMenuPanel/Settings"], []),
+        panel_switch("ShowSettingsButton", [], ["Canvas/MainMenuPanel/Settings"]),
+        panel_switch("OpenLevels", [LEVELS + "/Modescrollview"], [LISTS_PATH]),
+        panel_switch("CloseLevels", [LISTS_PATH], []),
+        # The armory covers the level list without switching it off, so the
+        # list keeps its tab, flags and chosen level.
+        panel_switch("OpenArmory", [lv + "/Chrome", "Canvas/LevelShade"] + bodies, [a, "RifleRack"]),
+        panel_switch("CloseArmory", [a, "RifleRack"], [lv + "/Chrome", "Canvas/LevelShade"] + bodies),
+        panel_switch("ArmoryToHunt", [a, "RifleRack"], []),
+        panel_switch("OpenViewer", [a, "RifleRack"], ["Canvas/Viewer", "ViewerStage/ViewerCamera"]),
+        panel_switch("CloseViewer", ["Canvas/Viewer", "ViewerStage/ViewerCamera"], [a, "RifleRack"]),
+    ])
+
+
+def scene():
+    controller = node(MENU, [
+        {"type": "MainMenuScript_MQ", "loadingText": "Canvas/Loading/Percent", "loadingBar": "Canvas/Loading/Bar",
+         "loading": "Canvas/Loading", "ExitPanel": "Canvas/ExitPanel", "MainMenuPanel": "Canvas/MainMenuPanel",
+         "LevelSelection": LEVELS, "PrivacySubPanel": "Canvas/PrivacySubPanel",
+         "Playbtn": "Canvas/MainMenuPanel/Play", "RateBtn": "Canvas/MainMenuPanel/Rate",
+         "Morebtn": "Canvas/MainMenuPanel/More", "ExitBtn": "Canvas/MainMenuPanel/Exit",
+         "PrivacyBtn": "Canvas/MainMenuPanel/Privacy",
+         "live": ["Canvas/Brand", "Canvas/Tagline", "Canvas/LevelShade", "Canvas/Version"]}])
+    canvas = node("Canvas", [SCREEN_ROOT], [
+        text("Brand", "HUNTSCOPE", 130, rect((0, 0), (0, 0), (110, 90), (1100, 150)), CREAM, align="left"),
+        text("Tagline", "<color=#E8C060>forest</color> \u00b7 <color=#D0E8FF>snow</color> \u00b7 "
+             "<color=#F0B070>desert</color>", 40, rect((0, 0), (0, 0), (120, 240), (900, 60)), CREAM,
+             align="left", rich_text=True),
+        text("Version", "A sniper hunting game", 26, rect((1, 1), (1, 1), (-40, -30), (600, 40)), MUTED,
+             align="right"),
+        node("LevelShade", [fill(), image([0.03, 0.04, 0.03, 0.72])], shown=False),
+        main_panel(),
+        node("LevelSelection", [{"type": "onenableLSelection", "isInterstitial": True}],
+             [mode_screen(), level_lists()], shown=False),
+        armory(),
+        viewer_panel(),
+        settings(),
+        exit_panel(),
+        privacy_panel(),
+        loading_panel(),
+        # The armory's timed loading panel and the rifle display it reveals.
+        node("GunsLoading", [{"type": "LoadingForgunselection", "GunsObject": "Canvas/GunsDisplay"}], shown=False),
+        node("GunsDisplay", shown=False),
+    ])
+    sound = node("ButtonClickSound", [{"type": "SoundEmitter", "clip": "menu_click", "volume": 0.8}])
+    return {"objects": [backdrop(), rifle_rack(), viewer_stage(), controller, sound, switches(), canvas]}
+
+
+def dump(v, depth=0):
+    # One line per value that fits, so the file reads and diffs well.
+    flat = json.dumps(v, ensure_ascii=False)
+    if len(flat) + depth <= 150 or not isinstance(v, (dict, list)) or not v:
+        return flat
+    pad = " " * (depth + 1)
+    if isinstance(v, list):
+        items = [pad + dump(x, depth + 1) for x in v]
+        return "[\n" + ",\n".join(items) + "\n" + " " * depth + "]"
+    items = [pad + json.dumps(k) + ": " + dump(x, depth + 1) for k, x in v.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * depth + "}"
+
+
+def render():
+    head = "// The main menu. Generated by tools/menugen/main_menu.py; edit that, not this.\n"
+    return head + dump(scene()) + "\n"
+
+
+def main():
+    out = render()
+    if "--check" in sys.argv:
+        if OUT.read_text() != out:
+            print("%s is stale: run tools/menugen/main_menu.py" % OUT, file=sys.stderr)
+            return 1
+        return 0
+    OUT.write_text(out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
