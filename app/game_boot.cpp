@@ -10,6 +10,7 @@
 #include "platform/audio/audio_classes.h"
 #include "platform/audio/sound_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
 #include "platform/input/input_state.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_classes.h"
@@ -21,6 +22,7 @@
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/ui_classes.h"
+#include "platform/web/web_pages.h"
 #include "state/progress.h"
 #include "state/register_state_classes.h"
 
@@ -115,8 +117,17 @@ BootResult boot_game(const BootSettings& settings) {
   // colliders that joined the physics world while the scene was created.
   engine.add_service(std::make_unique<PhysicsWorld>(engine));
   engine.add_service(std::make_unique<Navigation>(engine, data));
+  // Headless runs record the pages a menu opens and open none.
+  engine.add_service(std::make_unique<WebPages>(
+      engine, settings.headless ? WebPages::Opening::kRecordOnly : WebPages::Opening::kBrowser));
 
   if (std::string err = engine.scene_table().load(table); !err.empty()) return failure(err, 1);
+  // Every scene of the table (and each template it names) is checked now,
+  // without being built: a broken later scene would otherwise strand the
+  // player on the screen before it.
+  for (const SceneEntry& e : engine.scene_table().entries())
+    if (std::string err = SceneFileLoader::check(engine, content / e.file); !err.empty())
+      return failure("scene " + std::to_string(e.build_index) + " \"" + e.name + "\" is broken: " + err, 1);
   if (std::string err = engine.open_scene_now(0); !err.empty()) return failure(err, 1);
   return r;
 }

@@ -3,8 +3,12 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/object.h"
 
@@ -16,6 +20,27 @@ std::string FieldCodec<glm::quat>::read(const FieldValue& j, glm::quat& out, Fie
   if (err.empty()) out = euler_degrees(e);
   return err;
 }
+
+std::string FieldCodec<glm::quat>::show(const glm::quat& q) {
+  return FieldCodec<glm::vec3>::show(to_euler_degrees(q));
+}
+
+std::string json_text(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+std::string json_text(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+std::string json_text(std::string_view v) { return nlohmann::json(std::string(v)).dump(); }
+
+std::string json_path_of(const Object* o) { return o ? json_text(std::string_view(o->path())) : "null"; }
+std::string json_path_of(const Component* c) { return c ? json_path_of(&c->object()) : "null"; }
 
 Ref<Object> object_ref(Object* o) { return Ref<Object>(o); }
 

@@ -69,9 +69,19 @@ struct RefRemap {
 };
 
 // Reads one field value from JSON; returns an error text or "".
-// Other modules add types by specialising FieldCodec.
+// Other modules add types by specialising FieldCodec. A codec may also
+// `show` a value as JSON text (what a test or a state dump reads); fields
+// whose codec does not are shown as unavailable.
 template <class M, class Enable = void>
 struct FieldCodec;
+
+// JSON text of values, for codecs' `show`.
+std::string json_text(double v);
+std::string json_text(float v);
+std::string json_text(std::string_view v);
+// The object's path, or null.
+std::string json_path_of(const Object* o);
+std::string json_path_of(const Component* c);
 
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_same_v<M, bool>>> {
@@ -80,6 +90,7 @@ struct FieldCodec<M, std::enable_if_t<std::is_same_v<M, bool>>> {
     out = j.as_bool();
     return {};
   }
+  static std::string show(const M& v) { return v ? "true" : "false"; }
   static void remap(M&, const RefRemap&) {}
 };
 
@@ -90,6 +101,7 @@ struct FieldCodec<M, std::enable_if_t<(std::is_integral_v<M> && !std::is_same_v<
     out = static_cast<M>(j.as_int());
     return {};
   }
+  static std::string show(const M& v) { return std::to_string(static_cast<long long>(v)); }
   static void remap(M&, const RefRemap&) {}
 };
 
@@ -100,6 +112,7 @@ struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     out = static_cast<M>(j.as_double());
     return {};
   }
+  static std::string show(const M& v) { return json_text(v); }
   static void remap(M&, const RefRemap&) {}
 };
 
@@ -110,6 +123,7 @@ struct FieldCodec<std::string> {
     out = j.as_string();
     return {};
   }
+  static std::string show(const std::string& v) { return json_text(std::string_view(v)); }
   static void remap(std::string&, const RefRemap&) {}
 };
 
@@ -123,6 +137,11 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     }
     return {};
   }
+  static std::string show(const glm::vec<N, float, glm::defaultp>& v) {
+    std::string out = "[";
+    for (int i = 0; i < N; ++i) out += (i ? "," : "") + json_text(v[i]);
+    return out + "]";
+  }
   static void remap(glm::vec<N, float, glm::defaultp>&, const RefRemap&) {}
 };
 
@@ -130,6 +149,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 template <>
 struct FieldCodec<glm::quat> {
   static std::string read(const FieldValue& j, glm::quat& out, FieldReader& r);
+  static std::string show(const glm::quat& q);  // euler degrees
   static void remap(glm::quat&, const RefRemap&) {}
 };
 
@@ -145,6 +165,7 @@ struct FieldCodec<Ref<Object>> {
     });
     return {};
   }
+  static std::string show(const Ref<Object>& ref) { return json_path_of(ref.get()); }
   static void remap(Ref<Object>& ref, const RefRemap& m) { ref = Ref<Object>::from_id(m.map(ref.id())); }
 };
 
@@ -155,6 +176,7 @@ std::string class_name_of(const std::type_info& t);
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static std::string read(const FieldValue& j, Ref<T>& out, FieldReader& r);
+  static std::string show(const Ref<T>& ref) { return json_path_of(static_cast<const Component*>(ref.get())); }
   static void remap(Ref<T>& ref, const RefRemap& m) { ref = Ref<T>::from_id(m.map(ref.id())); }
 };
 
@@ -178,6 +200,13 @@ struct FieldCodec<std::vector<E>> {
     }
     return {};
   }
+  static std::string show(const std::vector<E>& v)
+    requires requires(const E& e) { FieldCodec<E>::show(e); }
+  {
+    std::string out = "[";
+    for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + FieldCodec<E>::show(v[i]);
+    return out + "]";
+  }
   static void remap(std::vector<E>& v, const RefRemap& m) {
     for (auto& e : v) FieldCodec<E>::remap(e, m);
   }
@@ -194,6 +223,8 @@ struct FieldInfo {
   std::string name;
   std::function<std::string(Component&, const FieldValue&, FieldReader&)> read;
   std::function<void(Component&, const RefRemap&)> remap;
+  // The value as JSON text; empty when its type cannot be shown.
+  std::function<std::string(const Component&)> show;
   // Whether two components of the class hold the same value (empty when
   // the field's type cannot be compared); tests check copies with it.
   std::function<bool(const Component&, const Component&)> same;
@@ -244,7 +275,11 @@ class ClassBuilder {
           return FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
         },
         [member](Component& c, const RefRemap& m) { FieldCodec<M>::remap(static_cast<T&>(c).*member, m); },
-        {}});
+        nullptr, nullptr});
+    if constexpr (requires(const M& m) { FieldCodec<M>::show(m); })
+      info_.fields.back().show = [member](const Component& c) {
+        return FieldCodec<M>::show(static_cast<const T&>(c).*member);
+      };
     if constexpr (FieldComparable<M>::value)
       info_.fields.back().same = [member](const Component& a, const Component& b) {
         return static_cast<const T&>(a).*member == static_cast<const T&>(b).*member;

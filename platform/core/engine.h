@@ -124,6 +124,8 @@ class Engine {
   bool load_scene(std::string_view name);
   std::shared_ptr<LoadOperation> load_scene_in_background(int build_index);
   std::shared_ptr<LoadOperation> load_scene_in_background(std::string_view name);
+  // Whether a background load is in flight (a frame log marks such frames).
+  bool loading_in_background() const { return background_ != nullptr; }
   std::string open_scene_now(int build_index);
   std::string open_scene_now(std::string_view name);
   // An empty live scene (tests that build their objects in code).
@@ -221,6 +223,7 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> templates_;
   std::unordered_map<std::string, Ref<Object>> template_cache_;
+  std::vector<std::string> templates_loading_;  // the chain of templates that name templates, outermost first
   std::string last_template_error_;
 
   // A switch asked for during a frame, run at its end.

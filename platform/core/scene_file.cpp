@@ -1,11 +1,9 @@
 #include "platform/core/scene_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 namespace {
@@ -27,10 +25,16 @@ bool known_object_key(const std::string& k) {
   return false;
 }
 
-size_t count_objects(const Json& j) {
-  size_t n = 1;
-  if (j.is_object() && j.contains("children") && j["children"].is_array())
-    for (auto& c : j["children"]) n += count_objects(c);
+size_t count_objects(const Json& root) {
+  size_t n = 0;
+  std::vector<const Json*> open{&root};
+  while (!open.empty()) {
+    const Json& j = *open.back();
+    open.pop_back();
+    ++n;
+    if (j.is_object() && j.contains("children") && j["children"].is_array())
+      for (auto& c : j["children"]) open.push_back(&c);
+  }
   return n;
 }
 
@@ -263,15 +267,9 @@ SceneFileLoader::~SceneFileLoader() = default;
 
 std::string SceneFileLoader::begin() {
   State& s = *s_;
-  std::ifstream in(s.file);
-  if (!in) return s.file.string() + ": cannot be read";
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    s.doc = Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    return s.file.string() + ": " + e.what();
-  }
+  std::string text;
+  if (std::string e = read_text_file(s.file, text); !e.empty()) return s.file.string() + ": " + e;
+  if (std::string e = parse_json(text, s.doc); !e.empty()) return s.file.string() + ": " + e;
   const Json* list = nullptr;
   Json single;
   if (s.is_template) {
@@ -335,6 +333,156 @@ std::string SceneFileLoader::load(Engine& engine, Scene& into, const std::filesy
   if (std::string err = loader.begin(); !err.empty()) return err;
   if (std::string err = loader.step(SIZE_MAX); !err.empty()) return err;
   return loader.finish();
+}
+
+namespace {
+
+// Reads field values into a component that belongs to no object, and
+// keeps the references for the walk to look up afterwards.
+struct CheckReader : FieldReader {
+  Engine& engine_;
+  std::vector<std::pair<std::string, const Json*>> refs;  // where, value
+  std::string where;
+  explicit CheckReader(Engine& e) : engine_(e) {}
+  Engine& engine() const override { return engine_; }
+  const std::filesystem::path& content_root() const override { return engine_.content_root(); }
+  // Operation names are checked when the file is really loaded.
+  void expect_operation(std::string_view, std::string_view) override {}
+  void defer_reference(const FieldValue& v, std::function<std::string(Object*)>) override {
+    refs.emplace_back(where, &v.json());
+  }
+};
+
+const Json* child_named(const Json& list, const PathSegment& seg) {
+  size_t seen = 0;
+  for (const Json& o : list)
+    if (o.is_object() && o.contains("name") && o["name"] == seg.name && seen++ == seg.nth) return &o;
+  return nullptr;
+}
+
+struct FileCheck {
+  Engine& engine;
+  std::vector<std::filesystem::path>& visited;
+  std::filesystem::path file;
+  const Json* roots = nullptr;
+
+  std::string error(const std::string& where, const std::string& what) const {
+    return file.string() + ": " + (where.empty() ? "" : where + ": ") + what;
+  }
+
+  const Json* find(const Json* owner, const std::string& path) const {
+    if (path == ".") return owner;
+    const Json* list = roots;
+    std::string rest = path;
+    if (path.rfind("./", 0) == 0) {
+      list = owner && owner->contains("children") ? &(*owner)["children"] : nullptr;
+      rest = path.substr(2);
+    }
+    const Json* at = nullptr;
+    for (const PathSegment& seg : split_path(rest)) {
+      if (!list || !list->is_array()) return nullptr;
+      at = child_named(*list, seg);
+      if (!at) return nullptr;
+      list = at->contains("children") ? &(*at)["children"] : nullptr;
+    }
+    return at;
+  }
+
+  std::string object(const Json& j, const std::string& parent_path) {
+    if (!j.is_object()) return error(parent_path.empty() ? "" : "object '" + parent_path + "'", "expected an object");
+    if (!j.contains("name") || !j["name"].is_string())
+      return error("object under '" + (parent_path.empty() ? std::string("(root)") : parent_path) + "'",
+                   "field 'name': expected a string");
+    const std::string path = parent_path.empty() ? j["name"].get<std::string>() : parent_path + "/" + j["name"].get<std::string>();
+    const std::string where = "object '" + path + "'";
+    for (auto& [k, v] : j.items())
+      if (!known_object_key(k)) return error(where, "unknown field '" + k + "'");
+    if (j.contains("components")) {
+      const Json& cs = j["components"];
+      if (!cs.is_array()) return error(where, "field 'components': expected an array");
+      for (size_t i = 0; i < cs.size(); ++i) {
+        const Json& c = cs[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          return error(where, "components[" + std::to_string(i) + "]: expected an object with a \"type\"");
+        const std::string type = c["type"].get<std::string>();
+        const ClassInfo* info = engine.classes().find(type);
+        if (!info) return error(where, "component '" + type + "': no such component class");
+        if (!info->make) return error(where, "component '" + type + "': cannot be made from content");
+        std::unique_ptr<Component> scratch = info->make();
+        CheckReader reader(engine);
+        for (auto& [k, val] : c.items()) {
+          if (k == "type") continue;
+          const std::string fwhere = where + ": component '" + type + "' field '" + k + "'";
+          if (k == "enabled") {
+            if (!val.is_boolean()) return error(fwhere, "expected true or false");
+            continue;
+          }
+          const FieldInfo* f = info->field(k);
+          if (!f) return error(fwhere, "no such field");
+          reader.where = fwhere;
+          if (auto e = f->read(*scratch, FieldValue(val), reader); !e.empty()) return error(fwhere, e);
+        }
+        for (auto& [fwhere, r] : reader.refs)
+          if (std::string e = reference(j, fwhere, *r); !e.empty()) return e;
+      }
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) return error(where, "field 'children': expected an array");
+      for (const Json& ch : j["children"])
+        if (std::string e = object(ch, path); !e.empty()) return e;
+    }
+    return {};
+  }
+
+  std::string reference(const Json& owner, const std::string& where, const Json& r) {
+    if (r.is_null()) return {};
+    if (r.is_string()) {
+      if (!find(&owner, r.get<std::string>())) return error(where, "no object at \"" + r.get<std::string>() + "\"");
+      return {};
+    }
+    if (r.is_object() && r.size() == 1 && r.contains("template") && r["template"].is_string()) {
+      const std::filesystem::path t = engine.content_root() / r["template"].get<std::string>();
+      if (std::string e = check_file(engine, visited, t, true); !e.empty())
+        return error(where, "template \"" + r["template"].get<std::string>() + "\" did not load: " + e);
+      return {};
+    }
+    return error(where, "expected an object path, null or {\"template\": file}, found " + json_type_name(r));
+  }
+
+  static std::string check_file(Engine& engine, std::vector<std::filesystem::path>& visited,
+                                const std::filesystem::path& file, bool is_template) {
+    for (const auto& v : visited)
+      if (v == file) return {};  // checked already, or being checked further up
+    visited.push_back(file);
+    FileCheck c{engine, visited, file};
+    std::string text;
+    if (std::string e = read_text_file(file, text); !e.empty()) return file.string() + ": " + e;
+    Json doc;
+    if (std::string e = parse_json(text, doc); !e.empty()) return file.string() + ": " + e;
+    Json list;
+    if (is_template) {
+      if (doc.is_object() && doc.contains("object")) list = Json::array({doc["object"]});
+      else if (doc.is_object() && doc.contains("name")) list = Json::array({doc});
+      else return file.string() + ": expected one object (with a \"name\") or {\"object\": {...}}";
+    } else {
+      if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        return file.string() + ": expected an object with an \"objects\" array";
+      for (auto& [k, v] : doc.items())
+        if (k != "objects") return file.string() + ": unknown field '" + k + "'";
+      list = doc["objects"];
+    }
+    c.roots = &list;
+    for (const Json& o : list)
+      if (std::string e = c.object(o, ""); !e.empty()) return e;
+    return {};
+  }
+};
+
+}  // namespace
+
+std::string SceneFileLoader::check(Engine& engine, const std::filesystem::path& file, bool is_template) {
+  std::vector<std::filesystem::path> visited;
+  return FileCheck::check_file(engine, visited, file, is_template);
 }
 
 }  // namespace hs

@@ -2,6 +2,7 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -34,7 +35,7 @@ class Hasher {
       word(w);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, b + i, n - i);
+    if (n > i) std::memcpy(&tail, b + i, n - i);
     word(tail);
     word(n);
   }
@@ -99,6 +100,21 @@ class Reader {
 
 size_t align4(size_t n) { return (n + 3) & ~size_t{3}; }
 
+// No real world reaches this far; squared distances between such points
+// still fit in a float, which Detour's nearest-edge search relies on.
+constexpr float kMaxCoordinate = 1e9f;
+
+bool sane(float f) { return std::isfinite(f) && std::fabs(f) <= kMaxCoordinate; }
+
+bool sane_points(const unsigned char* at, int count) {
+  for (size_t i = 0; i < 3 * static_cast<size_t>(count); ++i) {
+    float f;
+    std::memcpy(&f, at + 4 * i, 4);
+    if (!sane(f)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint64_t nav_input_key(const TriangleSoup& soup, const NavSettings& s) {
@@ -133,6 +149,16 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
   if (hd.offMeshConCount != 0 || hd.offMeshBase != hd.polyCount || hd.detailMeshCount != hd.polyCount ||
       hd.polyCount > (1 << tiling.poly_bits))
     return "tile counts inconsistent";
+  // Detour turns query boxes into 16-bit cells of the tile's bounds.
+  for (int a = 0; a < 3; ++a)
+    if (!sane(hd.bmin[a]) || !sane(hd.bmax[a]) || hd.bmin[a] > hd.bmax[a]) return "tile bounds out of range";
+  if (!std::isfinite(hd.bvQuantFactor) || hd.bvQuantFactor < 0.0f ||
+      (hd.bvNodeCount > 0 && !(hd.bvQuantFactor > 0.0f)))
+    return "tile bounds out of range";
+  for (int a = 0; a < 3; ++a)
+    if (double(hd.bvQuantFactor) * (double(hd.bmax[a]) - double(hd.bmin[a])) >= 65535.0) return "tile bounds out of range";
+  for (float f : {hd.walkableHeight, hd.walkableRadius, hd.walkableClimb})
+    if (!sane(f) || f < 0.0f) return "tile agent size out of range";
   const auto n = [](int c) { return static_cast<size_t>(c); };
   const size_t verts_at = align4(sizeof(dtMeshHeader));
   const size_t polys_at = verts_at + align4(sizeof(float) * 3 * n(hd.vertCount));
@@ -143,6 +169,8 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
   const size_t bv_at = dtris_at + align4(4 * n(hd.detailTriCount));
   const size_t end = bv_at + align4(sizeof(dtBVNode) * n(hd.bvNodeCount));
   if (end != tile.size()) return "tile size does not match its counts";
+  if (!sane_points(tile.data() + verts_at, hd.vertCount) || !sane_points(tile.data() + dverts_at, hd.detailVertCount))
+    return "vertex out of range";
 
   // Every index Detour follows without checking must stay inside its array.
   for (int i = 0; i < hd.polyCount; ++i) {
@@ -160,18 +188,43 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
     if (size_t{pd.vertBase} + pd.vertCount > n(hd.detailVertCount) ||
         size_t{pd.triBase} + pd.triCount > n(hd.detailTriCount))
       return "surface detail out of range";
+    // Detour's nearest point on a polygon walks the edges of its surface
+    // triangles that lie on the polygon's outline: there has to be one.
+    bool outlined = false;
     for (unsigned t = 0; t < pd.triCount; ++t) {
       const unsigned char* tri = tile.data() + dtris_at + 4 * (size_t{pd.triBase} + t);
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         if (tri[k] >= p.vertCount + pd.vertCount) return "surface triangle out of range";
+        if (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) outlined = true;
+      }
     }
+    if (!outlined) return "surface detail has no outline";
   }
+  // The bounding tree has a leaf for each polygon (Detour's builder leaves
+  // one spare node, zeroed, which names polygon 0 again).
+  if (hd.bvNodeCount > 2 * hd.polyCount) return "bounding tree out of range";
+  std::vector<bool> leaf_seen(n(hd.polyCount), false);
+  int leaves = 0;
   for (int i = 0; i < hd.bvNodeCount; ++i) {
     dtBVNode node;
     std::memcpy(&node, tile.data() + bv_at + sizeof(dtBVNode) * n(i), sizeof(node));
-    if (node.i >= hd.polyCount || (node.i < 0 && i - node.i > hd.bvNodeCount)) return "bounding tree out of range";
+    if (node.i >= hd.polyCount || (node.i < 0 && int64_t{i} - node.i > hd.bvNodeCount))
+      return "bounding tree out of range";
+    for (int a = 0; a < 3; ++a)
+      if (node.bmin[a] > node.bmax[a]) return "bounding tree out of range";
+    if (node.i >= 0 && !leaf_seen[n(node.i)]) {
+      leaf_seen[n(node.i)] = true;
+      ++leaves;
+    }
   }
+  if (hd.bvNodeCount > 0 && leaves != hd.polyCount) return "bounding tree misses polygons";
   return {};
+}
+
+uint64_t nav_cache_checksum(std::span<const unsigned char> bytes) {
+  Hasher sum;
+  sum.bytes(bytes.data(), bytes.size());
+  return sum.value();
 }
 
 NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
@@ -179,25 +232,32 @@ NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) return r;  // no file: nothing to refuse
-  r.found = true;
   if (size > kMaxFileBytes) {
+    r.found = true;
     r.error = "file too large";
     return r;
   }
   std::vector<unsigned char> bytes(size);
   std::ifstream in(file, std::ios::binary);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    r.found = true;
     r.error = "cannot be read";
     return r;
   }
+  return parse_nav_cache(bytes, key);
+}
+
+NavCacheRead parse_nav_cache(std::span<const unsigned char> bytes, uint64_t key) {
+  NavCacheRead r;
+  r.found = true;
+  const size_t size = bytes.size();
   if (size < sizeof(uint64_t)) {
     r.error = "truncated";
     return r;
   }
   uint64_t stored_sum;
   std::memcpy(&stored_sum, bytes.data() + size - sizeof(uint64_t), sizeof(uint64_t));
-  Hasher sum;
-  sum.bytes(bytes.data(), size - sizeof(uint64_t));
+  const uint64_t sum = nav_cache_checksum(bytes.first(size - sizeof(uint64_t)));
   Reader rd(bytes.data(), size - sizeof(uint64_t));
   char magic[8];
   uint32_t version = 0, bom = 0, tile_count = 0;
@@ -211,7 +271,7 @@ NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
     r.error = "written by another version";
     return r;
   }
-  if (sum.value() != stored_sum) {
+  if (sum != stored_sum) {
     r.error = "checksum mismatch (damaged)";
     return r;
   }
@@ -224,9 +284,10 @@ NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
     r.error = "truncated";
     return r;
   }
-  if (!(t.tile_width > 0.0f) || t.tiles_x < 1 || t.tiles_z < 1 || t.tile_bits < 1 || t.poly_bits < 1 ||
+  if (!sane(t.tile_width) || !(t.tile_width > 0.0f) || !sane(t.origin.x) || !sane(t.origin.y) || !sane(t.origin.z) ||
+      t.tiles_x < 1 || t.tiles_z < 1 || t.tile_bits < 1 || t.poly_bits < 1 || t.tile_bits > 22 || t.poly_bits > 22 ||
       t.tile_bits + t.poly_bits > 22 || int64_t{t.tiles_x} * t.tiles_z > (int64_t{1} << t.tile_bits) ||
-      tile_count > static_cast<uint32_t>(t.tiles_x * t.tiles_z)) {
+      tile_count > static_cast<uint64_t>(int64_t{t.tiles_x} * t.tiles_z)) {
     r.error = "tiling out of range";
     return r;
   }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/screen_root.h"
@@ -20,6 +21,7 @@ void register_ui_classes(ClassRegistry& registry) {
   register_class<WidgetImage>(registry);
   register_class<PushButton>(registry);
   register_class<ValueSlider>(registry);
+  register_class<BackKey>(registry);
 }
 
 void add_ui_services(Engine& engine) {
