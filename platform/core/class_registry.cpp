@@ -96,16 +96,16 @@ std::string ClassRegistry::add(const ClassInfo& info) {
     if (it->second == &info) return {};
     return "a second component class named " + info.name + " was refused; the first one stays";
   }
-  for (auto& op : info.operations) ++operation_names_[op.name];
+  for (auto& op : info.operations) operation_names_.insert(op.name);
   return {};
 }
 
 bool ClassRegistry::has_operation(std::string_view name) const {
-  return operation_names_.find(std::string(name)) != operation_names_.end();
+  return operation_names_.find(name) != operation_names_.end();
 }
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   return it == by_name_.end() ? nullptr : it->second;
 }
 

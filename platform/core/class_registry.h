@@ -31,6 +31,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -275,8 +276,7 @@ class ClassBuilder {
           return FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
         },
         [member](Component& c, const RefRemap& m) { FieldCodec<M>::remap(static_cast<T&>(c).*member, m); },
-        {},
-        {}});
+        nullptr, nullptr});
     if constexpr (requires(const M& m) { FieldCodec<M>::show(m); })
       info_.fields.back().show = [member](const Component& c) {
         return FieldCodec<M>::show(static_cast<const T&>(c).*member);
@@ -426,8 +426,14 @@ class ClassRegistry {
   bool has_operation(std::string_view name) const;
 
  private:
-  std::unordered_map<std::string, const ClassInfo*> by_name_;
-  std::unordered_map<std::string, int> operation_names_;
+  // Looked up by string_view without making a string: messages nobody
+  // answers ask has_operation every time.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, const ClassInfo*, NameHash, std::equal_to<>> by_name_;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> operation_names_;
 };
 
 // Registers T; a refused class is reported on standard error.

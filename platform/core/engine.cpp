@@ -421,10 +421,23 @@ Object* Engine::find(std::string_view name_or_path) const {
   return first_findable(index_.named(name_or_path));
 }
 
-Object* Engine::find_with_tag(std::string_view tag) const { return first_findable(index_.tagged(tag)); }
+Object* Engine::find_with_tag(std::string_view tag) const {
+  if (tag == ObjectIndex::kDefaultTag) {
+    auto all = find_all_with_tag(tag);
+    return all.empty() ? nullptr : all.front();
+  }
+  return first_findable(index_.tagged(tag));
+}
 
 std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> out;
+  if (tag == ObjectIndex::kDefaultTag) {
+    for (Scene* s : {active_.get(), persistent_.get()})
+      s->for_each_object([&](Object& o) {
+        if (findable(o) && o.tag_ == tag) out.push_back(&o);
+      });
+    return out;  // already in scene order
+  }
   if (const auto* candidates = index_.tagged(tag))
     for (Object* o : *candidates)
       if (findable(*o)) out.push_back(o);

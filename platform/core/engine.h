@@ -5,10 +5,11 @@
 // the scenes, the template library, the libraries of shared content, the
 // services and the scheduler of delayed calls and timed sequences. Two
 // engines in one process share none of it (handles are the one process-wide
-// table; handle.h says why). A frame runs, in order: clock advance, background-load
-// progress, pending starts, the physics steps (components, then services),
-// frame hooks, delayed calls and sequences, after-frame hooks, deferred
-// destruction, a requested scene change, and services' frame end.
+// table; handle.h says why). A frame runs, in order: clock advance,
+// background-load progress, pending starts, the physics steps (components,
+// then services), frame hooks, delayed calls and sequences, after-frame
+// hooks, deferred destruction, a requested scene change, and services'
+// frame end.
 #pragma once
 
 #include <cstdint>

@@ -21,11 +21,13 @@ Object::~Object() {
 }
 
 void Object::set_name(std::string n) {
+  if (n == name_) return;
   engine().index_.rename(*this, name_, n);
   name_ = std::move(n);
 }
 
 void Object::set_tag(std::string t) {
+  if (t == tag_) return;
   engine().index_.retag(*this, tag_, t);
   tag_ = std::move(t);
 }

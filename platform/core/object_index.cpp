@@ -4,12 +4,17 @@ namespace hs {
 
 void ObjectIndex::add(Object& o, const std::string& name, const std::string& tag) {
   names_[name].insert(&o);
-  tags_[tag].insert(&o);
+  if (tag != kDefaultTag) tags_[tag].insert(&o);
 }
 
 void ObjectIndex::remove(Object& o, const std::string& name, const std::string& tag) {
   erase(names_, o, name);
-  erase(tags_, o, tag);
+  if (tag != kDefaultTag) erase(tags_, o, tag);
+}
+
+void ObjectIndex::retag(Object& o, const std::string& from, const std::string& to) {
+  if (from != kDefaultTag) erase(tags_, o, from);
+  if (to != kDefaultTag) tags_[to].insert(&o);
 }
 
 void ObjectIndex::erase(Map& m, Object& o, const std::string& key) {

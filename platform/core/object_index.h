@@ -1,7 +1,9 @@
 // ObjectIndex: every scene object of one engine by name and by tag, so that
 // finds by name or tag look at the few objects that match instead of
 // walking every scene. Objects keep it current themselves: they join when
-// made, move when renamed or retagged, and leave when freed.
+// made, move when renamed or retagged, and leave when freed. The default
+// tag, which nearly every object has, is not indexed (that would cost each
+// new object a second entry); a find of it walks the scenes instead.
 #pragma once
 
 #include <string>
@@ -20,9 +22,12 @@ class ObjectIndex {
   void add(Object& o, const std::string& name, const std::string& tag);
   void remove(Object& o, const std::string& name, const std::string& tag);
   void rename(Object& o, const std::string& from, const std::string& to) { move(names_, o, from, to); }
-  void retag(Object& o, const std::string& from, const std::string& to) { move(tags_, o, from, to); }
+  void retag(Object& o, const std::string& from, const std::string& to);
 
-  // The objects of that name or tag, in no order; nullptr when none.
+  static constexpr std::string_view kDefaultTag = "Untagged";
+
+  // The objects of that name or tag, in no order; nullptr when none. Not
+  // for the default tag.
   const Set* named(std::string_view name) const { return lookup(names_, name); }
   const Set* tagged(std::string_view tag) const { return lookup(tags_, tag); }
 

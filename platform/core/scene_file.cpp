@@ -137,10 +137,10 @@ struct SceneFileLoader::State : FieldReader {
     const std::string path = current_object ? current_object->path() : "";
     if (!info)
       host.report_once("class " + std::string(class_name),
-                         "object '" + path + "': no component class named " + std::string(class_name));
+                       "object '" + path + "': no component class named " + std::string(class_name));
     else if (!info->operation(operation))
       host.report_once(info->name + "." + std::string(operation),
-                         "object '" + path + "': " + info->name + " has no operation '" + std::string(operation) + "'");
+                       "object '" + path + "': " + info->name + " has no operation '" + std::string(operation) + "'");
   }
   // Names that no component of their object answers, once per (class, name).
   void check_expected() {
@@ -152,8 +152,8 @@ struct SceneFileLoader::State : FieldReader {
         if (c->class_info().operation(e.operation)) answered = true;
       if (!answered)
         host.report_once(e.reader_class + "." + e.operation,
-                           "object '" + o->path() + "': " + e.reader_class + " calls '" + e.operation +
-                               "', which no component of the object has");
+                         "object '" + o->path() + "': " + e.reader_class + " calls '" + e.operation +
+                             "', which no component of the object has");
     }
     expected.clear();
   }
