@@ -1,6 +1,8 @@
 // Reading clip files.
 #include "platform/animation/clip_file.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_library.h"
@@ -42,7 +44,10 @@ std::string read_keys(const Json& j, const char* what, std::vector<K>& out, Read
 std::string read_value(const Json& j, Value& out) {
   if (j.is_null()) out = Value();
   else if (j.is_boolean()) out = Value(j.get<bool>());
-  else if (j.is_number_integer()) out = Value(j.get<int>());
+  else if (j.is_number_integer()) {
+    if (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX) return "arg: a whole number outside 32 bits";
+    out = Value(j.get<int>());
+  }
   else if (j.is_number()) out = Value(j.get<double>());
   else if (j.is_string()) out = Value(j.get<std::string>());
   else return "arg: expected true or false, a number or a string";

@@ -23,7 +23,8 @@ std::filesystem::path ClipLibrary::file_of(const std::filesystem::path& content_
 }
 
 std::shared_ptr<const SoundClip> ClipLibrary::get(const std::filesystem::path& content_root, std::string_view name,
-                                                  std::string* error) {
+                                                  std::string* error, bool* first_failure) {
+  if (first_failure) *first_failure = false;
   std::string why;
   const std::filesystem::path file = file_of(content_root, name, &why);
   if (file.empty()) {
@@ -40,6 +41,7 @@ std::shared_ptr<const SoundClip> ClipLibrary::get(const std::filesystem::path& c
   if (!clip) {
     why = "sound '" + std::string(name) + "': " + why;
     failures_.emplace(key, why);
+    if (first_failure) *first_failure = true;
     if (error) *error = why;
     return nullptr;
   }

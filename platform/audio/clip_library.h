@@ -23,9 +23,11 @@ namespace hs {
 
 class ClipLibrary {
  public:
-  // The clip, or nullptr with the reason in *error.
+  // The clip, or nullptr with the reason in *error; *first_failure is set
+  // when this is the first time the library met that failure, so that a
+  // caller without a log of its own reports it once.
   std::shared_ptr<const SoundClip> get(const std::filesystem::path& content_root, std::string_view name,
-                                       std::string* error = nullptr);
+                                       std::string* error = nullptr, bool* first_failure = nullptr);
   // Where `name` lives, or "" (with the reason) for a name that is refused.
   static std::filesystem::path file_of(const std::filesystem::path& content_root, std::string_view name,
                                        std::string* error = nullptr);

@@ -132,8 +132,14 @@ void SoundEmitter::play_one_shot(std::shared_ptr<const SoundClip> clip, float vo
 
 void SoundEmitter::play_named_one_shot(std::string name) {
   std::shared_ptr<const SoundClip> clip;
-  if (SoundSystem* system = engine().service<SoundSystem>()) clip = system->clip(name);
-  else clip = engine().library<ClipLibrary>().get(engine().content_root(), name);
+  if (SoundSystem* system = engine().service<SoundSystem>()) {
+    clip = system->clip(name);
+  } else {
+    std::string error;
+    bool first = false;
+    clip = engine().library<ClipLibrary>().get(engine().content_root(), name, &error, &first);
+    if (first) engine().log(error);
+  }
   play_one_shot(std::move(clip));
 }
 

@@ -20,13 +20,13 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
 
   const std::string& error() const { return error_; }
 
-  bool null() override { return add(Json(nullptr)) != nullptr; }
-  bool boolean(bool v) override { return add(Json(v)) != nullptr; }
-  bool number_integer(number_integer_t v) override { return add(Json(v)) != nullptr; }
-  bool number_unsigned(number_unsigned_t v) override { return add(Json(v)) != nullptr; }
-  bool number_float(number_float_t v, const string_t&) override { return add(Json(v)) != nullptr; }
-  bool string(string_t& v) override { return add(Json(std::move(v))) != nullptr; }
-  bool binary(binary_t& v) override { return add(Json(std::move(v))) != nullptr; }
+  bool null() override { return add(Json(nullptr)); }
+  bool boolean(bool v) override { return add(Json(v)); }
+  bool number_integer(number_integer_t v) override { return add(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return add(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return add(Json(v)); }
+  bool string(string_t& v) override { return add(Json(std::move(v))); }
+  bool binary(binary_t& v) override { return add(Json(std::move(v))); }
 
   bool start_object(std::size_t) override { return open(Json::value_t::object); }
   bool start_array(std::size_t) override { return open(Json::value_t::array); }
@@ -49,14 +49,14 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
     if (size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
     if (what.rfind("parse error", 0) == 0)
       if (size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
-    if (ex.id == 406) what = "number " + token + " is too large";
+    if (ex.id == 406) what = "number " + (token.size() > 40 ? token.substr(0, 40) + "..." : token) + " is too large";
     error_ = position(offset) + what;
     return false;
   }
 
  private:
-  // Puts a finished value where the parser is; returns where it went.
-  Json* add(Json&& v) {
+  // Puts a value where the parser is; returns where it went.
+  Json* place(Json&& v) {
     if (open_.empty()) {
       root_ = std::move(v);
       return &root_;
@@ -71,13 +71,17 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
     return &slot;
   }
 
+  bool add(Json&& v) {
+    place(std::move(v));
+    return true;
+  }
+
   bool open(Json::value_t type) {
     if (open_.size() >= rules_.max_depth) {
       error_ = where() + "arrays and objects nested deeper than " + std::to_string(rules_.max_depth) + " levels";
       return false;
     }
-    Json* at = add(Json(type));
-    open_.push_back(at);
+    open_.push_back(place(Json(type)));
     if (keys_.size() < open_.size()) keys_.resize(open_.size());
     return true;
   }

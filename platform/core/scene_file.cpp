@@ -196,7 +196,7 @@ struct SceneFileLoader::State : FieldReader {
       o->set_tag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+      if (!j["layer"].is_number_integer() || j["layer"].get<int64_t>() < 0 || j["layer"].get<int64_t>() > 31)
         return error(where, "field 'layer': expected a whole number from 0 to 31");
       o->layer_ = j["layer"].get<int>();
     }

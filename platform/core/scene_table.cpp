@@ -1,5 +1,6 @@
 #include "platform/core/scene_table.h"
 
+#include <cstdint>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +23,9 @@ std::string SceneTable::load(const std::filesystem::path& file) {
     const auto& e = j["scenes"][i];
     const std::string where = file.string() + ": scenes[" + std::to_string(i) + "]";
     if (!e.is_object()) return where + ": expected an object";
-    if (!e.contains("index") || !e["index"].is_number_integer()) return where + ": field 'index': expected a whole number";
+    if (!e.contains("index") || !e["index"].is_number_integer() || e["index"].get<int64_t>() < INT32_MIN ||
+        e["index"].get<int64_t>() > INT32_MAX)
+      return where + ": field 'index': expected a 32-bit whole number";
     if (!e.contains("name") || !e["name"].is_string()) return where + ": field 'name': expected a string";
     if (!e.contains("file") || !e["file"].is_string()) return where + ": field 'file': expected a string";
     SceneEntry s{e["index"].get<int>(), e["name"].get<std::string>(), e["file"].get<std::string>()};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/store/progress_store.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -57,6 +57,7 @@ TEST(anim_files, BadClipFilesSayWhatIsWrong) {
       {R"({"name": "A", "events": [{"time": 0}]})", "events[0]: expected"},
       {R"({"name": "A", "tracks": [{"positon": []}]})", "unknown key 'positon'"},
       {R"({"clips": [{"name": "A"}, {"name": "A"}]})", "two clips are named 'A'"},
+      {R"({"name": "A", "events": [{"time": 0, "call": "X", "arg": 4294967297}]})", "outside 32 bits"},
   };
   for (const Case& c : cases) {
     ClipParse p = parse_clip_file(c.text);

@@ -79,6 +79,18 @@ TEST_F(audio_scene, FieldsOperationsAndTheHearingListener) {
     for (const auto& ev : engine->events().pending()) logged += ev.value.find(file) != std::string::npos;
     EXPECT_EQ(logged, 1) << file;
   }
+  {
+    // The same without a sound system: the clip library reports it.
+    Engine bare(EngineConfig{dir.root(), 1});
+    bare.events().set_echo(false);
+    bare.open_empty_scene();
+    dir.write("sounds/garbage2.wav", "RIFF\x10\0\0\0WAVEfmt nonsense");
+    SoundEmitter& quiet = bare.create_object("Quiet").add<SoundEmitter>();
+    for (int i = 0; i < 2; ++i) quiet.call("play_one_shot", Value("garbage2"));
+    int logged = 0;
+    for (const auto& ev : bare.events().pending()) logged += ev.value.find("sounds/garbage2.wav") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+  }
   EXPECT_TRUE(birds->call("pause"));
   EXPECT_TRUE(birds->is_paused());
   EXPECT_TRUE(birds->call("resume"));

@@ -105,6 +105,10 @@ TEST_F(BadContent, OverflowingNumbersInEveryFileKindAreErrorsNamingTheFile) {
   dir.write("scenes.json", R"({"scenes": [{"index": 7588e2147483648, "name": "A", "file": "a.json"}]})");
   e = engine->scene_table().load(dir.root() / "scenes.json");
   EXPECT_NE(e.find("scenes.json: parse error at line 1"), std::string::npos) << e;
+  // A whole number past 32 bits is refused, not taken as the scene it wraps to.
+  dir.write("scenes.json", R"({"scenes": [{"index": 4294967296, "name": "A", "file": "a.json"}]})");
+  e = engine->scene_table().load(dir.root() / "scenes.json");
+  EXPECT_NE(e.find("scenes[0]: field 'index': expected a 32-bit whole number"), std::string::npos) << e;
 }
 
 TEST_F(BadContent, DeepObjectNestingIsRefusedButRealDepthsLoad) {

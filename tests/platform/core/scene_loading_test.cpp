@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "Nowhere/X"}]}]})",
                 "'A'|target|Nowhere/X"},
         BadFile{R"({"objects": [{"name": "A", "layer": 40}]})", "'A'|layer"},
+        BadFile{R"({"objects": [{"name": "A", "layer": 4294967297}]})", "'A'|layer"},  // not layer 1
         BadFile{R"({"objects": [{"name": "A", "position": [1, 2]}]})", "'A'|position"},
         BadFile{R"({"objects": [{"nam": "A"}]})", "name"},
         BadFile{R"({"objects": [ {"name": "A"}, ]})", "parse"}));
