@@ -25,6 +25,7 @@
 
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace hs {
 
@@ -66,6 +67,7 @@ class ActionCamera : public Component {
   void take_over();
   void end_action();
 
+  void add_preset(Object& holder) { presets_.push_back(holder.ref()); }
   // The preset a new bullet takes: the authored one, or a random one.
   ActionPreset* current_preset();
 

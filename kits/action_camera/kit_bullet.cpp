@@ -142,6 +142,7 @@ bool KitBullet::fly(float length) {
     const bool destroyer = std::find(destroyer_tags_.begin(), destroyer_tags_.end(), obj ? obj->tag() : "") !=
                            destroyer_tags_.end();
     if (destroy_on_hit_ && (hits_ >= max_hits_ || destroyer)) {
+      transform().set_position(h.point - dir * kStandOff);
       end_flight();
       return false;
     }

@@ -22,8 +22,8 @@
 // Until something is struck it looks `running_length` ahead and reports
 // the first receiver it finds there once, as TargetDetected. With
 // `destroy_on_hit`, reaching `max_hits` or a collider tagged in
-// `destroyer_tags` ends it: the preset's OnBulletDestroy, it stops where it
-// is, and its object is destroyed 3 s later.
+// `destroyer_tags` ends it: the preset's OnBulletDestroy, it stops at that
+// strike, and its object is destroyed 3 s later.
 //
 // End hook: when the object is destroyed for any reason, the hook that the
 // game registered (set_end_hook) runs with the bullet.
