@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "hunt/weapon/weapon_classes.h"
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
 #include "kits/tween/tweens.h"
@@ -52,6 +53,7 @@ void register_game_classes() {
   register_render_classes();
   register_physics_classes();
   register_navigation_classes();
+  register_weapon_classes();
 }
 
 namespace {

@@ -11,6 +11,8 @@ void ActionPreset::describe(ClassBuilder<ActionPreset>& c) {
   c.operation("Initialize", &ActionPreset::Initialize);
 }
 
+ActionCamera* ActionPreset::action_camera() const { return action_camera_.get(); }
+
 void ActionPreset::Initialize() {
   // Switched-off cameras count: the action camera waits for its action.
   auto cams = engine().find_all<ActionCamera>(true);

@@ -37,7 +37,7 @@ class ActionPreset : public Component {
   virtual void OnBulletDestroy();
   virtual void Initialize();
 
-  ActionCamera* action_camera() const { return action_camera_.get(); }
+  ActionCamera* action_camera() const;
   Component* detector() const { return detector_.get(); }
 
   void on_start() override { Initialize(); }

@@ -180,7 +180,18 @@ void KitBullet::end_flight() {
   engine().destroy(object(), 3.0);
 }
 
-void KitBullet::on_destroy() {
+// The hook runs while the object is being switched off on its way out,
+// before its children are marked for destruction: a camera riding on the
+// bullet can still be moved away and survive it.
+void KitBullet::on_switched_off() {
+  if (object().destroy_pending()) run_end_hook();
+}
+
+void KitBullet::on_destroy() { run_end_hook(); }
+
+void KitBullet::run_end_hook() {
+  if (end_hook_ran_) return;
+  end_hook_ran_ = true;
   if (auto& hook = end_hook()) hook(*this);
 }
 

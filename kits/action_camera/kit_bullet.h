@@ -26,7 +26,8 @@
 // strike, and its object is destroyed 3 s later.
 //
 // End hook: when the object is destroyed for any reason, the hook that the
-// game registered (set_end_hook) runs with the bullet.
+// game registered (set_end_hook) runs with the bullet, once, before the
+// bullet's children go (a camera riding on it may be moved off in time).
 #pragma once
 
 #include <cstdint>
@@ -71,6 +72,7 @@ class KitBullet : public Component {
   void on_create() override;
   void on_switched_on() override;
   void on_physics_step() override;
+  void on_switched_off() override;
   void on_destroy() override;
 
  private:
@@ -81,6 +83,7 @@ class KitBullet : public Component {
   void look_ahead(float length, bool report_all);
   bool passes(const Object& o) const;
   void end_flight();
+  void run_end_hook();
 
   float muzzle_velocity_ = 790.0f;
   float detector_length_ = 2000.0f;
@@ -105,6 +108,7 @@ class KitBullet : public Component {
   bool struck_ = false;
   bool running_detected_ = false;
   bool skip_step_ = false;
+  bool end_hook_ran_ = false;
   int hits_ = 0;
   std::vector<Ref<Component>> struck_colliders_;  // each collider counts once
 };

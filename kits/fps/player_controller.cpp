@@ -86,13 +86,14 @@ void PlayerController::on_frame() {
   turn_delta_ = glm::vec2(0.0f);
   strafe_ = glm::vec2(0.0f);
   if (auto* input = engine().service<VirtualInput>()) {
-    turn_delta_ = glm::vec2(input->axis(VirtualInput::kMouseX) * sensitivity.x,
-                            -input->axis(VirtualInput::kMouseY) * sensitivity.y) *
+    // x about the right axis (pitch, positive down), y about the vertical (yaw).
+    turn_delta_ = glm::vec2(-input->axis(VirtualInput::kMouseY) * sensitivity.y,
+                            input->axis(VirtualInput::kMouseX) * sensitivity.x) *
                   look_speed_;
     strafe_ = glm::vec2(input->axis(VirtualInput::kHorizontal), input->axis(VirtualInput::kVertical));
   }
-  yaw_ += turn_delta_.x;
-  pitch_ = glm::clamp(pitch_ + turn_delta_.y, -pitch_limit_, pitch_limit_);
+  yaw_ += turn_delta_.y;
+  pitch_ = glm::clamp(pitch_ + turn_delta_.x, -pitch_limit_, pitch_limit_);
 
   kick -= kick / 20.0f;
   roll_offset = glm::mix(roll_offset, glm::vec3(0.0f), glm::clamp(float(3.0 * dt), 0.0f, 1.0f));

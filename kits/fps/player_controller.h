@@ -43,7 +43,8 @@ class PlayerController : public Component {
   glm::vec3 roll_offset{0.0f};
 
   glm::vec3 velocity() const;
-  // Degrees turned this frame (x yaw, y pitch), and the walk input (x strafe).
+  // Degrees turned this frame (x about the right axis, positive down; y
+  // about the vertical), and the walk input (x strafe, y forward).
   glm::vec2 turn_delta() const { return turn_delta_; }
   glm::vec2 strafe() const { return strafe_; }
   void hide_rifle(bool visible);
