@@ -3,6 +3,7 @@
 #include <string>
 
 #include "hunt/weapon/bullet_detector.h"
+#include "hunt/weapon/gun.h"
 #include "hunt/weapon/stand_ins.h"
 #include "hunt/weapon/zones.h"
 #include "kits/action_camera/hit_receiver.h"
@@ -19,7 +20,11 @@ constexpr float kPayReach = 1.0f;
 constexpr float kZoneReach = 2000.0f;
 constexpr float kOrganReach = 10.0f;
 
+// The look-aheads and the strike deepen the slow motion of bullet time
+// only: an ordinary shot at an animal must not crawl at a hundredth of
+// real speed for the bullet's last seconds.
 void slow_motion(float value) {
+  if (!Gun::bullet_time_running()) return;
   if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(value, 400.0f);
 }
 

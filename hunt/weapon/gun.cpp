@@ -287,6 +287,7 @@ void Gun::throw_shell() {
   Object* spawn = ShellSpawn.get();
   if (!shell || !spawn) return;
   Object& copy = engine().copy(*shell, spawn->transform().position(), spawn->transform().rotation());
+  copy.set_shown(true);
   if (auto* body = copy.get<PhysicsBody>()) {
     body->add_force(spawn->transform().right() * 2.0f, ForceKind::kImpulse);
     Random& r = engine().random();
@@ -311,6 +312,12 @@ bool Gun::bullet_time_shot() const {
   return screen->kills_needed(GlobalScripts::CurrLevelIndex) - statics::DamageManager::KilledAnimal == 1;
 }
 
+bool Gun::bullet_time_running() {
+  const Gun* g = instance.get();
+  const ViewCamera* view = g ? g->NormalCamera.get() : nullptr;
+  return view && !view->enabled();
+}
+
 void Gun::Shoot() {
   const double now = engine().clock().game_time();
   if (!Active || now <= timefire + FireRate || gunState != 0) return;
@@ -326,6 +333,7 @@ void Gun::Shoot() {
       const glm::vec3 at = view->screen_to_world(glm::vec3(float(screen.x / 2), float(screen.y / 2), 0.0f));
       const glm::vec3 dir = bullet_direction(view->forward(), spread_sample());
       Object& b = engine().copy(*tmpl, at, look_rotation(dir));
+      b.set_shown(true);
       bullet = b.ref();
       if (!bullet_time_shot()) {
         pending_.push_back(b.ref());

@@ -74,6 +74,8 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   glm::vec3 bullet_direction(const glm::vec3& view_forward, const glm::vec3& spread) const;
   // Whether this shot may finish the level (bullet time).
   bool bullet_time_shot() const;
+  // Whether the live rifle has handed the view to the follow camera.
+  static bool bullet_time_running();
 
   bool Active = true;
   Ref<Object> Bullets;

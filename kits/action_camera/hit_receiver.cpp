@@ -36,6 +36,7 @@ void HitReceiver::OnHit(const RayHit& hit, KitBullet& bullet) {
   if (!effect) return;
   const glm::vec3 dir = bullet.transform().forward() - glm::vec3(0.0f, 0.2f, 0.0f);
   Object& copy = engine().copy(*effect, hit.point, facing_along(dir));
+  copy.set_shown(true);
   engine().destroy(copy, decay_duration_);
 }
 

@@ -20,6 +20,10 @@ KitBullet::EndHook& end_hook() {
 // Strikes are placed this far short of the surface, so casts made from the
 // bullet afterwards still meet what it struck.
 constexpr float kStandOff = 0.02f;
+// Each step's cast starts this far back along the path already flown: a
+// ray that starts a hair above a surface it grazes can miss it, and the
+// bullet would pass through the ground at a shallow angle.
+constexpr float kCastBack = 5.0f;
 }  // namespace
 
 ActionPreset* KitBullet::preset() const { return preset_.get(); }
@@ -119,9 +123,11 @@ void KitBullet::look_ahead(float length, bool report_all) {
 bool KitBullet::fly(float length) {
   auto* physics = engine().service<PhysicsWorld>();
   if (!physics || length <= 0.0f) return true;
-  const glm::vec3 from = transform().position();
   const glm::vec3 dir = glm::normalize(velocity());
-  auto hits = physics->raycast_all(from, dir, length, mask_from_signed(aim_mask_));
+  const float back = std::min(kCastBack, travelled_);
+  const glm::vec3 from = transform().position() - dir * back;
+  travelled_ += length;
+  auto hits = physics->raycast_all(from, dir, back + length, mask_from_signed(aim_mask_));
   std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
   // Handles, not pointers: a receiver may remove what was struck.
   std::vector<std::pair<RayHit, Ref<Object>>> live;
@@ -158,6 +164,7 @@ void KitBullet::strike(const RayHit& hit, const glm::vec3& dir) {
   Object* particle = receiver ? receiver->hit_particle() : hit_particle_.get();
   if (particle) {
     Object& p = engine().copy(*particle, hit.point, facing_along(hit.normal), sticky_particles_ ? &struck : nullptr);
+    p.set_shown(true);
     engine().destroy(p, 7.0);
   }
   if (!receiver) return;

@@ -110,6 +110,7 @@ class KitBullet : public Component {
   bool skip_step_ = false;
   bool end_hook_ran_ = false;
   int hits_ = 0;
+  float travelled_ = 0.0f;  // path length cast since the release
   std::vector<Ref<Component>> struck_colliders_;  // each collider counts once
 };
 

@@ -175,6 +175,20 @@ TEST_F(ActionCameraTest, ABulletThroughAnAnimalStrikesNearestFirstAndEndsOnTheGr
   EXPECT_EQ(ends, 1) << "the end hook ran once";
 }
 
+TEST_F(ActionCameraTest, AShallowShotStrikesTheGroundItGrazesInsteadOfPassingThrough) {
+  camera_with_preset(false);
+  box("Ground", {0.0f, -0.5f, 150.0f}, {50.0f, 1.0f, 300.0f}).set_tag("scene");
+  frames(1);
+  KitBullet& b = bullet();
+  b.transform().set_position({0.0f, 1.6f, 0.0f});
+  b.transform().look_at({0.0f, 0.0f, 184.0f});
+  b.set_enabled(true);
+  frames(30);
+  EXPECT_TRUE(b.ended());
+  EXPECT_GT(b.transform().position().y, -0.05f) << "it stopped on the ground, not below it";
+  EXPECT_NEAR(b.transform().position().z, 184.0f, 6.0f);
+}
+
 TEST_F(ActionCameraTest, ImpactMessageReachesTheBulletAndItsParents) {
   camera_with_preset(true);
   animal(20.0f);

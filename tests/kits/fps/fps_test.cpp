@@ -115,7 +115,8 @@ TEST_F(FpsTest, LookTurnsTheBodyAndPitchesTheViewScaledBySensitivity) {
   frames(1);
   EXPECT_NEAR(yaw_of(*r.body), 5.0f * speed, 1e-3f);
   EXPECT_NEAR(pitch_up_of(*r.view), 2.0f * speed, 1e-3f);
-  EXPECT_NEAR(r.controller->turn_delta().x, 5.0f * speed, 1e-4f);
+  EXPECT_NEAR(r.controller->turn_delta().y, 5.0f * speed, 1e-4f);
+  EXPECT_NEAR(r.controller->turn_delta().x, -2.0f * speed, 1e-4f);
   EXPECT_NEAR(r.view->transform().local_euler().y, 0.0f, 1e-3f) << "the view does not turn on its own";
 
   r.controller->sensitivity = glm::vec2(0.5f, 0.5f);
