@@ -1,6 +1,9 @@
 // huntscope: reads the command line, boots the game, then runs it in a
 // window or plays a script headless.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,22 +17,31 @@
 #include "app/widget_probe.h"
 #include "app/windowed_mode.h"
 #include "platform/render/window.h"
+#include "platform/store/progress_store.h"
 
 namespace {
 
 void fail_line(const std::string& message) { std::fprintf(stderr, "huntscope: %s\n", message.c_str()); }
 
-bool read_script(const std::string& name, std::string& text) {
+// Reads the script text; an error naming the file and why, or "".
+std::string read_script(const std::string& name, std::string& text) {
   if (name == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
+    return std::cin.bad() ? "cannot read the script from standard input" : "";
   }
+  std::error_code ec;
+  const auto kind = std::filesystem::status(name, ec).type();
+  if (kind == std::filesystem::file_type::not_found)
+    return "cannot read the script " + name + ": no such file";
+  if (kind == std::filesystem::file_type::directory)
+    return "cannot read the script " + name + ": it is a folder; --script takes a JSON file (or - for standard input)";
   std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
+  if (!in) return "cannot read the script " + name + ": " + std::strerror(errno);
   std::ostringstream s;
   s << in.rdbuf();
   text = s.str();
-  return !in.bad();
+  if (in.bad()) return "cannot read the script " + name + ": " + std::strerror(errno);
+  return {};
 }
 
 }  // namespace
@@ -45,14 +57,18 @@ int main(int argc, char** argv) {
     std::fputs(hs::usage_text().c_str(), stdout);
     return 0;
   }
+  if (opt.version) {
+    std::fputs(hs::version_text().c_str(), stdout);
+    return 0;
+  }
 
   // The script is read and checked before the game starts, so a bad one
   // costs no load and leaves no half-run behind.
   hs::Script script;
-  if (opt.headless) {
+  if (opt.script) {
     std::string text;
-    if (!read_script(*opt.script, text)) {
-      fail_line("cannot read the script " + (*opt.script == "-" ? std::string("from standard input") : *opt.script));
+    if (std::string err = read_script(*opt.script, text); !err.empty()) {
+      fail_line(err);
       return 2;
     }
     hs::ScriptResult parsed = hs::parse_script(text);
@@ -64,7 +80,8 @@ int main(int argc, char** argv) {
   }
 
   hs::Window window;
-  const hs::WindowRun window_run{opt.screenshot, opt.frames};
+  hs::WindowRun window_run{opt.screenshot, opt.frames, opt.frame_log, opt.script.has_value(),
+                           opt.data_dir.value_or(hs::default_data_dir())};
   if (!opt.headless && !hs::open_game_window(window, window_run)) return 1;
 
   hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt});
@@ -72,12 +89,18 @@ int main(int argc, char** argv) {
     fail_line(boot.error);
     return boot.exit_code;
   }
-  if (!opt.headless) return hs::run_windowed(boot.game, window, window_run);
+  window_run.data_dir = boot.game.data_dir;
+  if (!opt.headless && !opt.script) return hs::run_windowed(boot.game, window, window_run);
 
-  hs::ScreenWidgetProbe widgets(*boot.game.engine);
-  hs::CameraAimer aimer;
-  hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, &aimer});
-  const hs::RunOutcome outcome = runner.run(script);
+  hs::RunOutcome outcome;
+  if (opt.headless) {
+    hs::ScreenWidgetProbe widgets(*boot.game.engine);
+    hs::CameraAimer aimer;
+    hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, &aimer});
+    outcome = runner.run(script);
+  } else {
+    outcome = hs::play_script_windowed(boot.game, window, window_run, script, std::cout);
+  }
   if (outcome.exit_code != 0) fail_line(outcome.message);
   return outcome.exit_code;
 }

@@ -26,27 +26,27 @@ void end_bullet_time() {
   statics::follow::followChk = false;
 }
 
-void register_weapon_classes() {
-  register_fps_classes();
-  register_action_camera_classes();
-  register_image_effects_classes();
-  register_class<Gun>();
-  register_class<bulletRayHit>();
-  register_class<bulletRayHit1>();
-  register_class<bulletRayHit2>();
-  register_class<bulletDetector>();
-  register_class<camRAy>();
-  register_class<TimeManager_MQ>();
-  register_class<follow>();
-  register_class<BulletFollower>();
-  register_class<bulletRotate>();
-  register_class<camoff>();
-  register_class<Hit_Brain>();
-  register_class<Hit_Heart>();
-  register_class<Hit_Lungs>();
-  register_class<HitEffect>();
-  register_class<DamageManager>();
-  register_class<GamePlay_UI_Handler_B>();
+void register_weapon_classes(ClassRegistry& registry) {
+  register_fps_classes(registry);
+  register_action_camera_classes(registry);
+  register_image_effects_classes(registry);
+  register_class<Gun>(registry);
+  register_class<bulletRayHit>(registry);
+  register_class<bulletRayHit1>(registry);
+  register_class<bulletRayHit2>(registry);
+  register_class<bulletDetector>(registry);
+  register_class<camRAy>(registry);
+  register_class<TimeManager_MQ>(registry);
+  register_class<follow>(registry);
+  register_class<BulletFollower>(registry);
+  register_class<bulletRotate>(registry);
+  register_class<camoff>(registry);
+  register_class<Hit_Brain>(registry);
+  register_class<Hit_Heart>(registry);
+  register_class<Hit_Lungs>(registry);
+  register_class<HitEffect>(registry);
+  register_class<DamageManager>(registry);
+  register_class<GamePlay_UI_Handler_B>(registry);
   KitBullet::set_end_hook([](KitBullet&) { end_bullet_time(); });
 }
 

@@ -4,7 +4,9 @@
 
 namespace hs {
 
-void register_weapon_classes();
+class ClassRegistry;
+
+void register_weapon_classes(ClassRegistry& registry);
 
 // What the end of any bullet does: the follow camera leaves the bullet, the
 // live rifle's CamReset runs, its follow chase stops, the follow flag drops.

@@ -8,11 +8,11 @@
 
 namespace hs {
 
-void register_action_camera_classes() {
-  register_class<ActionCamera>();
-  register_class<ActionPreset>();
-  register_class<KitBullet>();
-  register_class<HitReceiver>();
+void register_action_camera_classes(ClassRegistry& registry) {
+  register_class<ActionCamera>(registry);
+  register_class<ActionPreset>(registry);
+  register_class<KitBullet>(registry);
+  register_class<HitReceiver>(registry);
 }
 
 }  // namespace hs

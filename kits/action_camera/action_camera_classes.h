@@ -3,6 +3,8 @@
 
 namespace hs {
 
-void register_action_camera_classes();
+class ClassRegistry;
+
+void register_action_camera_classes(ClassRegistry& registry);
 
 }  // namespace hs

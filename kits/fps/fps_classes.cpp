@@ -8,12 +8,12 @@
 
 namespace hs {
 
-void register_fps_classes() {
-  register_class<PlayerController>();
-  register_class<WeaponHandler>();
-  register_class<KeyboardWeaponInput>();
-  register_class<TouchWeaponInput>();
-  register_class<ScoreDisplay>();
+void register_fps_classes(ClassRegistry& registry) {
+  register_class<PlayerController>(registry);
+  register_class<WeaponHandler>(registry);
+  register_class<KeyboardWeaponInput>(registry);
+  register_class<TouchWeaponInput>(registry);
+  register_class<ScoreDisplay>(registry);
 }
 
 }  // namespace hs

@@ -3,6 +3,8 @@
 
 namespace hs {
 
-void register_fps_classes();
+class ClassRegistry;
+
+void register_fps_classes(ClassRegistry& registry);
 
 }  // namespace hs

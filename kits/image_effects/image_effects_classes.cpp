@@ -6,9 +6,9 @@
 
 namespace hs {
 
-void register_image_effects_classes() {
-  register_class<CameraColorFilter>();
-  register_class<CameraFocusBlur>();
+void register_image_effects_classes(ClassRegistry& registry) {
+  register_class<CameraColorFilter>(registry);
+  register_class<CameraFocusBlur>(registry);
 }
 
 }  // namespace hs

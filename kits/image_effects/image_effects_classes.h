@@ -3,6 +3,8 @@
 
 namespace hs {
 
-void register_image_effects_classes();
+class ClassRegistry;
+
+void register_image_effects_classes(ClassRegistry& registry);
 
 }  // namespace hs

@@ -23,11 +23,6 @@ bool read_text(const std::string& path, std::string& out) {
 
 }  // namespace
 
-AnimationLibrary& AnimationLibrary::instance() {
-  static AnimationLibrary library;
-  return library;
-}
-
 AnimationLibrary::LoadedClips AnimationLibrary::clips(const std::filesystem::path& content_root,
                                                       const std::string& file) {
   const std::string key = key_of(content_root, file);

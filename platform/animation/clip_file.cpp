@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_library.h"
+#include "platform/core/engine.h"
 #include "platform/core/transform.h"
 
 namespace hs {
@@ -163,9 +164,12 @@ ClipParse parse_clip_file(std::string_view text) {
 std::string FieldCodec<ClipFileRef>::read(const FieldValue& j, ClipFileRef& out, FieldReader& r) {
   if (!j.is_string()) return "expected the path of a clip file, found " + j.type_name();
   out.path = j.as_string();
-  auto loaded = AnimationLibrary::instance().clips(r.content_root(), out.path);
+  auto loaded = r.engine().library<AnimationLibrary>().clips(r.content_root(), out.path);
   if (!loaded.error.empty()) return loaded.error;
   out.clips = std::move(loaded.clips);
+  // Events go to the components of this object: their names must be there.
+  for (auto& clip : *out.clips)
+    for (auto& e : clip->events) r.expect_operation({}, e.operation);
   return {};
 }
 

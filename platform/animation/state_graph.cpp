@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_library.h"
+#include "platform/core/engine.h"
 
 namespace hs {
 
@@ -237,7 +238,7 @@ GraphParse parse_state_graph(std::string_view text) {
 std::string FieldCodec<GraphFileRef>::read(const FieldValue& j, GraphFileRef& out, FieldReader& r) {
   if (!j.is_string()) return "expected the path of a state graph file, found " + j.type_name();
   out.path = j.as_string();
-  auto loaded = AnimationLibrary::instance().graph(r.content_root(), out.path);
+  auto loaded = r.engine().library<AnimationLibrary>().graph(r.content_root(), out.path);
   if (!loaded.error.empty()) return loaded.error;
   out.graph = std::move(loaded.graph);
   return {};

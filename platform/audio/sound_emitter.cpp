@@ -148,7 +148,7 @@ void SoundEmitter::play_one_shot(std::shared_ptr<const SoundClip> clip, float vo
 void SoundEmitter::play_named_one_shot(std::string name) {
   std::shared_ptr<const SoundClip> clip;
   if (SoundSystem* system = engine().service<SoundSystem>()) clip = system->clip(name);
-  else clip = ClipLibrary::instance().get(engine().content_root(), name);
+  else clip = engine().library<ClipLibrary>().get(engine().content_root(), name);
   play_one_shot(std::move(clip));
 }
 

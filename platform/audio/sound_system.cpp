@@ -130,7 +130,7 @@ std::string SoundSystem::device_name() const { return impl_->device ? impl_->dev
 
 std::shared_ptr<const SoundClip> SoundSystem::clip(std::string_view name) {
   std::string error;
-  auto clip = ClipLibrary::instance().get(impl_->engine.content_root(), name, &error);
+  auto clip = impl_->engine.library<ClipLibrary>().get(impl_->engine.content_root(), name, &error);
   if (!clip && impl_->reported.insert(std::string(name)).second) impl_->engine.log(error);
   return clip;
 }

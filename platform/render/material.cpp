@@ -112,6 +112,9 @@ std::string parse(const Json& j, const std::filesystem::path& root, Material& m)
     else if (key == "unlit") {
       if (!value.is_boolean()) e = "unlit: expected true or false";
       else m.unlit = value.get<bool>();
+    } else if (key == "double_sided") {
+      if (!value.is_boolean()) e = "double_sided: expected true or false";
+      else m.double_sided = value.get<bool>();
     } else if (key == "texture") {
       e = read_picture(value, root, m.texture);
       if (!e.empty()) e = "texture: " + e;

@@ -1,6 +1,7 @@
 // Window on SDL2; the GL context is checked for 3.3 before it is handed out.
 #include "platform/render/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -10,6 +11,27 @@ namespace hs {
 
 namespace {
 SDL_Window* sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+// The usable area of the screen holding `point`, or of the first screen.
+SDL_Rect usable_area(std::optional<glm::ivec2> point) {
+  SDL_Rect r{0, 0, 0, 0};
+  const int screens = SDL_GetNumVideoDisplays();
+  for (int i = 0; point && i < screens; ++i)
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0) {
+      const SDL_Point p{point->x, point->y};
+      if (SDL_PointInRect(&p, &r)) return r;
+    }
+  if (point) return SDL_Rect{0, 0, 0, 0};  // off every screen
+  if (screens > 0 && SDL_GetDisplayUsableBounds(0, &r) == 0) return r;
+  return SDL_Rect{0, 0, 0, 0};
+}
+
+// The asked size scaled down, shape kept, to fit inside `area`.
+glm::ivec2 fitted(glm::ivec2 size, const SDL_Rect& area) {
+  if (area.w <= 0 || area.h <= 0 || (size.x <= area.w && size.y <= area.h)) return size;
+  const double k = std::min(static_cast<double>(area.w) / size.x, static_cast<double>(area.h) / size.y);
+  return {std::max(320, static_cast<int>(size.x * k)), std::max(180, static_cast<int>(size.y * k))};
+}
 }  // namespace
 
 Window::~Window() { close(); }
@@ -26,7 +48,17 @@ std::string Window::open(const std::string& title, int width, int height, const 
   };
   if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("cannot start SDL's video: ") + SDL_GetError();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // SDL's own text says only that no driver worked; name the display
+    // that was asked for instead.
+    std::string why = std::string("cannot start SDL's video: ") + SDL_GetError();
+    if (named("DISPLAY") && !named("SDL_VIDEODRIVER"))
+      why = std::string("no display server answers at DISPLAY=") + std::getenv("DISPLAY") +
+            (named("WAYLAND_DISPLAY") ? std::string(" or WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY") : "");
+    else if (named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER"))
+      why = std::string("no display server answers at WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+    return why;
+  }
   video_started_ = true;
   // Without a display SDL may fall back to drawing off screen, where nobody
   // sees the game; only an explicit SDL_VIDEODRIVER asks for that.
@@ -34,8 +66,14 @@ std::string Window::open(const std::string& title, int width, int height, const 
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     close();
-    return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return named("DISPLAY") ? std::string("no display server answers at DISPLAY=") + std::getenv("DISPLAY")
+                            : "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
   }
+  glm::ivec2 size{width, height};
+  const SDL_Rect area = usable_area(options.position);
+  const bool placed = options.position && area.w > 0;
+  const glm::ivec2 corner = placed ? *options.position : glm::ivec2(0);
+  if (options.fit_to_screen) size = fitted(size, area.w > 0 ? area : usable_area(std::nullopt));
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -50,7 +88,8 @@ std::string Window::open(const std::string& title, int width, int height, const 
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ = SDL_CreateWindow(title.c_str(), placed ? corner.x : int(SDL_WINDOWPOS_CENTERED),
+                             placed ? corner.y : int(SDL_WINDOWPOS_CENTERED), size.x, size.y, flags);
   if (!window_) {
     std::string err = std::string("cannot open a window: ") + SDL_GetError();
     close();
@@ -70,6 +109,8 @@ std::string Window::open(const std::string& title, int width, int height, const 
     return err;
   }
   fullscreen_ = options.fullscreen;
+  SDL_GetWindowPosition(sdl(window_), &windowed_position_.x, &windowed_position_.y);
+  windowed_size_ = size;
   set_vsync(options.vsync);
   token_ = std::make_shared<int>(0);
   return {};
@@ -100,9 +141,51 @@ void Window::set_title(const std::string& title) {
   if (window_) SDL_SetWindowTitle(sdl(window_), title.c_str());
 }
 
+std::string Window::title() const { return window_ ? SDL_GetWindowTitle(sdl(window_)) : ""; }
+
+void Window::set_icon(const std::vector<uint8_t>& rgba, int width, int height) {
+  if (!window_ || rgba.size() < static_cast<size_t>(width) * height * 4) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  SDL_SetWindowIcon(sdl(window_), s);
+  SDL_FreeSurface(s);
+}
+
+WindowPlacement Window::placement() const {
+  WindowPlacement p{windowed_position_, windowed_size_, fullscreen_};
+  if (window_ && !fullscreen_) {
+    SDL_GetWindowPosition(sdl(window_), &p.position.x, &p.position.y);
+    SDL_GetWindowSize(sdl(window_), &p.size.x, &p.size.y);
+  }
+  return p;
+}
+
 void Window::set_fullscreen(bool on) {
-  if (!window_) return;
-  if (SDL_SetWindowFullscreen(sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (!window_ || on == fullscreen_) return;
+  if (on) {
+    SDL_GetWindowPosition(sdl(window_), &windowed_position_.x, &windowed_position_.y);
+    SDL_GetWindowSize(sdl(window_), &windowed_size_.x, &windowed_size_.y);
+  }
+  if (SDL_SetWindowFullscreen(sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  // Without a window manager nobody honours the full-screen request: the
+  // window keeps its size while the desktop-sized picture is cut to it.
+  // Cover the screen (or go back) by hand then.
+  const int screen = SDL_GetWindowDisplayIndex(sdl(window_));
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (screen < 0 || SDL_GetDisplayBounds(screen, &bounds) != 0) return;
+  if (on) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl(window_), &w, &h);
+    if (w != bounds.w || h != bounds.h) {
+      SDL_SetWindowPosition(sdl(window_), bounds.x, bounds.y);
+      SDL_SetWindowSize(sdl(window_), bounds.w, bounds.h);
+    }
+  } else {
+    SDL_SetWindowSize(sdl(window_), windowed_size_.x, windowed_size_.y);
+    SDL_SetWindowPosition(sdl(window_), windowed_position_.x, windowed_position_.y);
+  }
 }
 
 bool Window::set_vsync(bool on) {

@@ -354,7 +354,7 @@ struct ProgressStore::Impl {
       db.reset(raw);
       if (rc != SQLITE_OK) {
         return fall_back("cannot open " + file.string() + " (" +
-                             (raw ? sqlite3_errmsg(raw) : "out of memory") + ")",
+                             (raw ? sqlite3_errmsg(raw) : "out of memory") + "); " + kMemoryOnly,
                          nullptr);
       }
       sqlite3_busy_timeout(raw, kBusyTimeoutMs);

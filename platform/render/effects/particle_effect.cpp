@@ -288,8 +288,12 @@ void ParticleEffect::advance_emission(float dt, const Frame& f) {
 }
 
 void ParticleEffect::spawn(int n, float span, float after, const Frame& f) {
+  // The quality level may allow fewer (never none of an effect that has any).
+  size_t cap = size_t(settings_.max_particles);
+  if (const auto* d = engine().service<FrameDrawData>(); d && d->particle_share() < 1.0f && cap > 0)
+    cap = std::max<size_t>(1, size_t(float(cap) * std::max(d->particle_share(), 0.0f)));
   for (int k = 0; k < n; ++k) {
-    if (particles_.size() >= size_t(settings_.max_particles)) return;
+    if (particles_.size() >= cap) return;
     // Born evenly through the span, oldest first, so a slow frame does not
     // release its particles as one clump.
     spawn_one(after + span * (1.0f - (float(k) + 0.5f) / float(n)), f);

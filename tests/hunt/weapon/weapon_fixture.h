@@ -61,7 +61,7 @@ class WeaponTest : public ::testing::Test {
  protected:
   WeaponTest() {
     reset_game_state();
-    register_weapon_classes();
+    register_weapon_classes(engine.classes());
     engine.events().set_echo(false);
     engine.open_empty_scene("Hunt");
     input = &engine.add_service(std::make_unique<InputState>());

@@ -17,7 +17,6 @@ namespace {
 class audio_scene : public ::testing::Test {
  protected:
   audio_scene() {
-    register_audio_classes();
     const auto bytes = wav_bytes({.rate = 8000, .frames = 8000});  // one second
     std::filesystem::create_directories(dir.root() / "sounds");
     std::ofstream(dir.root() / "sounds/beep.wav", std::ios::binary)
@@ -28,6 +27,7 @@ class audio_scene : public ::testing::Test {
 
   std::unique_ptr<Engine> make_engine() {
     auto e = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_audio_classes(e->classes());
     e->events().set_echo(false);
     EXPECT_EQ(e->scene_table().load(dir.root() / "scenes.json"), "");
     e->add_service(std::make_unique<SoundSystem>(*e, SoundOutput::kNone));

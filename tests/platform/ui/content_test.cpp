@@ -15,8 +15,6 @@ using ui_content = UiTest;
 class SceneFileTest : public ::testing::Test {
  protected:
   SceneFileTest() {
-    register_ui_classes();
-    register_class<CallRecorder>();
     dir.write("fonts/DejaVuSans.ttf", "");  // replaced below by the shipped font
     std::filesystem::copy_file(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf",
                                dir.root() / "fonts/DejaVuSans.ttf", std::filesystem::copy_options::overwrite_existing);
@@ -26,6 +24,8 @@ class SceneFileTest : public ::testing::Test {
     dir.write("scenes.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "menu.json"}]})");
     dir.write("menu.json", R"({"objects": [)" + objects + "]}");
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_ui_classes(engine->classes());
+    register_class<CallRecorder>(engine->classes());
     engine->events().set_echo(false);
     if (auto e = engine->scene_table().load(dir.root() / "scenes.json"); !e.empty()) return e;
     engine->add_service(std::make_unique<InputState>());
