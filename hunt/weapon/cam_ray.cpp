@@ -8,6 +8,7 @@
 #include "platform/animation/clip_player.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/view_camera.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/widget_image.h"
 
@@ -32,6 +33,9 @@ static void show(TextLabel* t, bool on) {
 void camRAy::on_frame() {
   auto* physics = engine().service<PhysicsWorld>();
   if (!physics) return;
+  // It reads the aim while its camera is the view; in bullet time the view
+  // is the follow camera's, and the flag it keeps is the bullet's.
+  if (auto* cam = object().get<ViewCamera>(); cam && !cam->enabled()) return;
   const glm::vec3 from = transform().position();
   const glm::vec3 dir = transform().forward();
   auto hit = physics->raycast(from, dir, kReach, mask_from_signed(ignoreWalkThru));

@@ -362,6 +362,8 @@ void Gun::Shoot() {
       show(overlay(), false);
       if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
       handoff_bullet_ = b.ref();
+      bullet_time_start_ = engine().clock().real_time();
+      strike_seen_ = -1.0;
       start_sequence(GunParts());
     }
     boltout = false;
@@ -420,9 +422,20 @@ Sequence Gun::GunParts() {
 }
 
 void Gun::on_after_frame() {
-  // An idle hunt runs at scale 1: restored here, after every frame hook,
-  // so no recovery step that runs later in the frame can leave it lower.
-  if (!bullet && engine().clock().time_scale() != 1.0) slow_motion(1.0f, 1.0f);
+  // The hunt runs at scale 1 whenever the view is on the rifle: restored
+  // here, after every frame hook, so no recovery step later in the frame
+  // leaves it lower, and also while a bullet lingers after its follow has
+  // ended (or was never bullet time), so the hunt never crawls behind it.
+  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0) slow_motion(1.0f, 1.0f);
+  // Bullet time gives the view back a few real seconds after the strike
+  // (and after a long flight in any case): a bullet that lingers in deep
+  // slow motion would otherwise hold the hunt still for most of a minute.
+  if (bullet && bullet_time_running()) {
+    const double now = engine().clock().real_time();
+    if (Bullet_hitted && strike_seen_ < 0.0) strike_seen_ = now;
+    if ((strike_seen_ >= 0.0 && now - strike_seen_ > kAfterStrikeSeconds) || now - bullet_time_start_ > kFlightSeconds)
+      statics::follow::followChk = false;
+  }
   ViewCamera* follow_cam = followCam.get();
   if (bullet && camDetachChk) {
     if (follow_cam) follow_cam->object().set_parent(nullptr);

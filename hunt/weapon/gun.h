@@ -40,6 +40,11 @@ class WidgetImage;
 
 class Gun : public bulletRayHit, public statics::Gun, public Weapon {
  public:
+  // Real seconds that bullet time holds the view after the strike, and at
+  // most in all.
+  static constexpr double kAfterStrikeSeconds = 4.0;
+  static constexpr double kFlightSeconds = 40.0;
+
   static void describe(ClassBuilder<Gun>& c);
 
   // Operations of the design.
@@ -144,6 +149,8 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   Ref<Object> handoff_bullet_;
   // Bullets of the shot that bulletOn releases.
   std::vector<Ref<Object>> pending_;
+  double bullet_time_start_ = 0.0;  // real time
+  double strike_seen_ = -1.0;       // real time the zone was paid, or -1
 };
 
 }  // namespace hs

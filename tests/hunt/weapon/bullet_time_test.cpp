@@ -132,14 +132,19 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
       },
       120.0))
       << "the bullet strikes and the zone is paid";
+  EXPECT_LE(lowest, 0.0101) << "the look-aheads deepened the slow motion near the animal";
   EXPECT_EQ(store->read_int("Coins"), 150) << "the heart's coins, once, and no kill bonus at 30 damage";
+  EXPECT_FALSE(view->enabled()) << "still in bullet time at the strike";
+  EXPECT_LT(engine.clock().time_scale(), 0.1);
+  ASSERT_TRUE(run_until([&] { return view->enabled(); }, Gun::kAfterStrikeSeconds + 1.0))
+      << "the view comes back a few real seconds after the strike";
+  frames(1);
+  EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 1.0) << "and the hunt runs at full speed again";
   ASSERT_TRUE(run_until([&] { return !b || b->get<KitBullet>()->ended(); }, 120.0));
   ASSERT_TRUE(b) << "on through the heart to the ground, where it stops";
   EXPECT_EQ(b->get<KitBullet>()->hits(), 3) << "body, heart, ground";
   EXPECT_FLOAT_EQ(deer.get<DamageManager>()->Health, 70.0f);
   EXPECT_TRUE(statics::bulletRayHit::Heart_s);
-  EXPECT_TRUE(b) << "the bullet lingers 3 s after the strike that ends it";
-  EXPECT_FALSE(view->enabled()) << "still in bullet time";
 
   ASSERT_TRUE(run_until([&] { return !b; }, 120.0));
   frames(1);
