@@ -28,6 +28,21 @@ void slow_motion(float value) {
   if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(value, 400.0f);
 }
 
+// A followed bullet's look ahead: an animal within reach deepens the slow
+// motion (true); anything else ends the follow; nothing changes nothing.
+bool look_ahead(const Component& from, float reach, float slow) {
+  auto* physics = from.engine().service<PhysicsWorld>();
+  if (!physics) return false;
+  auto hit = physics->raycast(from.transform().position(), from.transform().forward(), reach);
+  if (!hit) return false;
+  if (!hit->object->get<HitReceiver>()) {
+    statics::follow::followChk = false;
+    return false;
+  }
+  slow_motion(slow);
+  return true;
+}
+
 }  // namespace
 
 void bulletRayHit::describe(ClassBuilder<bulletRayHit>& c) {
@@ -95,33 +110,13 @@ void bulletRayHit1::describe(ClassBuilder<bulletRayHit1>& c) {
 void bulletRayHit1::on_start() { instance = Ref<bulletRayHit1>(this); }
 
 void bulletRayHit1::RunningDetected() {
-  if (!statics::follow::followChk) return;
-  auto* physics = engine().service<PhysicsWorld>();
-  if (!physics) return;
-  auto hit = physics->raycast(transform().position(), transform().forward(), kReach);
-  if (!hit) return;
-  if (hit->object->get<HitReceiver>()) {
-    slow_motion(0.01f);
-    runningDetect = true;
-  } else {
-    statics::follow::followChk = false;
-  }
+  if (statics::follow::followChk && look_ahead(*this, kReach, 0.01f)) runningDetect = true;
 }
 
 void bulletRayHit2::describe(ClassBuilder<bulletRayHit2>& c) { c.field("hitTarget", &bulletRayHit2::hitTarget); }
 
 void bulletRayHit2::HittingDetect() {
-  if (!statics::follow::followChk || hitTarget) return;
-  auto* physics = engine().service<PhysicsWorld>();
-  if (!physics) return;
-  auto hit = physics->raycast(transform().position(), transform().forward(), kReach);
-  if (!hit) return;
-  if (hit->object->get<HitReceiver>()) {
-    slow_motion(0.05f);
-    hitTarget = true;
-  } else {
-    statics::follow::followChk = false;
-  }
+  if (statics::follow::followChk && !hitTarget && look_ahead(*this, kReach, 0.05f)) hitTarget = true;
 }
 
 }  // namespace hs
