@@ -14,7 +14,6 @@
 namespace hs {
 
 class ClassRegistry;
-
 class Engine;
 class InputState;
 

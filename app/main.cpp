@@ -2,12 +2,7 @@
 // window or plays a script headless.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "app/automation_runner.h"
 #include "app/command_line.h"
@@ -22,27 +17,6 @@
 namespace {
 
 void fail_line(const std::string& message) { std::fprintf(stderr, "huntscope: %s\n", message.c_str()); }
-
-// Reads the script text; an error naming the file and why, or "".
-std::string read_script(const std::string& name, std::string& text) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return std::cin.bad() ? "cannot read the script from standard input" : "";
-  }
-  std::error_code ec;
-  const auto kind = std::filesystem::status(name, ec).type();
-  if (kind == std::filesystem::file_type::not_found)
-    return "cannot read the script " + name + ": no such file";
-  if (kind == std::filesystem::file_type::directory)
-    return "cannot read the script " + name + ": it is a folder; --script takes a JSON file (or - for standard input)";
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return "cannot read the script " + name + ": " + std::strerror(errno);
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  if (in.bad()) return "cannot read the script " + name + ": " + std::strerror(errno);
-  return {};
-}
 
 }  // namespace
 
@@ -67,8 +41,8 @@ int main(int argc, char** argv) {
   hs::Script script;
   if (opt.script) {
     std::string text;
-    if (std::string err = read_script(*opt.script, text); !err.empty()) {
-      fail_line(err);
+    if (std::string e = hs::read_script(*opt.script, text); !e.empty()) {
+      fail_line(e);
       return 2;
     }
     hs::ScriptResult parsed = hs::parse_script(text);

@@ -1,6 +1,8 @@
 #include "app/script.h"
 
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -10,6 +12,7 @@
 #include "app/key_names.h"
 #include "app/state_keys.h"
 #include "kits/touch_input/virtual_input.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 
@@ -335,13 +338,24 @@ std::string check_path_form(std::string_view path) {
   return {};
 }
 
+std::string read_script(const std::string& name, std::string& text) {
+  if (name != "-") {
+    std::error_code ec;
+    const auto kind = std::filesystem::status(name, ec).type();
+    if (kind == std::filesystem::file_type::not_found) return "cannot read the script " + name + ": no such file";
+    if (kind == std::filesystem::file_type::directory)
+      return "cannot read the script " + name + ": it is a folder; --script takes a JSON file (or - for standard input)";
+  }
+  const std::string e = name == "-" ? read_text(std::cin, text) : read_text_file(name, text);
+  if (e.empty()) return {};
+  return name == "-" ? "the script on standard input " + e : "the script " + name + " " + e;
+}
+
 ScriptResult parse_script(std::string_view text) {
   ScriptResult r;
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    r.error = std::string("script is not valid JSON: ") + e.what();
+  if (std::string e = parse_json(text, doc, {.refuse_duplicate_keys = true}); !e.empty()) {
+    r.error = "script is not valid JSON: " + e;
     return r;
   }
   if (!doc.is_object()) {

@@ -80,6 +80,10 @@ struct ScriptResult {
 
 ScriptResult parse_script(std::string_view text);
 
+// Reads a script file, or standard input for "-", of at most 64 MB.
+// Returns "" or the one-line error to print.
+std::string read_script(const std::string& name, std::string& text);
+
 // A path's form is checked with the script: not empty, and a "tag:",
 // "type:" or "text:" prefix followed by something. Returns an error or "".
 std::string check_path_form(std::string_view path);

@@ -17,10 +17,10 @@ void bulletDetector::describe(ClassBuilder<bulletDetector>& c) {
 
 // Set at creation as well as at start, so the shot pieces made in the same
 // load find it whatever order their starts run in.
-void bulletDetector::on_create() { instance = Ref<bulletDetector>(this); }
+void bulletDetector::on_create() { instance.set(this); }
 
 void bulletDetector::on_start() {
-  instance = Ref<bulletDetector>(this);
+  instance.set(this);
   Inetialize();
 }
 

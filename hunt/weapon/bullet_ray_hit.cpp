@@ -107,7 +107,7 @@ void bulletRayHit1::describe(ClassBuilder<bulletRayHit1>& c) {
   c.field("runningDetect", &bulletRayHit1::runningDetect);
 }
 
-void bulletRayHit1::on_start() { instance = Ref<bulletRayHit1>(this); }
+void bulletRayHit1::on_start() { instance.set(this); }
 
 void bulletRayHit1::RunningDetected() {
   if (statics::follow::followChk && look_ahead(*this, kReach, 0.01f)) runningDetect = true;

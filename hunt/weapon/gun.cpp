@@ -6,6 +6,7 @@
 #include "hunt/weapon/stand_ins.h"
 #include "hunt/weapon/time_manager_mq.h"
 #include "kits/action_camera/kit_bullet.h"
+#include "kits/action_camera/smooth_follow.h"
 #include "kits/fps/player_controller.h"
 #include "kits/image_effects/camera_focus_blur.h"
 #include "kits/tween/tweens.h"
@@ -27,15 +28,18 @@ namespace {
 // Where the follow camera rests under the view camera between shots.
 const glm::vec3 kFollowRestPosition(-0.545f, 0.0699997f, -0.982f);
 const glm::vec3 kFollowRestEuler(0.0f, 27.055f, 0.0f);
-// The follow camera's glide component, when the scene gives it one.
-constexpr std::string_view kSmoothFollowClass = "SmoothFollow";
 
 void show(Object* o, bool on) {
   if (o) o->set_shown(on);
 }
 
-void enable_named(Object& o, std::string_view class_name, bool on) {
-  if (Component* c = o.get(class_name)) c->set_enabled(on);
+// The follow camera's glide, when the scene gives it one: on with the
+// bullet as its target, or off.
+void glide(Object& camera, Object* target) {
+  auto* follow = camera.get<SmoothFollow>();
+  if (!follow) return;
+  if (target) follow->target = target->ref();
+  follow->set_enabled(target != nullptr);
 }
 
 }  // namespace
@@ -135,7 +139,7 @@ void Gun::on_create() {
 }
 
 void Gun::on_start() {
-  instance = Ref<Gun>(this);
+  instance.set(this);
   if (ClipPlayer* anim = animation()) anim->set_animate_off_screen(true);
   Object* root = &object();
   while (root->parent()) root = root->parent();
@@ -409,7 +413,7 @@ Sequence Gun::GunParts() {
     show(b->child(0), false);
     show(b->child(1), false);
     if ((follow_cam = followCam.get())) {
-      enable_named(follow_cam->object(), kSmoothFollowClass, true);
+      glide(follow_cam->object(), b);
       if (auto* blur = follow_cam->object().get<CameraFocusBlur>()) blur->set_enabled(true);
     }
     if (auto* trail = b->get_in_children<MotionTrail>(true)) trail->set_enabled(true);
@@ -463,7 +467,7 @@ void Gun::CamReset() {
   if (ViewCamera* follow_cam = followCam.get()) {
     Object& o = follow_cam->object();
     if (ViewCamera* view = NormalCamera.get()) o.set_parent(&view->object(), false);
-    enable_named(o, kSmoothFollowClass, false);
+    glide(o, nullptr);
     if (auto* blur = o.get<CameraFocusBlur>()) blur->set_enabled(false);
     o.transform().set_local_position(kFollowRestPosition);
     o.transform().set_local_euler(kFollowRestEuler);
@@ -541,7 +545,7 @@ void Gun::Reload() {
 void Gun::SetActive(bool active) {
   Active = active;
   object().set_shown(active);
-  if (active) instance = Ref<Gun>(this);
+  if (active) instance.set(this);
   IndexZoom = 0;
   Zooming = false;
   transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));

@@ -31,7 +31,7 @@ void GamePlay_UI_Handler_B::describe(ClassBuilder<GamePlay_UI_Handler_B>& c) {
   c.operation("text_off", &GamePlay_UI_Handler_B::text_off);
 }
 
-void GamePlay_UI_Handler_B::on_create() { instance = Ref<GamePlay_UI_Handler_B>(this); }
+void GamePlay_UI_Handler_B::on_create() { instance.set(this); }
 
 int GamePlay_UI_Handler_B::kills_needed(int level) const {
   return level >= 0 && size_t(level) < kills.size() ? kills[size_t(level)] : 0;

@@ -1,4 +1,4 @@
-// Registers the action-camera kit's component classes.
+// The action-camera kit's component classes, made known to scene files.
 #pragma once
 
 namespace hs {

@@ -5,6 +5,7 @@
 
 #include "platform/animation/animation_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/transform.h"
 
 namespace hs {
@@ -129,10 +130,8 @@ std::string read_clip(const Json& j, MotionClip& clip) {
 ClipParse parse_clip_file(std::string_view text) {
   ClipParse out;
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    out.error = std::string("not valid JSON: ") + e.what();
+  if (std::string e = parse_json(text, doc); !e.empty()) {
+    out.error = "not valid JSON: " + e;
     return out;
   }
   const bool many = doc.is_object() && doc.contains("clips");

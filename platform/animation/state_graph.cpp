@@ -7,6 +7,7 @@
 
 #include "platform/animation/animation_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 
@@ -223,10 +224,8 @@ int StateGraph::state_index(std::string_view name) const {
 GraphParse parse_state_graph(std::string_view text) {
   GraphParse out;
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    out.error = std::string("not valid JSON: ") + e.what();
+  if (std::string e = parse_json(text, doc); !e.empty()) {
+    out.error = "not valid JSON: " + e;
     return out;
   }
   auto g = std::make_shared<StateGraph>();

@@ -23,6 +23,7 @@
 // a timed sequence of the component.
 #pragma once
 
+#include <concepts>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -211,12 +212,22 @@ struct FieldCodec<std::vector<E>> {
   }
 };
 
+// Whether a field type can be compared (a list by its elements, which the
+// standard's own operator== does not say).
+template <class M>
+struct FieldComparable : std::bool_constant<std::equality_comparable<M>> {};
+template <class E>
+struct FieldComparable<std::vector<E>> : FieldComparable<E> {};
+
 struct FieldInfo {
   std::string name;
   std::function<std::string(Component&, const FieldValue&, FieldReader&)> read;
   std::function<void(Component&, const RefRemap&)> remap;
   // The value as JSON text; empty when its type cannot be shown.
   std::function<std::string(const Component&)> show;
+  // Whether two components of the class hold the same value (empty when
+  // the field's type cannot be compared); tests check copies with it.
+  std::function<bool(const Component&, const Component&)> same;
 };
 
 struct OperationInfo {
@@ -264,10 +275,15 @@ class ClassBuilder {
           return FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
         },
         [member](Component& c, const RefRemap& m) { FieldCodec<M>::remap(static_cast<T&>(c).*member, m); },
-        nullptr});
+        {},
+        {}});
     if constexpr (requires(const M& m) { FieldCodec<M>::show(m); })
       info_.fields.back().show = [member](const Component& c) {
         return FieldCodec<M>::show(static_cast<const T&>(c).*member);
+      };
+    if constexpr (FieldComparable<M>::value)
+      info_.fields.back().same = [member](const Component& a, const Component& b) {
+        return static_cast<const T&>(a).*member == static_cast<const T&>(b).*member;
       };
     return *this;
   }

@@ -444,14 +444,30 @@ void Engine::report_missing_operation(const Component& c, std::string_view opera
 Object* Engine::load_template(const std::filesystem::path& file) {
   const std::string key = file.lexically_normal().generic_string();
   if (auto it = template_cache_.find(key); it != template_cache_.end() && it->second) return it->second.get();
+  // A template may name templates, which may name more: never one already
+  // on the way, and never a chain deeper than real content goes.
+  constexpr size_t kMaxTemplateChain = 64;
+  std::string chain;
+  for (const std::string& t : templates_loading_) chain += t + " -> ";
+  if (std::find(templates_loading_.begin(), templates_loading_.end(), key) != templates_loading_.end() ||
+      templates_loading_.size() >= kMaxTemplateChain) {
+    last_template_error_ = templates_loading_.size() >= kMaxTemplateChain
+                               ? key + ": templates name templates more than " + std::to_string(kMaxTemplateChain) + " deep"
+                               : key + ": the template names itself (" + chain + key + ")";
+    log(last_template_error_);
+    return nullptr;
+  }
   const size_t before = templates_->roots().size();
+  templates_loading_.push_back(key);
   std::string err = SceneFileLoader::load(*this, *templates_, config_.content_root / file, true);
-  if (!err.empty() || templates_->roots().size() != before + 1) {
+  templates_loading_.pop_back();
+  // Templates it names load after it, so its object is the first one added.
+  if (!err.empty() || templates_->roots().size() <= before) {
     last_template_error_ = err.empty() ? key + ": template holds no object" : err;
     log(last_template_error_);
     return nullptr;
   }
-  Object* root = templates_->roots().back().get();
+  Object* root = templates_->roots()[before].get();
   template_cache_[key] = Ref<Object>(root);
   return root;
 }

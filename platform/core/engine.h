@@ -223,6 +223,7 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> templates_;
   std::unordered_map<std::string, Ref<Object>> template_cache_;
+  std::vector<std::string> templates_loading_;  // the chain of templates that name templates, outermost first
   std::string last_template_error_;
 
   // A switch asked for during a frame, run at its end.

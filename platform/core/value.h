@@ -49,6 +49,8 @@ class Value {
   Component* as_component() const;
 
   const Storage& storage() const { return v_; }
+  // Same kind and same content; objects and components by handle.
+  friend bool operator==(const Value&, const Value&) = default;
 
  private:
   Storage v_;

@@ -78,6 +78,7 @@ struct MaterialRef {
   // from the content folder) on first use. Null, with `error` set, when the
   // name finds none.
   std::shared_ptr<Material> resolve(Engine& engine, std::string* error = nullptr);
+  bool operator==(const MaterialRef&) const = default;
 };
 
 // A cube map authored in a scene field (a scope's reflection per

@@ -74,6 +74,7 @@ struct PrimitiveSize {
   glm::vec3 size{1.0f};
   float radius = 0.5f;
   float height = 1.0f;
+  bool operator==(const PrimitiveSize&) const = default;
 };
 
 // Round primitives come in this many detail levels (0 the finest: 24

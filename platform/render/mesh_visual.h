@@ -52,6 +52,7 @@ struct SkinPiece {
   int bone = 0;  // index into the bones
   glm::vec3 position{0.0f};  // in the bone's space
   glm::vec3 rotation{0.0f};  // euler degrees
+  bool operator==(const SkinPiece&) const = default;
 };
 
 template <>

@@ -43,6 +43,7 @@ struct OperationBinding {
   // Runs the operation with the binding's own argument, or with `override`
   // when it is not empty. `owner` names the widget in a report.
   bool run(const Object& owner, const Value& override = {});
+  bool operator==(const OperationBinding&) const = default;
 };
 
 // Runs each binding in order (a list may be changed by the operations it

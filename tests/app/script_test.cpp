@@ -127,6 +127,11 @@ TEST(appScript, MalformedScriptsAreRefusedWithTheStepAndTheFault) {
       {R"({"steps": [{"screenshot": 3}]})", "step 0 (screenshot): \"screenshot\" expects a file name"},
       {R"({"steps": [{"dump": "a", "fields": [["A", "C"]]}]})", "step 0 (dump): \"fields\" entry 0 expects [PATH, TYPE, FIELD]"},
       {R"({"steps": [{"dump": "a", "fields": [["tag:", "C", "f"]]}]})", "\"fields\" entry 0: path \"tag:\" names no tag"},
+      // Bad JSON is refused whole, with where it went wrong.
+      {R"({"steps": [{"frames": 1}, {"frames": 1, "frames": 2}]})", "steps[1]: key \"frames\" is given twice"},
+      {R"({"steps": [], "steps": [{"frames": 1}]})", "key \"steps\" is given twice"},
+      {"{\"steps\": [{\"seconds\":\n 1e400}]}", "line 2, column 6: number 1e400 is too large"},
+      {R"({"steps": [{"call": "A", "component": "C", "method": "m", "arg": -7588e2147483648}]})", "is too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

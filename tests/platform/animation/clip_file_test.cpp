@@ -204,5 +204,25 @@ TEST_F(anim_scene, TheShippedDogRunsFromASceneFile) {
   for (const auto& e : engine->events().pending()) ADD_FAILURE() << "unexpected log: " << e.value;
 }
 
+TEST_F(anim_scene, EventsThatNoComponentAnswersAreReportedOnceAtLoad) {
+  std::filesystem::create_directories(dir.root() / "animations");
+  std::filesystem::copy_file(std::filesystem::path(HS_SOURCE_DIR) / "content/animations/dog.clips.json",
+                             dir.root() / "animations/dog.clips.json");
+  const std::string dog = R"({"name": "%", "components": [{"type": "ClipPlayer", "clips": ["animations/dog.clips.json"],
+                                                          "play_on_start": false}]})";
+  auto named = [&](const char* n) {
+    std::string s = dog;
+    s.replace(s.find('%'), 1, n);
+    return s;
+  };
+  ASSERT_EQ(open(R"({"objects": [)" + named("DogA") + "," + named("DogB") + "]}"), "");
+  std::vector<std::string> lines;
+  for (const GameEvent& e : engine->events().drain())
+    if (e.value.find(" calls '") != std::string::npos) lines.push_back(e.value);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "object 'DogA': ClipPlayer calls 'Footstep', which no component of the object has",
+                       "object 'DogA': ClipPlayer calls 'Bite', which no component of the object has"}));
+}
+
 }  // namespace
 }  // namespace hs::test

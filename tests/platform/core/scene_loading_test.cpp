@@ -59,18 +59,20 @@ TEST_F(SceneLoading, SwitchingScenesUnloadsTheOldOneAtTheEndOfTheFrame) {
   Ref<Object> old(engine->find("A"));
   take_journal();
   // Asked for during a frame, the switch waits for the frame's end.
+  // The switcher goes with the first scene, so what it saw is kept outside it.
+  static bool saw_first_after_request;
+  saw_first_after_request = false;
   struct Switcher : Component {
-    bool saw_first_after_request = false;
     void on_frame() override {
       if (engine().active_scene().name() != "First") return;
       engine().load_scene("Second");
       saw_first_after_request = engine().active_scene().name() == "First";
     }
   };
-  Switcher& sw = engine->create_object("Switcher").add<Switcher>();
+  engine->create_object("Switcher").add<Switcher>();
   engine->run_frame(kDt);
   engine->run_frame(kDt);
-  EXPECT_TRUE(sw.saw_first_after_request);
+  EXPECT_TRUE(saw_first_after_request);
   EXPECT_FALSE(engine->load_scene("Nowhere"));
   EXPECT_FALSE(engine->load_scene(7));
   EXPECT_EQ(engine->active_scene().name(), "Second");
