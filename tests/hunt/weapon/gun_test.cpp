@@ -147,6 +147,19 @@ TEST_F(Rifle, SpreadStaysWithinItsBoundsAndOffsetSteersEveryBullet) {
   EXPECT_NEAR(glm::dot(flies, gun->bullet_direction(view->forward(), glm::vec3(0.0f))), 1.0f, 1e-6f);
 }
 
+TEST_F(Rifle, EveryBulletOfAManyBulletShotIsReleased) {
+  rig();
+  gun->BulletNum = 3;
+  gun->Spread = 5;
+  frames(30);
+  gun->Shoot();
+  advance_game(0.02);
+  int released = 0;
+  for (KitBullet* b : engine.find_all<KitBullet>(true))
+    if (b->created()) released += b->released();
+  EXPECT_EQ(released, 3) << "a bullet never released would never end";
+}
+
 TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
   rig();
   auto* sound = gun->object().get<SoundEmitter>();
