@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/action_camera_classes.h"
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
@@ -58,6 +59,7 @@ void register_game_classes(ClassRegistry& registry) {
   register_render_classes(registry);
   register_physics_classes(registry);
   register_navigation_classes(registry);
+  register_weapon_classes(registry);
 }
 
 namespace {

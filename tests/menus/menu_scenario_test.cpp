@@ -83,11 +83,11 @@ TEST(menu_scenario, PlayAModeALevelAndStartRunTheLoadingBarToItsEnd) {
   EXPECT_NEAR(d[5]["watch"]["Canvas/Loading/Bar"]["fill"].get<double>(), 0.5, 0.01);
   EXPECT_EQ(d[5]["watch"]["Canvas/Loading/Percent"]["text"], "<size=35>50%</size>");
   EXPECT_EQ(d[5]["state"]["audio_paused"], true);
-  // This build has no hunt scene yet: at the bar's end the player is handed
-  // back to the level list instead of waiting on the loading panel.
-  EXPECT_EQ(d[6]["watch"]["Canvas/Loading"]["active"], false);
-  EXPECT_EQ(d[6]["watch"]["Canvas/LevelSelection"]["active"], true);
+  // Once the bar is full the hunt scene takes over with the chosen level.
+  EXPECT_EQ(d[6]["scene"], "Game_Play_MQ");
+  EXPECT_EQ(d[6]["watch"]["Canvas/LevelSelection"]["exists"], false);
   EXPECT_EQ(d[6]["state"]["GlobalScripts.CurrLevelIndex"], 0);
+  EXPECT_EQ(d[6]["state"]["Game_Controller_MQ.Forest"], true);
 }
 
 TEST(menu_scenario, ModesOpenWithTheForestListAndEachTabSetsItsEnvironment) {

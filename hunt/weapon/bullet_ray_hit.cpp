@@ -1,0 +1,122 @@
+#include "hunt/weapon/bullet_ray_hit.h"
+
+#include <string>
+
+#include "hunt/weapon/bullet_detector.h"
+#include "hunt/weapon/gun.h"
+#include "hunt/weapon/stand_ins.h"
+#include "hunt/weapon/zones.h"
+#include "kits/action_camera/hit_receiver.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/text_label.h"
+#include "state/progress.h"
+
+namespace hs {
+
+namespace {
+
+constexpr float kPayReach = 1.0f;
+constexpr float kZoneReach = 2000.0f;
+constexpr float kOrganReach = 10.0f;
+
+// The look-aheads and the strike deepen the slow motion of bullet time
+// only: an ordinary shot at an animal must not crawl at a hundredth of
+// real speed for the bullet's last seconds.
+void slow_motion(float value) {
+  if (!Gun::bullet_time_running()) return;
+  if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(value, 400.0f);
+}
+
+// A followed bullet's look ahead: an animal within reach deepens the slow
+// motion (true); anything else ends the follow; nothing changes nothing.
+bool look_ahead(const Component& from, float reach, float slow) {
+  auto* physics = from.engine().service<PhysicsWorld>();
+  if (!physics) return false;
+  auto hit = physics->raycast(from.transform().position(), from.transform().forward(), reach);
+  if (!hit) return false;
+  if (!hit->object->get<HitReceiver>()) {
+    statics::follow::followChk = false;
+    return false;
+  }
+  slow_motion(slow);
+  return true;
+}
+
+}  // namespace
+
+void bulletRayHit::describe(ClassBuilder<bulletRayHit>& c) {
+  c.field("firstDetecte", &bulletRayHit::firstDetecte);
+  c.field("runningDetect", &bulletRayHit::runningDetect);
+  c.field("hitTarget", &bulletRayHit::hitTarget);
+  c.operation("HittingDetect", &bulletRayHit::HittingDetect);
+  c.operation("DoHit", &bulletRayHit::HittingDetect);
+}
+
+void bulletRayHit::on_start() {
+  statics::Gun::camDetachChk = false;
+  hitted = false;
+  lung_s = false;
+}
+
+void bulletRayHit::pay(const ZoneRow& row) {
+  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
+    if (TextLabel* hit = screen->hitText.get()) {
+      hit->object().set_shown(true);
+      hit->set_text("");
+      if (Object* picture = hit->object().child(size_t(row.message_child))) picture->set_shown(true);
+    }
+    if (TextLabel* score = screen->ScoreText.get()) {
+      score->object().set_shown(true);
+      score->set_text(std::string(row.score_text));
+    }
+    screen->hitText_Off();
+  }
+  if (auto* progress = engine().service<Progress>()) {
+    ProgressStore& store = progress->store();
+    store.write_int("Coins", store.read_int("Coins") + row.coins);
+  }
+  Bullet_hitted = true;
+}
+
+void bulletRayHit::HittingDetect() {
+  auto* physics = engine().service<PhysicsWorld>();
+  if (!physics) return;
+  const glm::vec3 from = transform().position();
+  const glm::vec3 dir = transform().forward();
+  if (physics->raycast(from, dir, kPayReach)) {
+    auto zone = zone_on_line(*physics, from, dir, kZoneReach);
+    if (!Bullet_hitted && zone) pay(*zone->row);
+  }
+  if (auto hit = physics->raycast(from, dir, kOrganReach)) {
+    if (hit->object->get<HitReceiver>()) {
+      const std::string& name = hit->object->name();
+      if (name == "LungAnim") lung_s = true;
+      if (name == "Heart") Heart_s = true;
+      if (name == "Brain Prefeb") brain_s = true;
+      slow_motion(0.015f);
+    } else {
+      statics::Gun::camDetachChk = true;
+      statics::follow::followChk = false;
+    }
+  }
+  hitted = true;
+}
+
+void bulletRayHit1::describe(ClassBuilder<bulletRayHit1>& c) {
+  c.field("runningDetect", &bulletRayHit1::runningDetect);
+}
+
+void bulletRayHit1::on_start() { instance.set(this); }
+
+void bulletRayHit1::RunningDetected() {
+  if (statics::follow::followChk && look_ahead(*this, kReach, 0.01f)) runningDetect = true;
+}
+
+void bulletRayHit2::describe(ClassBuilder<bulletRayHit2>& c) { c.field("hitTarget", &bulletRayHit2::hitTarget); }
+
+void bulletRayHit2::HittingDetect() {
+  if (statics::follow::followChk && !hitTarget && look_ahead(*this, kReach, 0.05f)) hitTarget = true;
+}
+
+}  // namespace hs

@@ -1,0 +1,555 @@
+#include "hunt/weapon/gun.h"
+
+#include <cmath>
+
+#include "hunt/weapon/bullet_detector.h"
+#include "hunt/weapon/stand_ins.h"
+#include "hunt/weapon/time_manager_mq.h"
+#include "kits/action_camera/kit_bullet.h"
+#include "kits/action_camera/smooth_follow.h"
+#include "kits/fps/player_controller.h"
+#include "kits/image_effects/camera_focus_blur.h"
+#include "kits/tween/tweens.h"
+#include "platform/animation/clip_player.h"
+#include "platform/audio/clip_library.h"
+#include "platform/audio/sound_emitter.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_body.h"
+#include "platform/render/effects/motion_trail.h"
+#include "platform/render/effects/particle_effect.h"
+#include "platform/render/view_camera.h"
+#include "platform/ui/value_slider.h"
+#include "platform/ui/widget_image.h"
+
+namespace hs {
+
+namespace {
+
+// Where the follow camera rests under the view camera between shots.
+const glm::vec3 kFollowRestPosition(-0.545f, 0.0699997f, -0.982f);
+const glm::vec3 kFollowRestEuler(0.0f, 27.055f, 0.0f);
+
+void show(Object* o, bool on) {
+  if (o) o->set_shown(on);
+}
+
+// The follow camera's glide, when the scene gives it one: on with the
+// bullet as its target, or off.
+void glide(Object& camera, Object* target) {
+  auto* follow = camera.get<SmoothFollow>();
+  if (!follow) return;
+  if (target) follow->target = target->ref();
+  follow->set_enabled(target != nullptr);
+}
+
+}  // namespace
+
+void Gun::describe(ClassBuilder<Gun>& c) {
+  c.field("Active", &Gun::Active);
+  c.field("Bullets", &Gun::Bullets);
+  c.field("Shell", &Gun::Shell);
+  c.field("ShellSpawn", &Gun::ShellSpawn);
+  c.field("NormalCamera", &Gun::NormalCamera);
+  c.field("FireRate", &Gun::FireRate);
+  c.field("KickPower", &Gun::KickPower);
+  c.field("ZoomFOVLists", &Gun::ZoomFOVLists);
+  c.field("IndexZoom", &Gun::IndexZoom);
+  c.field("Offset", &Gun::Offset);
+  c.field("CooldownTime", &Gun::CooldownTime);
+  c.field("BoltTime", &Gun::BoltTime);
+  c.field("HideGunWhileZooming", &Gun::HideGunWhileZooming);
+  c.field("SoundGunFire", &Gun::SoundGunFire);
+  c.field("SoundBoltStart", &Gun::SoundBoltStart);
+  c.field("SoundBoltEnd", &Gun::SoundBoltEnd);
+  c.field("SoundReloadStart", &Gun::SoundReloadStart);
+  c.field("SoundReloadEnd", &Gun::SoundReloadEnd);
+  c.field("MouseSensitive", &Gun::MouseSensitive);
+  c.field("SemiAuto", &Gun::SemiAuto);
+  c.field("InfinityAmmo", &Gun::InfinityAmmo);
+  c.field("BulletNum", &Gun::BulletNum);
+  c.field("Spread", &Gun::Spread);
+  c.field("Clip", &Gun::Clip);
+  c.field("ClipSize", &Gun::ClipSize);
+  c.field("AmmoIn", &Gun::AmmoIn);
+  c.field("AmmoPack", &Gun::AmmoPack);
+  c.field("MouseSensitiveZoom", &Gun::MouseSensitiveZoom);
+  c.field("IdlePose", &Gun::IdlePose);
+  c.field("ShootPose", &Gun::ShootPose);
+  c.field("ReloadPose", &Gun::ReloadPose);
+  c.field("BoltPose", &Gun::BoltPose);
+  c.field("crossHairOwnUse", &Gun::crossHairOwnUse);
+  c.field("simpleAim", &Gun::simpleAim);
+  c.field("mainSlider", &Gun::mainSlider);
+  c.field("followCam", &Gun::followCam);
+  c.field("gunCam", &Gun::gunCam);
+  c.field("firstGun", &Gun::firstGun);
+  c.field("gunHideParts", &Gun::gunHideParts);
+  c.field("time", &Gun::time);
+  c.field("followCamEndPosition", &Gun::followCamEndPosition);
+  c.field("tempChk", &Gun::tempChk);
+  c.field("followInitialPosition", &Gun::followInitialPosition);
+  c.field("fireGlow", &Gun::fireGlow);
+  c.operation("Shoot", &Gun::Shoot);
+  c.operation("ZoomButton", &Gun::ZoomButton);
+  c.operation("ZoomButton1", &Gun::ZoomButton1);
+  c.operation("sliderValue", &Gun::sliderValue);
+  c.operation("ZoomDelta", &Gun::ZoomDelta);
+  c.operation("ZoomToggle", &Gun::ZoomToggle);
+  c.operation("Zoom", &Gun::Zoom);
+  c.operation("Reload", &Gun::Reload);
+  c.operation("SetActive", &Gun::SetActive);
+  c.operation("bulletOn", &Gun::bulletOn);
+  c.operation("CamReset", &Gun::CamReset);
+  c.operation("GunParts", &Gun::GunParts);
+}
+
+ClipPlayer* Gun::animation() const { return object().get<ClipPlayer>(); }
+
+Object* Gun::overlay() const {
+  const int n = int(crossHairOwnUse.size());
+  if (n == 0) return nullptr;
+  const int i = ((GlobalScripts::CurrLevelIndex % 3) + 3) % 3;
+  return i < n ? crossHairOwnUse[size_t(i)].get() : nullptr;
+}
+
+void Gun::play(const std::shared_ptr<const SoundClip>& clip) {
+  if (!clip) return;
+  if (SoundEmitter* s = audiosource.get()) s->play_one_shot(clip);
+}
+
+void Gun::slow_motion(float value, float length) {
+  if (TimeManager_MQ* t = time.get()) {
+    t->DoSlowotion(value, length);
+    return;
+  }
+  // Without a time manager the scale still goes where it was asked.
+  engine().clock().set_time_scale(value);
+  engine().clock().set_physics_step(engine().clock().time_scale() * TimeManager_MQ::kStepAtFullSpeed);
+}
+
+void Gun::set_view(ViewCamera* camera, float field_of_view) {
+  NormalCamera = Ref<ViewCamera>(camera);
+  fovTemp = field_of_view;
+}
+
+void Gun::on_create() {
+  rotationTemp = transform().local_rotation();
+  positionTemp = transform().local_position();
+  transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void Gun::on_start() {
+  instance.set(this);
+  if (ClipPlayer* anim = animation()) anim->set_animate_off_screen(true);
+  Object* root = &object();
+  while (root->parent()) root = root->parent();
+  if (auto* pc = root->get_in_children<PlayerController>(true)) FPSmotor = Ref<PlayerController>(pc);
+  Zooming = false;
+  if (auto* s = object().get<SoundEmitter>()) audiosource = Ref<SoundEmitter>(s);
+  if (ViewCamera* cam = NormalCamera.get()) fovTemp = cam->field_of_view();
+  if (AmmoIn > 1) AmmoIn = 1;
+}
+
+void Gun::on_physics_step() {
+  PlayerController* pc = FPSmotor.get();
+  if (!pc || !Active) return;
+  const float step = float(engine().clock().physics_step());
+  const float s = glm::clamp(glm::length(pc->velocity()) * 0.5f, 0.0f, 10.0f);
+  float a = 0.0f, b = 0.05f;
+  if (s > 2.0f) {
+    a = 1.4f;
+    b = 0.2f;
+  } else if (s >= 1.0f) {
+    a = 1.0f;
+    b = 0.1f;
+  }
+  const float t = float(engine().clock().game_time());
+  const glm::vec3 target =
+      positionTemp + glm::vec3(b * std::sin(a * 5.0f * t) * 0.2f, b * std::cos(a * 10.0f * t) * 0.3f, 0.0f);
+  Transform& tr = transform();
+  tr.set_local_position(glm::mix(tr.local_position(), target, glm::clamp(4.0f * step, 0.0f, 1.0f)));
+  const glm::vec3 euler = to_euler_degrees(rotationTemp) +
+                          glm::vec3(pc->turn_delta().x, pc->turn_delta().y, pc->strafe().x * 7.0f);
+  tr.set_local_rotation(glm::slerp(tr.local_rotation(), euler_degrees(euler), glm::clamp(3.0f * step, 0.0f, 1.0f)));
+}
+
+void Gun::on_frame() {
+  if (!Zooming)
+    if (ValueSlider* s = mainSlider.get()) s->set_value(0.0f);
+  PlayerController* pc = FPSmotor.get();
+  ViewCamera* view = NormalCamera.get();
+  if (HideGunWhileZooming && pc && view && view->enabled()) pc->hide_rifle(!Zooming);
+  ClipPlayer* anim = animation();
+  if (!anim || !Active) return;
+  cycle(*anim);
+  if (pc) {
+    const float sens = Zooming ? MouseSensitiveZoom : MouseSensitive;
+    pc->sensitivity = glm::vec2(sens, sens);
+    pc->scope_noise = Zooming;
+  }
+  if (view) {
+    const float fov = view->field_of_view();
+    if (!Zooming) {
+      view->set_field_of_view(fov + (fovTemp - fov) / 10.0f);
+    } else if (!ZoomFOVLists.empty()) {
+      const float target = ZoomFOVLists[size_t(glm::clamp(IndexZoom, 0, int(ZoomFOVLists.size()) - 1))];
+      MouseSensitiveZoom = MouseSensitive * 0.16f / 10.0f * target;
+      view->set_field_of_view(fov + (target - fov) / 10.0f);
+    }
+  }
+  if (SoundEmitter* s = audiosource.get()) s->set_pitch(float(std::max(engine().clock().time_scale(), 0.5)));
+}
+
+void Gun::cycle(ClipPlayer& anim) {
+  const double now = engine().clock().game_time();
+  PlayerController* pc = FPSmotor.get();
+  switch (gunState) {
+    case 0:
+      if (AmmoIn > 0) break;
+      if (Clip <= 0) {
+        gunState = 3;
+        break;
+      }
+      anim.set_current_clip(BoltPose);
+      anim.stop(BoltPose);
+      anim.cross_fade(BoltPose, 0.5f, true);
+      gunState = 2;
+      if (Zooming && pc) {
+        pc->roll_offset = glm::vec3(0.0f, 0.0f, 20.0f);
+        pc->kick = 0.2f;
+      }
+      play(SoundBoltStart);
+      Clip -= 1;
+      break;
+    case 1:
+      if (now >= cooldowntime + CooldownTime) gunState = 0;
+      break;
+    case 2: {
+      const double t = anim.normalized_time(BoltPose);
+      if (t > BoltTime && Shell && ShellSpawn && !boltout) {
+        throw_shell();
+        boltout = true;
+        if (Zooming && pc) {
+          pc->roll_offset = glm::vec3(0.0f, 0.0f, -5.0f);
+          pc->kick = 0.1f;
+        }
+      }
+      if (t > 0.9) {
+        AmmoIn = 1;
+        gunState = 0;
+        anim.cross_fade(IdlePose, ClipPlayer::kDefaultFade, true);
+        play(SoundBoltEnd);
+      }
+      break;
+    }
+    case 3:
+      if (!anim.has_clip(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) {
+        gunState = 0;
+        break;
+      }
+      start_reload(anim);
+      Zooming = false;
+      gunState = 4;
+      play(SoundReloadStart);
+      break;
+    case 4:
+      if (!anim.has_clip(ReloadPose)) {
+        gunState = 0;
+        break;
+      }
+      if (anim.current_clip() != ReloadPose) start_reload(anim);
+      if (anim.normalized_time(ReloadPose) > 0.8) {
+        gunState = 0;
+        if (InfinityAmmo) {
+          Clip = ClipSize;
+        } else if (AmmoPack < ClipSize) {
+          Clip = AmmoPack;
+          AmmoPack = 0;
+        } else {
+          AmmoPack -= ClipSize;
+          Clip = ClipSize;
+        }
+        if (Clip > 0) {
+          anim.cross_fade(IdlePose, ClipPlayer::kDefaultFade, true);
+          play(SoundReloadEnd);
+        }
+      }
+      break;
+    default:
+      gunState = 0;
+  }
+}
+
+void Gun::start_reload(ClipPlayer& anim) {
+  anim.set_current_clip(ReloadPose);
+  anim.stop(ReloadPose);
+  anim.cross_fade(ReloadPose, 0.5f, true);
+}
+
+void Gun::throw_shell() {
+  Object* shell = Shell.get();
+  Object* spawn = ShellSpawn.get();
+  if (!shell || !spawn) return;
+  Object& copy = engine().copy(*shell, spawn->transform().position(), spawn->transform().rotation());
+  copy.set_shown(true);
+  if (auto* body = copy.get<PhysicsBody>()) {
+    body->add_force(spawn->transform().right() * 2.0f, ForceKind::kImpulse);
+    Random& r = engine().random();
+    body->add_torque(glm::vec3(r.range(0.0f, 360.0f), r.range(0.0f, 360.0f), r.range(0.0f, 360.0f)) * 10.0f);
+  }
+  engine().destroy(copy, 5.0);
+}
+
+glm::vec3 Gun::spread_sample() {
+  if (Spread <= 0) return glm::vec3(0.0f);
+  Random& r = engine().random();
+  return glm::vec3(float(r.range(-Spread, Spread)), float(r.range(-Spread, Spread)), float(r.range(-Spread, Spread)));
+}
+
+glm::vec3 Gun::bullet_direction(const glm::vec3& view_forward, const glm::vec3& spread) const {
+  return glm::normalize(view_forward + glm::vec3(Offset.x + spread.x, Offset.y + spread.y, spread.z) * 0.001f);
+}
+
+bool Gun::bullet_time_shot() const {
+  const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
+  if (!statics::follow::followChk || !bullet || !screen) return false;
+  return screen->kills_needed(GlobalScripts::CurrLevelIndex) - statics::DamageManager::KilledAnimal == 1;
+}
+
+bool Gun::bullet_time_running() {
+  const Gun* g = instance.get();
+  const ViewCamera* view = g ? g->NormalCamera.get() : nullptr;
+  return view && !view->enabled();
+}
+
+void Gun::Shoot() {
+  const double now = engine().clock().game_time();
+  if (!Active || now <= timefire + FireRate || gunState != 0) return;
+  if (AmmoIn > 0) {
+    if (PlayerController* pc = FPSmotor.get()) pc->kick = KickPower;
+    play(SoundGunFire);
+    ViewCamera* view = NormalCamera.get();
+    Object* tmpl = Bullets.get();
+    for (int i = 0; i < BulletNum && tmpl && view; ++i) {
+      WidgetImage* aim = simpleAim.get();
+      statics::follow::followChk = aim && aim->color() == glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+      const glm::ivec2 screen = view->screen_size();
+      const glm::vec3 at = view->screen_to_world(glm::vec3(float(screen.x / 2), float(screen.y / 2), 0.0f));
+      const glm::vec3 dir = bullet_direction(view->forward(), spread_sample());
+      Object& b = engine().copy(*tmpl, at, look_rotation(dir));
+      b.set_shown(true);
+      bullet = b.ref();
+      if (!bullet_time_shot()) {
+        pending_.push_back(b.ref());
+        call_later("bulletOn", 0.01);
+        continue;
+      }
+      ViewCamera* follow_cam = followCam.get();
+      if (follow_cam) {
+        if (Object* init = followInitialPosition.get())
+          follow_cam->transform().set_rotation(init->transform().rotation());
+        follow_cam->set_enabled(true);
+      }
+      if (ParticleEffect* glow = fireGlow.get()) glow->play();
+      if (!view->enabled()) continue;
+      view->set_enabled(false);
+      if (ViewCamera* g = gunCam.get()) g->set_enabled(false);
+      show(firstGun.get(), true);
+      for (auto& p : gunHideParts) show(p.get(), false);
+      if (Object* animal_cam = engine().find("AnimalCamera"))
+        if (auto* c = animal_cam->get<ViewCamera>()) c->set_enabled(false);
+      slow_motion(0.01f, 300.0f);
+      if (follow_cam)
+        if (Object* end = followCamEndPosition.get(); end)
+          if (auto* tweens = engine().service<Tweens>())
+            tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = 0.045});
+      show(overlay(), false);
+      if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+      handoff_bullet_ = b.ref();
+      bullet_time_start_ = engine().clock().real_time();
+      strike_seen_ = -1.0;
+      start_sequence(GunParts());
+    }
+    boltout = false;
+    if (ClipPlayer* anim = animation()) {
+      anim->stop_all();
+      anim->play(ShootPose);
+    }
+    timefire = cooldowntime = now;
+    if (SemiAuto) {
+      throw_shell();
+      if (Clip <= 0) gunState = 3;
+      else Clip -= 1;
+    } else {
+      AmmoIn -= 1;
+      gunState = 1;
+    }
+  }
+  if (Clip <= 0) gunState = 3;
+}
+
+void Gun::bulletOn() {
+  // Every bullet of the shot waiting for its release, not only the last one:
+  // a bullet never released would never end.
+  for (auto& r : std::exchange(pending_, {}))
+    if (Object* b = r.get())
+      if (auto* kb = b->get<KitBullet>()) kb->set_enabled(true);
+}
+
+Sequence Gun::GunParts() {
+  Ref<Object> shot = handoff_bullet_;
+  co_await game_seconds(0.0455);
+  ViewCamera* follow_cam = followCam.get();
+  if (Object* b = shot.get(); b && follow_cam) {
+    if (auto* tweens = engine().service<Tweens>()) tweens->look_at(follow_cam->object(), *b, {.seconds = 0.01});
+    follow_cam->object().set_parent(b);
+  }
+  co_await game_seconds(0.0001);
+  if (Object* b = shot.get())
+    if (auto* kb = b->get<KitBullet>()) kb->set_enabled(true);
+  if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(0.004f, 400.0f);
+  co_await game_seconds(0.008);
+  if (Object* b = shot.get(); b && enabled()) {
+    show(b->child(0), false);
+    show(b->child(1), false);
+    if ((follow_cam = followCam.get())) {
+      glide(follow_cam->object(), b);
+      if (auto* blur = follow_cam->object().get<CameraFocusBlur>()) blur->set_enabled(true);
+    }
+    if (auto* trail = b->get_in_children<MotionTrail>(true)) trail->set_enabled(true);
+  }
+  if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(0.3f, 400.0f);
+  co_await game_seconds(0.004);
+  if (ParticleEffect* glow = fireGlow.get()) glow->stop();
+  show(firstGun.get(), false);
+  for (auto& p : gunHideParts) show(p.get(), true);
+}
+
+void Gun::on_after_frame() {
+  // The hunt runs at scale 1 whenever the view is on the rifle: restored
+  // here, after every frame hook, so no recovery step later in the frame
+  // leaves it lower, and also while a bullet lingers after its follow has
+  // ended (or was never bullet time), so the hunt never crawls behind it.
+  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0) slow_motion(1.0f, 1.0f);
+  // Bullet time gives the view back a few real seconds after the strike
+  // (and after a long flight in any case): a bullet that lingers in deep
+  // slow motion would otherwise hold the hunt still for most of a minute.
+  if (bullet && bullet_time_running()) {
+    const double now = engine().clock().real_time();
+    if (Bullet_hitted && strike_seen_ < 0.0) strike_seen_ = now;
+    if ((strike_seen_ >= 0.0 && now - strike_seen_ > kAfterStrikeSeconds) || now - bullet_time_start_ > kFlightSeconds)
+      statics::follow::followChk = false;
+  }
+  ViewCamera* follow_cam = followCam.get();
+  if (bullet && camDetachChk) {
+    if (follow_cam) follow_cam->object().set_parent(nullptr);
+    camDetachChk = false;
+  }
+  if (!statics::follow::followChk || !bullet) {
+    ViewCamera* view = NormalCamera.get();
+    if (view && !view->enabled()) {
+      view->set_enabled(true);
+      if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
+    }
+    if (follow_cam) follow_cam->set_enabled(false);
+    return;
+  }
+  if (tempChk && follow_cam)
+    if (Object* point = bullet->child("point2"))
+      if (auto* tweens = engine().service<Tweens>())
+        tweens->move_to(follow_cam->object(), point->transform().position(), {.seconds = 0.1});
+}
+
+void Gun::CamReset() {
+  Bullet_hitted = false;
+  engine().clock().set_time_scale(1.0);
+  engine().clock().set_physics_step(TimeManager_MQ::kStepAtFullSpeed);
+  if (ViewCamera* follow_cam = followCam.get()) {
+    Object& o = follow_cam->object();
+    if (ViewCamera* view = NormalCamera.get()) o.set_parent(&view->object(), false);
+    glide(o, nullptr);
+    if (auto* blur = o.get<CameraFocusBlur>()) blur->set_enabled(false);
+    o.transform().set_local_position(kFollowRestPosition);
+    o.transform().set_local_euler(kFollowRestEuler);
+  }
+  if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
+}
+
+void Gun::ZoomButton() {
+  Zooming = true;
+  if (ValueSlider* s = mainSlider.get()) {
+    s->object().set_shown(true);
+    s->set_value(0.15f);
+  }
+  if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+  show(overlay(), true);
+}
+
+void Gun::ZoomButton1() {
+  Zooming = false;
+  if (ValueSlider* s = mainSlider.get()) {
+    s->set_value(0.0f);
+    s->object().set_shown(false);
+  }
+  if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
+  show(overlay(), false);
+}
+
+void Gun::sliderValue() {
+  ValueSlider* s = mainSlider.get();
+  if (!s) return;
+  const float v = s->value();
+  if (IndexZoom <= int(ZoomFOVLists.size()) - 1) IndexZoom = int(v);
+  if (v > 0.0f) {
+    Zooming = true;
+    if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+  } else if (v == 0.0f) {
+    Zooming = false;
+    if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
+    show(overlay(), false);
+  }
+}
+
+void Gun::ZoomDelta(int plus) {
+  if (!Active) return;
+  const int last = int(ZoomFOVLists.size()) - 1;
+  if (plus > 0) {
+    if (IndexZoom < last) ++IndexZoom;
+  } else if (IndexZoom > 0) {
+    --IndexZoom;
+  }
+}
+
+void Gun::ZoomToggle() {
+  const int last = int(ZoomFOVLists.size()) - 1;
+  if (IndexZoom >= last) {
+    Zooming = false;
+    IndexZoom = 0;
+    return;
+  }
+  Zooming = true;
+  ++IndexZoom;
+}
+
+void Gun::Zoom() { Zooming = !Zooming; }
+
+void Gun::OffsetAdjust(float x, float y) { Offset += glm::vec2(x, y); }
+
+void Gun::Reload() {
+  if (gunState != 0) return;
+  Clip = 0;
+  AmmoIn = 0;
+  gunState = 3;
+}
+
+void Gun::SetActive(bool active) {
+  Active = active;
+  object().set_shown(active);
+  if (active) instance.set(this);
+  IndexZoom = 0;
+  Zooming = false;
+  transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
+  if (ViewCamera* view = NormalCamera.get()) view->set_field_of_view(fovTemp);
+}
+
+}  // namespace hs

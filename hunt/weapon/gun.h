@@ -1,0 +1,156 @@
+// Gun: the player's scoped rifle. It aims with the view camera, zooms
+// through its list of fields of view, fires bullets from the centre of the
+// view, runs the bolt-action and magazine cycle with its clips and sounds,
+// sways with the player's walk, and for the shot that can finish the level
+// hands the view to the follow camera (bullet time) until the bullet ends.
+//
+// Cycle states (gunState): 0 ready, 1 cooldown after a bolt-action shot,
+// 2 bolt, 3 reload requested, 4 reloading. A bolt-action shot empties the
+// chamber; CooldownTime later the bolt clip runs, taking a cartridge from
+// the magazine (the casing flies at BoltTime of the clip) and chambering it
+// at 0.9 of the clip. An empty magazine reloads first.
+//
+// All waits are game time, so they stretch in bullet time. The rifle's
+// after-frame step is where an idle hunt comes back to time scale 1 and the
+// view comes back from the follow camera once the bullet is gone.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "hunt/weapon/bullet_ray_hit.h"
+#include "kits/fps/weapon.h"
+#include "state/game_state.h"
+
+namespace hs {
+
+class ClipPlayer;
+class ParticleEffect;
+class PlayerController;
+class SoundClip;
+class SoundEmitter;
+class TimeManager_MQ;
+class ValueSlider;
+class ViewCamera;
+class WidgetImage;
+
+class Gun : public bulletRayHit, public statics::Gun, public Weapon {
+ public:
+  // Real seconds that bullet time holds the view after the strike, and at
+  // most in all.
+  static constexpr double kAfterStrikeSeconds = 4.0;
+  static constexpr double kFlightSeconds = 40.0;
+
+  static void describe(ClassBuilder<Gun>& c);
+
+  // Operations of the design.
+  void Shoot();
+  void ZoomButton();
+  void ZoomButton1();
+  void sliderValue();
+  void ZoomDelta(int plus);
+  void ZoomToggle();
+  void Zoom();
+  void OffsetAdjust(float x, float y);
+  void Reload();
+  void SetActive(bool active);
+  void bulletOn();
+  void CamReset();
+  Sequence GunParts();
+
+  // Weapon, for the FPS kit's handler.
+  void fire() override { Shoot(); }
+  void zoom_flip() override { Zoom(); }
+  void zoom_step(int steps) override { ZoomDelta(steps); }
+  void reload() override { Reload(); }
+  void zoom_toggle() override { ZoomToggle(); }
+  void aim_offset(float x, float y) override { OffsetAdjust(x, y); }
+  void set_weapon_active(bool active) override { SetActive(active); }
+  int zoom_step_count() const override { return int(ZoomFOVLists.size()); }
+  void set_view(ViewCamera* camera, float field_of_view) override;
+
+  // The three random spread components of one bullet (each -Spread .. Spread-1).
+  glm::vec3 spread_sample();
+  // The direction a bullet flies for a view forward and a spread sample.
+  glm::vec3 bullet_direction(const glm::vec3& view_forward, const glm::vec3& spread) const;
+  // Whether this shot may finish the level (bullet time).
+  bool bullet_time_shot() const;
+  // Whether the live rifle has handed the view to the follow camera.
+  static bool bullet_time_running();
+
+  bool Active = true;
+  Ref<Object> Bullets;
+  Ref<Object> Shell;
+  Ref<Object> ShellSpawn;
+  Ref<ViewCamera> NormalCamera;
+  float FireRate = 0.2f;
+  float KickPower = 10.0f;
+  std::vector<float> ZoomFOVLists;
+  int IndexZoom = 0;
+  glm::vec2 Offset{0.0f};
+  float CooldownTime = 0.8f;
+  float BoltTime = 0.35f;
+  bool HideGunWhileZooming = true;
+  std::shared_ptr<const SoundClip> SoundGunFire, SoundBoltStart, SoundBoltEnd, SoundReloadStart, SoundReloadEnd;
+  float MouseSensitive = 1.0f;
+  bool Zooming = false;
+  bool SemiAuto = false;
+  bool InfinityAmmo = true;
+  int BulletNum = 1;
+  int Spread = 0;
+  int Clip = 30;
+  int ClipSize = 30;
+  int AmmoIn = 1;
+  int AmmoPack = 90;
+  float MouseSensitiveZoom = 0.5f;
+  bool boltout = false;
+  double timefire = 0.0;
+  int gunState = 0;
+  Ref<SoundEmitter> audiosource;
+  float fovTemp = 60.0f;
+  double cooldowntime = 0.0;
+  glm::quat rotationTemp{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 positionTemp{0.0f};
+  std::string IdlePose = "Idle", ShootPose = "Shoot", ReloadPose = "Reload", BoltPose = "Bolt";
+  Ref<PlayerController> FPSmotor;
+  std::vector<Ref<Object>> crossHairOwnUse;
+  Ref<WidgetImage> simpleAim;
+  Ref<ValueSlider> mainSlider;
+  Ref<ViewCamera> followCam;
+  Ref<ViewCamera> gunCam;
+  Ref<Object> bullet;
+  Ref<Object> firstGun;
+  std::vector<Ref<Object>> gunHideParts;
+  Ref<TimeManager_MQ> time;
+  Ref<Object> followCamEndPosition;
+  bool tempChk = false;
+  Ref<Object> followInitialPosition;
+  Ref<ParticleEffect> fireGlow;
+
+  void on_create() override;
+  void on_start() override;
+  void on_frame() override;
+  void on_physics_step() override;
+  void on_after_frame() override;
+
+ private:
+  ClipPlayer* animation() const;
+  Object* overlay() const;
+  void play(const std::shared_ptr<const SoundClip>& clip);
+  void throw_shell();
+  void cycle(ClipPlayer& anim);
+  void start_reload(ClipPlayer& anim);
+  void slow_motion(float value, float length);
+  // The bullet the hand-off sequence releases.
+  Ref<Object> handoff_bullet_;
+  // Bullets of the shot that bulletOn releases.
+  std::vector<Ref<Object>> pending_;
+  double bullet_time_start_ = 0.0;  // real time
+  double strike_seen_ = -1.0;       // real time the zone was paid, or -1
+};
+
+}  // namespace hs

@@ -1,0 +1,48 @@
+// The hunt scene through the real executable, headless: aiming at the
+// target's heart and firing pays the heart's 150 coins, and the rifle's
+// magazine reads 29 once the bolt has run.
+#include <gtest/gtest.h>
+
+#include "tests/app/game_process.h"
+
+namespace hs::test {
+namespace {
+
+TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
+  TempDir data;
+  const std::string rifle = "Player/FPSCamera/Weapons/Rifle";
+  const std::string script = R"({"steps": [
+    {"load_scene": "Game_Play_MQ"},
+    {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"seconds": 1.5},
+    {"aim_at": "Deer/Body/Heart"},
+    {"seconds": 0.3},
+    {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone"], "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
+    {"mouse": "left"},
+    {"seconds": 0.1},
+    {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam"]},
+    {"until_state": {"bulletRayHit.Heart_s": true}, "timeout": 60},
+    {"seconds": 12},
+    {"dump": "after", "watch": ["Canvas/SimpleAim"],
+     "fields": [[")" + rifle + R"(", "Gun", "Clip"], [")" + rifle + R"(", "Gun", "AmmoIn"]]}
+  ]})";
+  GameRun run = run_script(script, data.path());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  auto dumps = run.dumps();
+  ASSERT_EQ(dumps.size(), 3u);
+  const auto& aimed = dumps[0];
+  EXPECT_EQ(aimed["watch"]["Canvas/SimpleAim"]["color"], nlohmann::ordered_json::parse("[0.0, 1.0, 0.0, 1.0]"));
+  EXPECT_EQ(aimed["watch"]["Canvas/Zone"]["text"], "HEART");
+  EXPECT_EQ(aimed["fields"][0]["value"], 30);
+  EXPECT_FALSE(aimed["store"].contains("Coins"));
+  EXPECT_LT(dumps[1]["time_scale"].get<double>(), 0.05) << "the last kill's shot rides in bullet time";
+  const auto& after = dumps[2];
+  EXPECT_EQ(after["store"]["Coins"], 150);
+  EXPECT_EQ(after["fields"][0]["value"], 29);
+  EXPECT_EQ(after["fields"][1]["value"], 1);
+  EXPECT_EQ(after["time_scale"], 1.0);
+  EXPECT_TRUE(after["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "the view is back on the rifle";
+}
+
+}  // namespace
+}  // namespace hs::test

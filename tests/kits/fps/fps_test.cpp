@@ -1,0 +1,252 @@
+// The FPS kit on small rigs built in code: look, kick and roll, a turn made
+// from outside, the weapon handler's forwarding and switching, and the
+// keyboard controller's mapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kits/fps/player_controller.h"
+#include "kits/fps/weapon.h"
+#include "kits/fps/weapon_handler.h"
+#include "kits/fps/weapon_input.h"
+#include "kits/touch_input/virtual_input.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_state.h"
+#include "platform/render/view_camera.h"
+#include "platform/ui/value_slider.h"
+
+namespace hs::test {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Writes down every command it gets.
+class FakeWeapon : public Component, public Weapon {
+ public:
+  std::vector<std::string> calls;
+  int steps = 4;
+  bool active = false;
+  float fov = 0.0f;
+  void fire() override { calls.push_back("fire"); }
+  void zoom_flip() override { calls.push_back("zoom_flip"); }
+  void zoom_step(int s) override { calls.push_back("zoom_step " + std::to_string(s)); }
+  void reload() override { calls.push_back("reload"); }
+  void zoom_toggle() override { calls.push_back("zoom_toggle"); }
+  void aim_offset(float x, float y) override {
+    calls.push_back("aim_offset " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+  }
+  void set_weapon_active(bool a) override { active = a; }
+  int zoom_step_count() const override { return steps; }
+  void set_view(ViewCamera*, float f) override { fov = f; }
+};
+
+class FpsTest : public ::testing::Test {
+ protected:
+  FpsTest() {
+    engine.events().set_echo(false);
+    engine.open_empty_scene("Fps");
+    input = &engine.add_service(std::make_unique<InputState>());
+    engine.add_service(std::make_unique<VirtualInput>(engine));
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      input->begin_frame();
+      engine.run_frame(kDt);
+    }
+  }
+  Engine engine;
+  InputState* input = nullptr;
+};
+
+struct Rig {
+  Object* body;
+  Object* view;
+  PlayerController* controller;
+  ViewCamera* rifle_camera;
+};
+
+Rig make_rig(Engine& engine) {
+  Object& body = engine.create_object("Player");
+  Object& view = engine.create_object("View", &body);
+  view.transform().set_local_position({0.0f, 1.6f, 0.0f});
+  view.add<ViewCamera>();
+  Object& gun_cam = engine.create_object("GunCamera", &view);
+  auto& rc = gun_cam.add<ViewCamera>();
+  auto& pc = body.add<PlayerController>();
+  pc.set_view(&view);
+  pc.set_rifle_camera(&rc);
+  return {&body, &view, &pc, &rc};
+}
+
+float pitch_up_of(const Object& o) { return glm::degrees(std::asin(o.transform().forward().y)); }
+float yaw_of(const Object& o) {
+  const glm::vec3 f = o.transform().forward();
+  return glm::degrees(std::atan2(f.x, f.z));
+}
+
+TEST_F(FpsTest, KickRaisesTheViewDecaysByATwentiethAndRollEasesBack) {
+  Rig r = make_rig(engine);
+  frames(1);
+  r.controller->kick = 10.0f;
+  frames(1);
+  EXPECT_NEAR(r.controller->kick, 9.5f, 1e-4f);
+  EXPECT_GT(pitch_up_of(*r.view), 1.0f) << "a kick lifts the muzzle";
+  frames(9);
+  EXPECT_NEAR(r.controller->kick, 10.0f * std::pow(0.95f, 10.0f), 1e-3f);
+  frames(200);
+  EXPECT_NEAR(pitch_up_of(*r.view), 0.0f, 0.01f) << "the view settles back where it aimed";
+
+  r.controller->roll_offset = glm::vec3(0.0f, 0.0f, 20.0f);
+  frames(1);
+  EXPECT_NEAR(r.controller->roll_offset.z, 20.0f * (1.0f - 3.0f * float(kDt)), 1e-3f);
+  EXPECT_NEAR(r.view->transform().local_euler().z, r.controller->roll_offset.z, 1e-2f);
+}
+
+TEST_F(FpsTest, LookTurnsTheBodyAndPitchesTheViewScaledBySensitivity) {
+  Rig r = make_rig(engine);
+  frames(1);
+  const float speed = r.controller->look_speed();
+  input->set_axis("Mouse X", 5.0f);
+  input->set_axis("Mouse Y", 2.0f);
+  frames(1);
+  EXPECT_NEAR(yaw_of(*r.body), 5.0f * speed, 1e-3f);
+  EXPECT_NEAR(pitch_up_of(*r.view), 2.0f * speed, 1e-3f);
+  EXPECT_NEAR(r.controller->turn_delta().y, 5.0f * speed, 1e-4f);
+  EXPECT_NEAR(r.controller->turn_delta().x, -2.0f * speed, 1e-4f);
+  EXPECT_NEAR(r.view->transform().local_euler().y, 0.0f, 1e-3f) << "the view does not turn on its own";
+
+  r.controller->sensitivity = glm::vec2(0.5f, 0.5f);
+  input->set_axis("Mouse X", 5.0f);
+  frames(1);
+  EXPECT_NEAR(yaw_of(*r.body), 7.5f * speed, 1e-3f);
+}
+
+TEST_F(FpsTest, AViewTurnedFromOutsideIsKeptAsHeadingAndPitch) {
+  Rig r = make_rig(engine);
+  frames(1);
+  const glm::vec3 target(30.0f, 12.0f, 20.0f);
+  r.view->transform().look_at(target);
+  frames(3);
+  const glm::vec3 to = glm::normalize(target - r.view->transform().position());
+  EXPECT_GT(glm::dot(r.view->transform().forward(), to), 0.99999f) << "the controller did not undo the aim";
+  EXPECT_NEAR(r.view->transform().local_euler().y, 0.0f, 1e-2f) << "heading moved to the body";
+  EXPECT_NEAR(yaw_of(*r.body), glm::degrees(std::atan2(to.x, to.z)), 1e-2f);
+}
+
+TEST_F(FpsTest, HideRifleSwitchesTheRifleCamera) {
+  Rig r = make_rig(engine);
+  r.controller->hide_rifle(false);
+  EXPECT_FALSE(r.rifle_camera->enabled());
+  r.controller->hide_rifle(true);
+  EXPECT_TRUE(r.rifle_camera->enabled());
+}
+
+struct Armory {
+  WeaponHandler* handler;
+  ViewCamera* camera;
+  std::vector<FakeWeapon*> weapons;
+  ValueSlider* slider;
+};
+
+Armory make_armory(Engine& engine, int count) {
+  Object& root = engine.create_object("Weapons");
+  Object& cam = engine.create_object("Camera");
+  auto& vc = cam.add<ViewCamera>();
+  vc.set_field_of_view(55.0f);
+  Object& slider = engine.create_object("Slider");
+  auto& s = slider.add<ValueSlider>();
+  Armory a{nullptr, &vc, {}, &s};
+  for (int i = 0; i < count; ++i) {
+    Object& mount = engine.create_object("Mount" + std::to_string(i), &root);
+    Object& w = engine.create_object("Rifle" + std::to_string(i), &mount);
+    a.weapons.push_back(&w.add<FakeWeapon>());
+    a.weapons.back()->steps = 3 + i;
+  }
+  a.handler = &root.add<WeaponHandler>();
+  a.handler->set_view_camera(&vc);
+  a.handler->set_zoom_slider(&s);
+  return a;
+}
+
+TEST_F(FpsTest, HandlerTakesItsRifles_ForwardsToTheCurrentOne_AndSwitchesWithTheViewOn) {
+  Armory a = make_armory(engine, 2);
+  frames(1);
+  ASSERT_EQ(a.handler->weapon_count(), 2u);
+  EXPECT_TRUE(a.weapons[0]->active);
+  EXPECT_FALSE(a.weapons[1]->active);
+  EXPECT_FLOAT_EQ(a.weapons[1]->fov, 55.0f);
+  EXPECT_FLOAT_EQ(a.slider->max_value(), 2.0f);
+
+  a.handler->fire();
+  a.handler->zoom_step(-1);
+  a.handler->aim_offset(1.0f, -1.0f);
+  EXPECT_EQ(a.weapons[0]->calls, (std::vector<std::string>{"fire", "zoom_step -1", "aim_offset 1 -1"}));
+  EXPECT_TRUE(a.weapons[1]->calls.empty());
+
+  a.handler->switch_next();
+  EXPECT_EQ(a.handler->current_index(), 1);
+  EXPECT_TRUE(a.weapons[1]->active);
+  EXPECT_FALSE(a.weapons[0]->active);
+  EXPECT_FLOAT_EQ(a.slider->max_value(), 3.0f);
+  a.handler->switch_next();
+  EXPECT_EQ(a.handler->current_index(), 0) << "wraps from the last to 0";
+
+  a.camera->set_enabled(false);
+  a.handler->switch_next();
+  EXPECT_EQ(a.handler->current_index(), 0) << "no switch while the view camera is off";
+  a.camera->set_enabled(true);
+  a.handler->switch_to(7);
+  EXPECT_EQ(a.handler->current_index(), 0);
+  EXPECT_FALSE(a.weapons[0]->active) << "an invalid index puts every rifle away";
+}
+
+TEST_F(FpsTest, HandlerWithoutRiflesIgnoresCommands) {
+  Armory a = make_armory(engine, 0);
+  frames(1);
+  EXPECT_EQ(a.handler->current(), nullptr);
+  a.handler->fire();
+  a.handler->reload();
+  a.handler->switch_next();
+  EXPECT_EQ(a.handler->current_index(), -1);
+}
+
+TEST_F(FpsTest, KeyboardControllerMapsButtonsKeysAndWheel) {
+  Armory a = make_armory(engine, 1);
+  a.handler->object().add<KeyboardWeaponInput>();
+  frames(1);
+  EXPECT_TRUE(input->pointer_lock()) << "the mouse looks while the hunt runs";
+  struct Case {
+    std::string what;
+    std::function<void()> feed;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"Fire1 held", [&] { input->press_button(MouseButton::Left); }, {"fire"}},
+      {"Fire2 pressed", [&] { input->tap_button(MouseButton::Right); }, {"zoom_flip"}},
+      {"wheel up", [&] { input->add_wheel(1); }, {"zoom_step 1"}},
+      {"wheel down", [&] { input->add_wheel(-2); }, {"zoom_step -1"}},
+      {"R", [&] { input->tap_key("R"); }, {"reload"}},
+      {"Z", [&] { input->tap_key("Z"); }, {"aim_offset 0 -1"}},
+      {"X", [&] { input->tap_key("X"); }, {"aim_offset 0 1"}},
+      {"C", [&] { input->tap_key("C"); }, {"aim_offset -1 0"}},
+      {"V", [&] { input->tap_key("V"); }, {"aim_offset 1 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    a.weapons[0]->calls.clear();
+    c.feed();
+    frames(1);
+    EXPECT_EQ(a.weapons[0]->calls, c.calls);
+    input->release_button(MouseButton::Left);
+    frames(1);
+  }
+  a.handler->object().set_shown(false);
+  EXPECT_FALSE(input->pointer_lock());
+}
+
+}  // namespace
+}  // namespace hs::test
