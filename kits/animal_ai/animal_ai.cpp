@@ -392,7 +392,11 @@ void AnimalAI::think_flee(NavAgent& agent, double now) {
     go_resting(agent, now);
     return;
   }
-  if (arrived(agent) && flat_distance(transform().position(), l.threat) < flee_distance) go_fleeing(agent);
+  // Arrived but still too near: run on (cornered, it tries again now and then, not every frame).
+  if (arrived(agent) && now >= l.next_retarget && flat_distance(transform().position(), l.threat) < flee_distance) {
+    l.next_retarget = now + 4.0 * kRetargetSeconds;
+    go_fleeing(agent);
+  }
 }
 
 void AnimalAI::think_chase(NavAgent& agent, double now) {
@@ -505,8 +509,8 @@ bool AnimalAI::ground_at(const glm::vec3& p, float& height) const {
     constexpr float kAbove = 3.0f;
     for (const RayHit& hit : physics->raycast_all(p + glm::vec3(0.0f, kAbove, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
                                                   2.0f * kAbove)) {
-      if (hit.object && hit.object->is_below(object())) continue;  // its own colliders
-      if (hit.rigid_body) continue;                                // other animals, loose things
+      // Its own colliders and those of other animals are not ground, nor are loose things.
+      if (hit.rigid_body || (hit.object && hit.object->get_in_parents<AnimalAI>())) continue;
       height = hit.point.y;
       return true;
     }

@@ -18,6 +18,9 @@ using animaltest::kFrame;
 
 float flat_distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
+// Long enough for a frightened animal to have settled again.
+double calm_seconds(const AnimalAI& a) { return a.alert_time + a.calm_after + 1.0; }
+
 bool calm(AnimalAI::Mood m) {
   return m == AnimalAI::Mood::kWander || m == AnimalAI::Mood::kGraze || m == AnimalAI::Mood::kRest;
 }
@@ -289,6 +292,13 @@ TEST_F(animalAi, HealthLowersToDeathAndTheBodyStops) {
   EXPECT_TRUE(deer.object().get<ClipPlayer>()->is_playing("Death"));
   EXPECT_LT(glm::distance(deer.transform().position(), fell), 1e-4f);
   EXPECT_EQ(AnimalAI::hear_shot(engine, fell), 1);  // the twin hears it, the body does not
+  run(calm_seconds(*twin.get<AnimalAI>()));
+  ASSERT_TRUE(calm(twin.get<AnimalAI>()->mood()));
+  // The same by message, as content can send it, naming the shooter.
+  Object& rifle = engine.create_object("Rifle");
+  rifle.transform().set_position(fell);
+  EXPECT_TRUE(twin.send_message("hear_shot", Value(&rifle)));
+  EXPECT_EQ(twin.get<AnimalAI>()->mood(), AnimalAI::Mood::kAlert);
   deer.lower_health(10.0f);
   EXPECT_TRUE(deer.dead());
 }
