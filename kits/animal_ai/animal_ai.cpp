@@ -136,7 +136,9 @@ void AnimalAI::on_start() {
   begin();
   if (dead()) return;
   // Start with a short rest so a herd does not set off in step.
-  set_mood(Mood::kRest, engine().clock().game_time() + engine().random().range(0.0f, rest_min));
+  Random& r = engine().random();
+  const bool graze = r.value() < graze_chance;
+  set_mood(graze ? Mood::kGraze : Mood::kRest, engine().clock().game_time() + r.range(0.0f, rest_min));
 }
 
 float AnimalAI::gait_switch_speed() const { return std::sqrt(life_->walk_pace * life_->run_pace); }
