@@ -157,6 +157,29 @@ TEST_F(animalAi, AttacksThePlayerTagOnlyWhenAggressive) {
   }
 }
 
+// A hunter's bite on a kit animal lowers its health and sends it off; the
+// message is for the player alone.
+TEST_F(animalAi, HunterWoundsItsPreyWithoutTheMessage) {
+  TriangleSoup ground;
+  navtest::add_ground(ground, 20.0f);
+  ASSERT_TRUE(nav.build_from(ground));
+  AnimalAI& deer = spawn({8, 0, 0});
+  deer.object().set_tag("Deer");
+  deer.aggression = 1;
+  deer.rest_min = deer.rest_max = 30.0f;  // grazing, unaware
+  DamageTaker& taker = deer.object().add<DamageTaker>();
+  AnimalAI& wolf = spawn({0, 0, 0}, "Wolf");
+  wolf.aggression = AnimalAI::kHuntsPrey;
+  wolf.prey_tag = "Deer";
+  wolf.attack_damage = 30.0f;
+  ASSERT_TRUE(run_until(4.0, [&] { return deer.current_health() < deer.starting_health; }));
+  EXPECT_FLOAT_EQ(deer.current_health(), 70.0f);
+  EXPECT_EQ(wolf.target(), &deer.object());
+  run(0.5);
+  EXPECT_EQ(deer.mood(), AnimalAI::Mood::kFlee);
+  EXPECT_TRUE(taker.hits.empty());
+}
+
 TEST_F(animalAi, ClipSpeedFollowsGroundSpeed) {
   TriangleSoup ground;
   navtest::add_ground(ground, 40.0f);
