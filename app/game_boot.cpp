@@ -5,6 +5,7 @@
 
 #include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/action_camera_classes.h"
+#include "kits/animal_ai/animal_ai_classes.h"
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
 #include "kits/tween/tweens.h"
@@ -54,6 +55,7 @@ void register_game_classes(ClassRegistry& registry) {
   register_audio_classes(registry);
   register_touch_input_classes(registry);
   register_action_camera_classes(registry);
+  register_animal_ai_classes(registry);
   register_ui_classes(registry);
   register_render_effects_classes(registry);
   register_render_classes(registry);
