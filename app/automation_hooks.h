@@ -1,11 +1,12 @@
-// The two places where later engine modules plug into the automation
-// runner: screen widgets (text, colour, fill, value, interactable, screen
-// rectangle, pointer press and release) and the player's view camera (for
-// `aim_at`). The runner only talks to these interfaces; with none given it
-// reports that there is no widget, or no view camera, as today's build has
-// neither.
+// The places where engine modules plug into the automation runner: screen
+// widgets (text, colour, fill, value, interactable, screen rectangle,
+// pointer press and release), the player's view camera (for `aim_at`) and
+// the window that runs and draws frames (scripts played in a window). The
+// runner only talks to these interfaces; with none given it reports that
+// there is no widget, no view camera, or nothing drawn.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -48,9 +49,23 @@ class ViewAimer {
   virtual std::string aim_at(Engine& engine, Object& target) = 0;
 };
 
+// Runs the game's frames for a script played in a window: on real time,
+// with the window's events, drawing and presenting each frame. Without one
+// the runner steps the engine itself on its fixed frame time and draws
+// nothing.
+class FrameDriver {
+ public:
+  virtual ~FrameDriver() = default;
+  // Runs and draws one frame; false (running none) once the window is closed.
+  virtual bool run_frame() = 0;
+  // Writes the last drawn frame as PNG; an error or "".
+  virtual std::string screenshot(const std::filesystem::path& png) = 0;
+};
+
 struct AutomationHooks {
   WidgetProbe* widgets = nullptr;
   ViewAimer* aimer = nullptr;
+  FrameDriver* frames = nullptr;
 };
 
 }  // namespace hs

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/state_dump.h"
+#include "app/state_keys.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 #include "state/progress.h"
@@ -36,18 +37,25 @@ RunOutcome AutomationRunner::run(const Script& script) {
   return {};
 }
 
-bool AutomationRunner::quit() const { return engine_.events().quit_requested(); }
+bool AutomationRunner::quit() const { return window_closed_ || engine_.events().quit_requested(); }
 
 bool AutomationRunner::frame() {
   if (quit()) return false;
+  if (hooks_.frames) {
+    window_closed_ = !hooks_.frames->run_frame();
+    return !window_closed_;
+  }
   input_.begin_frame();
   engine_.run_frame(dt_);
   return true;
 }
 
-uint64_t AutomationRunner::frames_for(double seconds) const {
+bool AutomationRunner::elapsed(double seconds, double start, uint64_t frames) const {
+  if (hooks_.frames) return engine_.clock().real_time() - start >= seconds;
+  // On a fixed frame time, whole frames that cover the span (a hair of
+  // slack for sums of dt).
   const double n = std::ceil(seconds / dt_ - 1e-9);
-  return n > 0.0 ? static_cast<uint64_t>(n) : 0;
+  return static_cast<double>(frames) >= n;
 }
 
 std::string AutomationRunner::run_step(const Step& s) {
@@ -56,12 +64,15 @@ std::string AutomationRunner::run_step(const Step& s) {
       for (int64_t i = 0; i < s.count && frame(); ++i) {
       }
       return {};
-    case StepKind::Seconds:
-      for (uint64_t i = 0, n = frames_for(s.seconds); i < n && frame(); ++i) {
+    case StepKind::Seconds: {
+      const double start = engine_.clock().real_time();
+      for (uint64_t i = 0; !elapsed(s.seconds, start, i) && frame(); ++i) {
       }
       return {};
+    }
     case StepKind::UntilScene:
     case StepKind::UntilActive:
+    case StepKind::UntilState:
       return wait_until(s);
     case StepKind::Click:
       return click(s);
@@ -98,10 +109,27 @@ std::string AutomationRunner::run_step(const Step& s) {
       return aim_at(s);
     case StepKind::SetStore:
       return set_store(s);
+    case StepKind::SetState:
+      return set_state(s);
+    case StepKind::LoadScene:
+      return load_scene(s);
+    case StepKind::Screenshot:
+      return screenshot(s);
     case StepKind::Dump:
       return dump(s);
   }
   return "unhandled step";
+}
+
+bool AutomationRunner::state_matches(const Step& s) const {
+  const nlohmann::ordered_json now = StateDump(engine_, paths_, hooks_.widgets).state();
+  for (auto& [key, want] : s.state) {
+    const auto& have = now.at(key);
+    if (want.is_bool() ? !have.is_boolean() || have.get<bool>() != want.as_bool()
+                       : !have.is_number() || have.get<double>() != want.as_double())
+      return false;
+  }
+  return true;
 }
 
 std::string AutomationRunner::wait_until(const Step& s) {
@@ -109,20 +137,36 @@ std::string AutomationRunner::wait_until(const Step& s) {
   std::string error;
   auto met = [&]() {
     if (scene) return engine_.active_scene().name() == s.text;
+    if (s.kind == StepKind::UntilState) return state_matches(s);
     Resolved r = paths_.resolve(s.text);
     if (!r.error.empty()) error = r.error;
     return r.object && r.object->shown();
   };
-  const std::string what = scene ? "scene " + in_quotes(s.text) : in_quotes(s.text) + " to exist and be shown";
-  const uint64_t limit = frames_for(s.seconds);
+  std::string what = scene ? "scene " + in_quotes(s.text) : in_quotes(s.text) + " to exist and be shown";
+  if (s.kind == StepKind::UntilState) {
+    nlohmann::ordered_json want = nlohmann::ordered_json::object();
+    for (auto& [key, v] : s.state)
+      want[key] = v.is_bool() ? nlohmann::ordered_json(v.as_bool())
+                  : v.is_int() ? nlohmann::ordered_json(v.as_int())
+                               : nlohmann::ordered_json(v.as_double());
+    what = "state " + want.dump();
+  }
+  const double start = engine_.clock().real_time();
   for (uint64_t i = 0;; ++i) {
     if (met()) return {};
     if (!error.empty()) return error;
-    if (i == limit) break;
-    if (!frame()) return "the game asked to quit while waiting for " + what;
+    if (elapsed(s.seconds, start, i)) break;
+    if (!frame())
+      return (window_closed_ ? "the window was closed" : "the game asked to quit") + std::string(" while waiting for ") + what;
   }
   std::string why = "timed out after " + seconds_text(s.seconds) + " waiting for " + what;
   if (scene) why += " (active scene: " + in_quotes(engine_.active_scene().name()) + ")";
+  if (s.kind == StepKind::UntilState) {
+    nlohmann::ordered_json have = nlohmann::ordered_json::object();
+    const nlohmann::ordered_json now = StateDump(engine_, paths_, hooks_.widgets).state();
+    for (auto& [key, v] : s.state) have[key] = now.at(key);
+    why += " (now " + have.dump() + ")";
+  }
   return why;
 }
 
@@ -170,11 +214,40 @@ std::string AutomationRunner::set_store(const Step& s) {
   return {};
 }
 
+std::string AutomationRunner::set_state(const Step& s) {
+  for (auto& [key, v] : s.state) {
+    const StateKey* k = find_state_key(key);
+    if (!k) return "unknown state key " + in_quotes(key);  // the script check keeps this out
+    k->set(engine_, k->kind == StateKey::Kind::Bool ? nlohmann::json(v.as_bool()) : nlohmann::json(v.as_int()));
+  }
+  return {};
+}
+
+std::string AutomationRunner::load_scene(const Step& s) {
+  const SceneTable& table = engine_.scene_table();
+  const SceneEntry* e = s.by_index ? table.by_index(static_cast<int>(s.count)) : table.by_name(s.text);
+  if (!e) {
+    std::string names;
+    for (const SceneEntry& x : table.entries())
+      names += (names.empty() ? "" : ", ") + std::to_string(x.build_index) + " " + in_quotes(x.name);
+    return "the scene table has no scene " + (s.by_index ? std::to_string(s.count) : in_quotes(s.text)) +
+           " (it has " + names + ")";
+  }
+  if (quit()) return "the game asked to quit before the scene load";
+  engine_.load_scene(e->build_index);
+  return {};
+}
+
+std::string AutomationRunner::screenshot(const Step& s) {
+  if (!hooks_.frames) return "a headless run draws nothing; play the script in a window (--script without --headless)";
+  return hooks_.frames->screenshot(s.text);
+}
+
 std::string AutomationRunner::dump(const Step& s) {
   StateDump d(engine_, paths_, hooks_.widgets);
   nlohmann::ordered_json line;
   std::string error;
-  if (!d.build(s.text, s.watch, line, error)) return error;
+  if (!d.build(s.text, s.watch, s.fields, line, error)) return error;
   out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n' << std::flush;
   return {};
 }

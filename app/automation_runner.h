@@ -1,6 +1,7 @@
 // The automation runner: plays a checked script against a booted game on a
-// fixed real frame time, feeding scripted input into the input state and
-// writing one JSON line per dump step to its output (and nothing else).
+// fixed real frame time (or, given a frame driver, in a window on real
+// time), feeding scripted input into the input state and writing one JSON
+// line per dump step to its output (and nothing else).
 //
 // Once the game asks to quit, no further frame runs: waiting steps end at
 // once, until_* steps fail unless already satisfied, click fails (it needs
@@ -40,12 +41,18 @@ class AutomationRunner {
   std::string call(const Step& s);
   std::string aim_at(const Step& s);
   std::string set_store(const Step& s);
+  std::string set_state(const Step& s);
+  std::string load_scene(const Step& s);
+  std::string screenshot(const Step& s);
   std::string dump(const Step& s);
-  // Runs one frame; false (running none) once the game has asked to quit.
+  // Runs one frame; false (running none) once the game has asked to quit
+  // or its window is closed.
   bool frame();
-  // Frames that cover `seconds` of real time (a hair of slack for sums of dt).
-  uint64_t frames_for(double seconds) const;
+  // Whether `seconds` of real time have passed since `start` (the real time
+  // then) or, on a fixed frame time, since `frames` frames ago.
+  bool elapsed(double seconds, double start, uint64_t frames) const;
   bool quit() const;
+  bool state_matches(const Step& s) const;
 
   Engine& engine_;
   InputState& input_;
@@ -53,6 +60,7 @@ class AutomationRunner {
   std::ostream& out_;
   AutomationHooks hooks_;
   PathResolver paths_;
+  bool window_closed_ = false;
 };
 
 }  // namespace hs

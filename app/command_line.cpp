@@ -40,17 +40,19 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
         flag = arg.substr(0, eq);
         inline_value = arg.substr(eq + 1);
       }
-    } else {
+    } else if (arg != "-h") {
       return fail("unexpected argument '" + std::string(arg) + "'");
     }
+    if (arg == "-h") flag = "--help";
     const bool takes_value = flag == "--script" || flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
-                             flag == "--screenshot" || flag == "--frames";
-    const bool is_switch = flag == "--help" || flag == "--headless";
+                             flag == "--screenshot" || flag == "--frames" || flag == "--frame-log";
+    const bool is_switch = flag == "--help" || flag == "--headless" || flag == "--version";
     if (!takes_value && !is_switch) return fail("unknown option '" + std::string(flag) + "'");
     if (!seen.insert(std::string(flag)).second) return fail(std::string(flag) + " given more than once");
     if (is_switch) {
       if (inline_value) return fail(std::string(flag) + " takes no value");
       if (flag == "--help") o.help = true;
+      else if (flag == "--version") o.version = true;
       else o.headless = true;
       continue;
     }
@@ -68,11 +70,16 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
       if (!parse_u64(value, o.seed))
         return fail("--seed needs a whole number from 0 to 18446744073709551615, not '" + std::string(value) + "'");
     } else if (flag == "--dt") {
-      if (!parse_seconds(value, o.dt) || !std::isfinite(o.dt) || o.dt <= 0.0)
-        return fail("--dt needs a number of seconds above 0, not '" + std::string(value) + "'");
+      if (!parse_seconds(value, o.dt) || !std::isfinite(o.dt) || o.dt < CommandLine::kMinDt ||
+          o.dt > CommandLine::kMaxDt)
+        return fail("--dt needs a number of seconds from 0.001 to 0.333 (a third of a second), not '" +
+                    std::string(value) + "'");
     } else if (flag == "--screenshot") {
       if (value.empty()) return fail("--screenshot needs a file name");
       o.screenshot = std::filesystem::path(value);
+    } else if (flag == "--frame-log") {
+      if (value.empty()) return fail("--frame-log needs a file name");
+      o.frame_log = std::filesystem::path(value);
     } else if (flag == "--frames") {
       uint64_t n = 0;
       if (!parse_u64(value, n) || n == 0 || n > 1000000)
@@ -84,11 +91,13 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
     }
   }
 
-  if (o.help) return r;
-  if (o.script && !o.headless) return fail("--script needs --headless (scripts run only headless)");
+  if (o.help || o.version) return r;
   if (o.headless && !o.script) return fail("--headless needs --script FILE (or --script - for standard input)");
-  if (seen.contains("--dt") && !o.headless) return fail("--dt applies to --headless runs only");
+  if (seen.contains("--dt") && !o.headless) return fail("--dt applies to --headless runs only (a window runs on real time)");
   if (o.screenshot && o.headless) return fail("--screenshot needs a window (headless runs draw nothing)");
+  if (o.frame_log && o.headless) return fail("--frame-log needs a window (headless runs draw no frames)");
+  if (o.screenshot && o.script)
+    return fail("--screenshot goes without --script (a script takes its own screenshots with its screenshot step)");
   if (seen.contains("--frames") && !o.screenshot) return fail("--frames goes with --screenshot FILE");
   return r;
 }
@@ -100,40 +109,50 @@ CommandLineResult parse_command_line(int argc, char** argv) {
 }
 
 std::string usage_text() {
-  return R"(usage: huntscope [--seed N] [--data-dir DIR] [--screenshot FILE [--frames N]]
+  return R"(usage: huntscope [--seed N] [--data-dir DIR] [--screenshot FILE [--frames N]] [--frame-log FILE]
        huntscope --headless --script FILE|- [--seed N] [--dt SECONDS] [--data-dir DIR]
-       huntscope --help
+       huntscope --script FILE|- [--seed N] [--data-dir DIR] [--frame-log FILE]
+       huntscope --help | -h | --version
 
 huntscope: a first-person sniper hunting game.
 
 Without --headless the game opens a window and runs on real time until the
-window is closed or the game quits.
+window is closed or the game quits. With --script and no --headless it
+plays the script in the window on real time and exits when the script ends.
 
   --headless        run with no window and no audio, on a fixed frame time,
                     playing the script given with --script
-  --script FILE|-   the automation script (JSON); - reads standard input;
-                    needs --headless
+  --script FILE|-   the automation script (JSON); - reads standard input
   --seed N          seed of the game's random numbers (default 1)
-  --dt SECONDS      real time of one headless frame (default 1/60)
-  --data-dir DIR    folder of the progress store, created when absent
-                    (default $XDG_DATA_HOME/huntscope, else
-                    ~/.local/share/huntscope)
+  --dt SECONDS      real time of one headless frame, from 0.001 to 0.333
+                    (default 1/60); game time never advances by more than
+                    a third of a second a frame
+  --data-dir DIR    folder of the progress store and the window settings,
+                    created when absent (default $XDG_DATA_HOME/huntscope,
+                    else ~/.local/share/huntscope)
   --screenshot FILE in a window: draw the first N frames from launch (see
                     --frames), write the last one to FILE as PNG and exit
   --frames N        frames drawn before --screenshot's picture (default 1)
-  --help            print this text and exit
+  --frame-log FILE  in a window: write one JSON line per frame drawn (frame,
+                    scene, dt_ms, update_ms, render_ms, loading)
+  --version         print the version and exit
+  --help, -h        print this text and exit
 
-In a window, F12 writes a screenshot into the data folder and F11 switches
-full screen.
+In a window, F12 writes a screenshot into the data folder, F11 switches
+full screen, and Escape is the back key of the screens that bind one. The
+window's size, place and full-screen state are kept in window.json in the
+data folder.
 
-A headless run prints only the lines of the script's dump steps on standard
+A script run prints only the lines of the script's dump steps on standard
 output, one JSON object a line; logs and errors go to standard error. The
-same script, seed and data folder give the same output.
+same script, seed and data folder give the same output headless. In a
+window frames follow the machine's speed, so seconds and until_* steps are
+the portable ones.
 
-When the game asks to quit during a headless run, the step that caused it
+When the game asks to quit during a script, the step that caused it
 finishes and no further frame runs: frames and seconds steps end at once,
-until_scene and until_active fail unless what they wait for already holds,
-click fails, and every other step (dump included) still runs.
+until_* steps fail unless what they wait for already holds, click fails,
+and every other step (dump included) still runs.
 
 Exit status:
   0  every step ran (in a window: the window was closed or the game quit)
@@ -146,5 +165,7 @@ Environment:
   HUNTSCOPE_CONTENT  the content folder (default: the source tree's content/)
 )";
 }
+
+std::string version_text() { return std::string("huntscope ") + HS_VERSION + "\n"; }
 
 }  // namespace hs

@@ -13,9 +13,17 @@
 namespace hs {
 
 struct CommandLine {
+  // The range --dt accepts: above a third of a second the engine would cap
+  // each frame's game time anyway, and below a millisecond a script's
+  // seconds would take millions of frames.
+  static constexpr double kMinDt = 0.001;
+  static constexpr double kMaxDt = 1.0 / 3.0;
+
   bool help = false;
+  bool version = false;
   bool headless = false;
-  std::optional<std::string> script;  // a file, or "-" for standard input
+  // A file, or "-" for standard input. Headless, or played in a window.
+  std::optional<std::string> script;
   uint64_t seed = 1;
   double dt = 1.0 / 60.0;             // real seconds of one headless frame
   std::optional<std::filesystem::path> data_dir;
@@ -23,6 +31,8 @@ struct CommandLine {
   // one to this PNG and exit.
   std::optional<std::filesystem::path> screenshot;
   int frames = 1;
+  // Window runs: one JSON line per frame drawn.
+  std::optional<std::filesystem::path> frame_log;
 };
 
 struct CommandLineResult {
@@ -35,5 +45,7 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args);
 CommandLineResult parse_command_line(int argc, char** argv);
 
 std::string usage_text();
+// "huntscope 0.1.0".
+std::string version_text();
 
 }  // namespace hs

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "kits/action_camera/action_camera_classes.h"
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
 #include "kits/tween/tweens.h"
@@ -10,6 +11,7 @@
 #include "platform/audio/audio_classes.h"
 #include "platform/audio/sound_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
 #include "platform/input/input_state.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_classes.h"
@@ -21,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/store/progress_store.h"
 #include "platform/ui/ui_classes.h"
+#include "platform/web/web_pages.h"
 #include "state/progress.h"
 #include "state/register_state_classes.h"
 
@@ -42,16 +45,17 @@ fs::path content_dir() {
   return fs::path(HS_CONTENT_DIR);
 }
 
-void register_game_classes() {
-  register_state_classes();
-  register_animation_classes();
-  register_audio_classes();
-  register_touch_input_classes();
-  register_ui_classes();
-  register_render_effects_classes();
-  register_render_classes();
-  register_physics_classes();
-  register_navigation_classes();
+void register_game_classes(ClassRegistry& registry) {
+  register_state_classes(registry);
+  register_animation_classes(registry);
+  register_audio_classes(registry);
+  register_touch_input_classes(registry);
+  register_action_camera_classes(registry);
+  register_ui_classes(registry);
+  register_render_effects_classes(registry);
+  register_render_classes(registry);
+  register_physics_classes(registry);
+  register_navigation_classes(registry);
 }
 
 namespace {
@@ -86,13 +90,13 @@ BootResult boot_game(const BootSettings& settings) {
     fs::create_directories(data, ec);
   }
 
-  register_game_classes();
-
   BootResult r;
   Game& g = r.game;
   g.data_dir = data;
   g.engine = std::make_unique<Engine>(EngineConfig{content, settings.seed});
   Engine& engine = *g.engine;
+  // Before any scene is read: scene files name these classes.
+  register_game_classes(engine.classes());
 
   // First: it empties the frame's draw lists before anything fills them.
   engine.add_service(std::make_unique<FrameDrawData>());
@@ -115,8 +119,17 @@ BootResult boot_game(const BootSettings& settings) {
   // colliders that joined the physics world while the scene was created.
   engine.add_service(std::make_unique<PhysicsWorld>(engine));
   engine.add_service(std::make_unique<Navigation>(engine, data));
+  // Headless runs record the pages a menu opens and open none.
+  engine.add_service(std::make_unique<WebPages>(
+      engine, settings.headless ? WebPages::Opening::kRecordOnly : WebPages::Opening::kBrowser));
 
   if (std::string err = engine.scene_table().load(table); !err.empty()) return failure(err, 1);
+  // Every scene of the table (and each template it names) is checked now,
+  // without being built: a broken later scene would otherwise strand the
+  // player on the screen before it.
+  for (const SceneEntry& e : engine.scene_table().entries())
+    if (std::string err = SceneFileLoader::check(engine, content / e.file); !err.empty())
+      return failure("scene " + std::to_string(e.build_index) + " \"" + e.name + "\" is broken: " + err, 1);
   if (std::string err = engine.open_scene_now(0); !err.empty()) return failure(err, 1);
   return r;
 }

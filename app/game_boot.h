@@ -13,6 +13,7 @@
 
 namespace hs {
 
+class ClassRegistry;
 class Engine;
 class InputState;
 
@@ -53,6 +54,6 @@ BootResult boot_game(const BootSettings& settings);
 // Makes every component class of the game and its engine known to the
 // scene loader (by name, for scene files). Boot does it; so do tests that
 // load the shipped content into an engine of their own.
-void register_game_classes();
+void register_game_classes(ClassRegistry& registry);
 
 }  // namespace hs

@@ -1,10 +1,8 @@
 // huntscope: reads the command line, boots the game, then runs it in a
 // window or plays a script headless.
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "app/automation_runner.h"
 #include "app/command_line.h"
@@ -14,23 +12,11 @@
 #include "app/widget_probe.h"
 #include "app/windowed_mode.h"
 #include "platform/render/window.h"
+#include "platform/store/progress_store.h"
 
 namespace {
 
 void fail_line(const std::string& message) { std::fprintf(stderr, "huntscope: %s\n", message.c_str()); }
-
-bool read_script(const std::string& name, std::string& text) {
-  if (name == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
 
 }  // namespace
 
@@ -45,14 +31,18 @@ int main(int argc, char** argv) {
     std::fputs(hs::usage_text().c_str(), stdout);
     return 0;
   }
+  if (opt.version) {
+    std::fputs(hs::version_text().c_str(), stdout);
+    return 0;
+  }
 
   // The script is read and checked before the game starts, so a bad one
   // costs no load and leaves no half-run behind.
   hs::Script script;
-  if (opt.headless) {
+  if (opt.script) {
     std::string text;
-    if (!read_script(*opt.script, text)) {
-      fail_line("cannot read the script " + (*opt.script == "-" ? std::string("from standard input") : *opt.script));
+    if (std::string e = hs::read_script(*opt.script, text); !e.empty()) {
+      fail_line(e);
       return 2;
     }
     hs::ScriptResult parsed = hs::parse_script(text);
@@ -64,7 +54,8 @@ int main(int argc, char** argv) {
   }
 
   hs::Window window;
-  const hs::WindowRun window_run{opt.screenshot, opt.frames};
+  hs::WindowRun window_run{opt.screenshot, opt.frames, opt.frame_log, opt.script.has_value(),
+                           opt.data_dir.value_or(hs::default_data_dir())};
   if (!opt.headless && !hs::open_game_window(window, window_run)) return 1;
 
   hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt});
@@ -72,12 +63,18 @@ int main(int argc, char** argv) {
     fail_line(boot.error);
     return boot.exit_code;
   }
-  if (!opt.headless) return hs::run_windowed(boot.game, window, window_run);
+  window_run.data_dir = boot.game.data_dir;
+  if (!opt.headless && !opt.script) return hs::run_windowed(boot.game, window, window_run);
 
-  hs::ScreenWidgetProbe widgets(*boot.game.engine);
-  hs::CameraAimer aimer;
-  hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, &aimer});
-  const hs::RunOutcome outcome = runner.run(script);
+  hs::RunOutcome outcome;
+  if (opt.headless) {
+    hs::ScreenWidgetProbe widgets(*boot.game.engine);
+    hs::CameraAimer aimer;
+    hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, &aimer});
+    outcome = runner.run(script);
+  } else {
+    outcome = hs::play_script_windowed(boot.game, window, window_run, script, std::cout);
+  }
   if (outcome.exit_code != 0) fail_line(outcome.message);
   return outcome.exit_code;
 }

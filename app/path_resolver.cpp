@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/core/engine.h"
+#include "platform/ui/rich_text.h"
 
 namespace hs {
 
@@ -27,6 +28,24 @@ Object* below(Object* o, std::string_view rest) {
   return o->find_path(rest);
 }
 
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 void visit(Object& o, const auto& f) {
   if (o.destroy_pending()) return;
   f(o);
@@ -34,6 +53,12 @@ void visit(Object& o, const auto& f) {
 }
 
 }  // namespace
+
+std::string readable_text(std::string_view written) {
+  std::string out;
+  for (const StyledChar& c : parse_rich_text(written, 1.0f, glm::vec4(1.0f))) append_utf8(out, c.code);
+  return out;
+}
 
 std::vector<Object*> PathResolver::roots() const {
   std::vector<Object*> out;
@@ -59,27 +84,23 @@ Object* PathResolver::resolve_plain(std::string_view path) const {
 
 bool PathResolver::has_label(const Object& o, std::string_view label) const {
   auto t = widgets_->text(o);
-  return t && equal_ignoring_case(*t, label);
+  return t && equal_ignoring_case(readable_text(*t), label);
 }
 
 Resolved PathResolver::resolve_text(std::string_view label) const {
+  // The widgets whose own text reads the label; each stands for its button
+  // when it is a button's label. Other parents (panels, the canvas) are
+  // never meant: a click there would land wherever their middle is.
   std::vector<Object*> matches;
   if (widgets_) {
     for (Object* r : roots())
       visit(*r, [&](Object& o) {
-        if (!o.shown() || !widgets_->is_widget(o)) return;
-        bool match = has_label(o, label);
-        for (size_t i = 0; !match && i < o.child_count(); ++i) {
-          const Object& ch = *o.child(i);
-          match = ch.shown() && !ch.destroy_pending() && widgets_->is_widget(ch) && has_label(ch, label);
-        }
-        if (match) matches.push_back(&o);
+        if (!o.shown() || !widgets_->is_widget(o) || !has_label(o, label)) return;
+        Object* target = &o;
+        if (Object* p = o.parent(); p && widgets_->is_widget(*p) && widgets_->interactable(*p)) target = p;
+        if (std::find(matches.begin(), matches.end(), target) == matches.end()) matches.push_back(target);
       });
   }
-  // A button and its own text both carry the label: the button is meant.
-  std::erase_if(matches, [&](Object* m) {
-    return m->parent() && std::find(matches.begin(), matches.end(), m->parent()) != matches.end();
-  });
   if (matches.size() <= 1) return {matches.empty() ? nullptr : matches.front(), {}};
   std::string list;
   for (Object* m : matches) list += (list.empty() ? "" : ", ") + path_of(*m);

@@ -4,7 +4,10 @@
 // first shown object tagged T), "type:TYPE" (the object of the first
 // component of that class), both optionally followed by "/child/...", and
 // "text:LABEL" (the shown widget whose text, or a child's text, is LABEL,
-// ignoring case), which needs the widget probe.
+// ignoring case), which needs the widget probe. A label matches the text a
+// player reads, rich-text tags stripped; a label inside a button names the
+// button, any other text names itself, so a label never names the panel or
+// canvas around it.
 #pragma once
 
 #include <string>
@@ -17,6 +20,9 @@ namespace hs {
 
 class Engine;
 class Object;
+
+// The text as a player reads it: rich-text tags taken out.
+std::string readable_text(std::string_view written);
 
 struct Resolved {
   Object* object = nullptr;

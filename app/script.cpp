@@ -1,6 +1,8 @@
 #include "app/script.h"
 
 #include <cmath>
+#include <filesystem>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -8,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/key_names.h"
+#include "app/state_keys.h"
+#include "kits/touch_input/virtual_input.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 
@@ -40,7 +45,11 @@ const std::vector<StepForm>& step_forms() {
       {"axis", StepKind::Axis, {}},
       {"aim_at", StepKind::AimAt, {}},
       {"set_store", StepKind::SetStore, {}},
-      {"dump", StepKind::Dump, {"watch"}},
+      {"set_state", StepKind::SetState, {}},
+      {"load_scene", StepKind::LoadScene, {}},
+      {"until_state", StepKind::UntilState, {"timeout"}},
+      {"dump", StepKind::Dump, {"watch", "fields"}},
+      {"screenshot", StepKind::Screenshot, {}},
   };
   return forms;
 }
@@ -77,6 +86,23 @@ std::optional<int64_t> as_int64(const Json& j) {
 
 bool fits_int32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// The touch-input kit's axes; a script holding any other name would hold
+// nothing the game reads.
+constexpr std::string_view kAxes[] = {VirtualInput::kMouseX, VirtualInput::kMouseY, VirtualInput::kScrollWheel,
+                                      VirtualInput::kHorizontal, VirtualInput::kVertical};
+
+bool known_axis(std::string_view name) {
+  for (std::string_view a : kAxes)
+    if (a == name) return true;
+  return false;
+}
+
+std::string axis_list() {
+  std::string out;
+  for (std::string_view a : kAxes) out += (out.empty() ? "\"" : ", \"") + std::string(a) + "\"";
+  return out;
 }
 
 // Reads one step; returns an error without the "step N" prefix, or "".
@@ -148,11 +174,30 @@ class StepReader {
     return {};
   }
 
+  // "fields": [["PATH", "TYPE", "FIELD"], ...]
+  std::string read_fields() {
+    if (!j_.contains("fields")) return {};
+    const Json& f = j_.at("fields");
+    if (!f.is_array()) return "\"fields\" expects an array of [PATH, TYPE, FIELD], found " + type_name(f);
+    for (size_t i = 0; i < f.size(); ++i) {
+      const Json& e = f[i];
+      const std::string at = "\"fields\" entry " + std::to_string(i);
+      if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_string() || !e[2].is_string())
+        return at + " expects [PATH, TYPE, FIELD] (three strings)";
+      FieldQuery q{e[0].get<std::string>(), e[1].get<std::string>(), e[2].get<std::string>()};
+      if (std::string err = check_path_form(q.path); !err.empty()) return at + ": " + err;
+      if (q.component.empty() || q.field.empty()) return at + ": empty component or field name";
+      out_.fields.push_back(std::move(q));
+    }
+    return {};
+  }
+
   std::string read_body(const Json& v) {
     switch (out_.kind) {
       case StepKind::Frames: {
         auto n = as_int64(v);
-        if (!n || *n < 0) return wrong(v, "a whole number of frames from 0");
+        if (!n) return wrong(v, "a whole number of frames from 0");
+        if (*n < 0) return "\"frames\" expects a whole number of frames from 0, found " + std::to_string(*n);
         out_.count = *n;
         return {};
       }
@@ -215,6 +260,8 @@ class StepReader {
       case StepKind::Axis:
         if (!v.is_object() || v.empty()) return wrong(v, "an object of axis names and values");
         for (auto& [name, value] : v.items()) {
+          if (!known_axis(name))
+            return "unknown axis \"" + name + "\" (the axes are " + axis_list() + ")";
           if (!value.is_number()) return "axis \"" + name + "\" expects a number, found " + type_name(value);
           out_.axes.emplace_back(name, value.get<float>());
         }
@@ -228,9 +275,36 @@ class StepReader {
           out_.store.emplace_back(name, static_cast<int32_t>(*n));
         }
         return {};
+      case StepKind::SetState:
+      case StepKind::UntilState:
+        if (!v.is_object() || v.empty()) return wrong(v, "an object of state keys and values");
+        for (auto& [name, value] : v.items()) {
+          if (std::string err = check_state_value(name, value, out_.kind == StepKind::UntilState); !err.empty())
+            return err;
+          if (value.is_boolean()) out_.state.emplace_back(name, Value(value.get<bool>()));
+          else if (auto i = as_int64(value)) out_.state.emplace_back(name, Value(static_cast<int>(*i)));
+          else out_.state.emplace_back(name, Value(value.get<double>()));
+        }
+        return out_.kind == StepKind::UntilState ? read_timeout() : std::string();
+      case StepKind::LoadScene:
+        if (v.is_string() && !v.get<std::string>().empty()) {
+          out_.text = v.get<std::string>();
+          return {};
+        }
+        if (auto i = as_int64(v); i && *i >= 0 && fits_int32(*i)) {
+          out_.count = *i;
+          out_.by_index = true;
+          return {};
+        }
+        return wrong(v, "a scene name or a build index from 0");
+      case StepKind::Screenshot:
+        if (!v.is_string() || v.get<std::string>().empty()) return wrong(v, "a file name for the PNG");
+        out_.text = v.get<std::string>();
+        return {};
       case StepKind::Dump:
         if (!v.is_string()) return wrong(v, "a label string");
         out_.text = v.get<std::string>();
+        if (std::string err = read_fields(); !err.empty()) return err;
         if (j_.contains("watch")) {
           const Json& w = j_.at("watch");
           if (!w.is_array()) return "\"watch\" expects an array of paths, found " + type_name(w);
@@ -264,13 +338,24 @@ std::string check_path_form(std::string_view path) {
   return {};
 }
 
+std::string read_script(const std::string& name, std::string& text) {
+  if (name != "-") {
+    std::error_code ec;
+    const auto kind = std::filesystem::status(name, ec).type();
+    if (kind == std::filesystem::file_type::not_found) return "cannot read the script " + name + ": no such file";
+    if (kind == std::filesystem::file_type::directory)
+      return "cannot read the script " + name + ": it is a folder; --script takes a JSON file (or - for standard input)";
+  }
+  const std::string e = name == "-" ? read_text(std::cin, text) : read_text_file(name, text);
+  if (e.empty()) return {};
+  return name == "-" ? "the script on standard input " + e : "the script " + name + " " + e;
+}
+
 ScriptResult parse_script(std::string_view text) {
   ScriptResult r;
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    r.error = std::string("script is not valid JSON: ") + e.what();
+  if (std::string e = parse_json(text, doc, {.refuse_duplicate_keys = true}); !e.empty()) {
+    r.error = "script is not valid JSON: " + e;
     return r;
   }
   if (!doc.is_object()) {

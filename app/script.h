@@ -35,15 +35,27 @@ enum class StepKind {
   Axis,
   AimAt,
   SetStore,
+  SetState,
+  LoadScene,
+  UntilState,
   Dump,
+  Screenshot,
+};
+
+// One entry of a dump's "fields": a registered field of a component.
+struct FieldQuery {
+  std::string path;
+  std::string component;
+  std::string field;
 };
 
 struct Step {
   StepKind kind = StepKind::Frames;
   std::string key;          // the step's key as written, for messages
-  int64_t count = 0;        // frames; wheel steps
+  int64_t count = 0;        // frames; wheel steps; load_scene by index
   double seconds = 0.0;     // seconds; the timeout of until_*
-  std::string text;         // scene name, path, key name or dump label
+  std::string text;         // scene name, path, key name, dump label or file
+  bool by_index = false;    // load_scene names a build index
   std::string component;    // call
   std::string method;       // call
   Value arg;                // call
@@ -52,6 +64,9 @@ struct Step {
   std::vector<std::pair<std::string, float>> axes;
   std::vector<std::pair<std::string, int32_t>> store;
   std::vector<std::string> watch;
+  std::vector<FieldQuery> fields;
+  // set_state, until_state: keys of the dump's "state" and their values.
+  std::vector<std::pair<std::string, Value>> state;
 };
 
 struct Script {
@@ -64,6 +79,10 @@ struct ScriptResult {
 };
 
 ScriptResult parse_script(std::string_view text);
+
+// Reads a script file, or standard input for "-", of at most 64 MB.
+// Returns "" or the one-line error to print.
+std::string read_script(const std::string& name, std::string& text);
 
 // A path's form is checked with the script: not empty, and a "tag:",
 // "type:" or "text:" prefix followed by something. Returns an error or "".

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "state/game_state.h"
+#include "app/state_keys.h"
+#include "platform/core/class_registry.h"
 #include "state/progress.h"
 
 namespace hs {
@@ -44,27 +45,42 @@ OJson event_json(const GameEvent& e) {
 }  // namespace
 
 OJson StateDump::state() const {
-  namespace st = statics;
   OJson s = OJson::object();
-  s["GlobalScripts.CurrLevelIndex"] = GlobalScripts::CurrLevelIndex;
-  s["GlobalScripts.GameStarted"] = GlobalScripts::GameStarted;
-  s["GlobalScripts.timeOver"] = GlobalScripts::timeOver;
-  s["Game_Controller_MQ.Forest"] = st::Game_Controller_MQ::Forest;
-  s["Game_Controller_MQ.Desert"] = st::Game_Controller_MQ::Desert;
-  s["Game_Controller_MQ.Snow"] = st::Game_Controller_MQ::Snow;
-  s["Guns_Selection_MQ.g_no"] = st::Guns_Selection_MQ::g_no;
-  s["DamageManager.KilledAnimal"] = st::DamageManager::KilledAnimal;
-  s["bulletRayHit.brain_s"] = st::bulletRayHit::brain_s;
-  s["bulletRayHit.Heart_s"] = st::bulletRayHit::Heart_s;
-  s["bulletRayHit.lung_s"] = st::bulletRayHit::lung_s;
-  s["bulletRayHit.Bullet_hitted"] = st::bulletRayHit::Bullet_hitted;
-  s["follow.followChk"] = st::follow::followChk;
-  s["Gun.camDetachChk"] = st::Gun::camDetachChk;
-  s["SettingPanel_MQ.issound"] = st::SettingPanel_MQ::issound;
-  s["SettingPanel_MQ.ismusic"] = st::SettingPanel_MQ::ismusic;
-  s["audio_paused"] = engine_.audio_paused();
-  s["quality_level"] = engine_.quality_level();
+  for (const StateKey& k : state_keys()) s[std::string(k.name)] = k.get(engine_);
   return s;
+}
+
+bool StateDump::field_entry(const FieldQuery& q, OJson& entry, std::string& error) const {
+  const std::string where = "fields [\"" + q.path + "\", \"" + q.component + "\", \"" + q.field + "\"]: ";
+  Resolved r = paths_.resolve(q.path);
+  if (!r.error.empty()) {
+    error = where + r.error;
+    return false;
+  }
+  if (!r.object) {
+    error = where + "no object at \"" + q.path + "\"";
+    return false;
+  }
+  const Component* c = r.object->get(q.component);
+  if (!c) {
+    error = where + "object \"" + q.path + "\" has no component " + q.component;
+    return false;
+  }
+  const FieldInfo* f = c->class_info().field(q.field);
+  if (!f) {
+    error = where + "class " + q.component + " registers no field \"" + q.field + "\"";
+    return false;
+  }
+  if (!f->show) {
+    error = where + "the field's type cannot be shown in a dump";
+    return false;
+  }
+  entry = OJson::object();
+  entry["path"] = q.path;
+  entry["component"] = q.component;
+  entry["field"] = q.field;
+  entry["value"] = OJson::parse(f->show(*c));
+  return true;
 }
 
 OJson StateDump::watch_entry(const Object* o) const {
@@ -84,8 +100,15 @@ OJson StateDump::watch_entry(const Object* o) const {
   return w;
 }
 
-bool StateDump::build(const std::string& label, const std::vector<std::string>& watch, OJson& line,
-                      std::string& error) {
+bool StateDump::build(const std::string& label, const std::vector<std::string>& watch,
+                      const std::vector<FieldQuery>& fields, OJson& line, std::string& error) {
+  OJson field_list = OJson::array();
+  for (const FieldQuery& q : fields) {
+    OJson entry;
+    if (!field_entry(q, entry, error)) return false;
+    field_list.push_back(std::move(entry));
+  }
+
   OJson watched = OJson::object();
   for (const std::string& path : watch) {
     Resolved r = paths_.resolve(path);
@@ -114,6 +137,7 @@ bool StateDump::build(const std::string& label, const std::vector<std::string>& 
   for (const GameEvent& e : engine_.events().drain()) events.push_back(event_json(e));
   line["events"] = std::move(events);
   line["watch"] = std::move(watched);
+  if (!fields.empty()) line["fields"] = std::move(field_list);
   return true;
 }
 

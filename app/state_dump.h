@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/path_resolver.h"
+#include "app/script.h"
 
 namespace hs {
 
@@ -22,15 +23,18 @@ class StateDump {
       : engine_(engine), paths_(paths), widgets_(widgets) {}
 
   // Builds the line and drains the engine's events into it. Returns false
-  // (and sets error, draining nothing) when a watched path is ambiguous.
-  bool build(const std::string& label, const std::vector<std::string>& watch, nlohmann::ordered_json& line,
-             std::string& error);
+  // (and sets error, draining nothing) when a watched path is ambiguous or
+  // a field asked for cannot be read.
+  bool build(const std::string& label, const std::vector<std::string>& watch, const std::vector<FieldQuery>& fields,
+             nlohmann::ordered_json& line, std::string& error);
 
   // The "state" object alone: every key, always present.
   nlohmann::ordered_json state() const;
 
  private:
   nlohmann::ordered_json watch_entry(const Object* o) const;
+  // One entry of "fields", or false with the reason.
+  bool field_entry(const FieldQuery& q, nlohmann::ordered_json& entry, std::string& error) const;
 
   Engine& engine_;
   const PathResolver& paths_;

@@ -3,12 +3,19 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <system_error>
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
+#include "app/automation_runner.h"
 #include "app/game_boot.h"
+#include "app/view_aimer.h"
+#include "app/widget_probe.h"
+#include "app/window_icon.h"
+#include "app/window_settings.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/input/sdl_input.h"
@@ -40,94 +47,193 @@ bool is_key(const SDL_Event& e, SDL_Keycode k) {
   return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == k;
 }
 
+// Milliseconds rounded to the microsecond, enough for a frame log.
+double ms(double seconds) { return std::round(seconds * 1e6) / 1e3; }
+
+// A player's own window, as against a screenshot or script run.
+bool remembers(const WindowRun& run) { return !run.screenshot && !run.scripted; }
+
+// One frame at a time in the window: events, the engine's frame, drawing,
+// the frame log. Both the plain window run and a script played in the
+// window go through it.
+class WindowFrames : public FrameDriver {
+ public:
+  WindowFrames(Game& game, Window& window, Renderer& renderer, std::ofstream* log)
+      : game_(game), window_(window), renderer_(renderer), log_(log), ticks_(SDL_GetPerformanceFrequency()),
+        last_(SDL_GetPerformanceCounter()) {}
+
+  bool run_frame() override {
+    Engine& engine = *game_.engine;
+    InputState& input = *game_.input;
+    bool want_shot = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (is_key(e, SDLK_F11)) window_.toggle_fullscreen();
+      if (is_key(e, SDLK_F12)) want_shot = true;
+      if (!feed_sdl_event(input, e)) closed_ = true;
+    }
+    if (closed_) return false;
+
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double dt = seconds(start - last_);
+    last_ = start;
+    const Scene* scene_before = &engine.active_scene();
+    const bool loading_before = engine.loading_in_background();
+    apply_pointer_lock(input);
+    input.begin_frame();
+    engine.run_frame(dt);
+    // Nobody reads the events in a player's window run; keep them from
+    // piling up. A script's dumps drain them.
+    if (drain_events_) engine.events().drain();
+    const Uint64 updated = log_ ? SDL_GetPerformanceCounter() : 0;
+    renderer_.draw_frame();
+    ++frames_;
+    if (want_shot) {
+      const std::filesystem::path p = screenshot_path(game_.data_dir);
+      if (std::string err = renderer_.save_screenshot(p); !err.empty())
+        std::fprintf(stderr, "huntscope: cannot write the screenshot %s: %s\n", p.string().c_str(), err.c_str());
+      else
+        std::fprintf(stderr, "huntscope: screenshot %s\n", p.string().c_str());
+    }
+    window_.swap();
+    if (log_) {
+      const Uint64 drawn = SDL_GetPerformanceCounter();
+      nlohmann::ordered_json line;
+      line["frame"] = engine.clock().frame_count();
+      line["scene"] = engine.active_scene().name();
+      line["dt_ms"] = ms(dt);
+      line["update_ms"] = ms(seconds(updated - start));
+      line["render_ms"] = ms(seconds(drawn - updated));
+      line["loading"] = loading_before || engine.loading_in_background() || &engine.active_scene() != scene_before;
+      *log_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    }
+    return true;
+  }
+
+  std::string screenshot(const std::filesystem::path& png) override {
+    if (frames_ == 0) return "no frame has been drawn yet; run a frame first";
+    if (std::string err = renderer_.save_screenshot(png); !err.empty())
+      return "cannot write the screenshot " + png.string() + ": " + err;
+    return {};
+  }
+
+  int frames() const { return frames_; }
+  void set_drain_events(bool on) { drain_events_ = on; }
+
+ private:
+  double seconds(Uint64 ticks) const { return static_cast<double>(ticks) / static_cast<double>(ticks_); }
+
+  Game& game_;
+  Window& window_;
+  Renderer& renderer_;
+  std::ofstream* log_;
+  Uint64 ticks_;
+  Uint64 last_;
+  int frames_ = 0;
+  bool closed_ = false;
+  bool drain_events_ = true;
+};
+
+// Attaches the renderer and opens the frame log; an error text or "".
+std::string prepare(Game& game, Window& window, const WindowRun& run, Renderer*& renderer, std::ofstream& log) {
+  renderer = game.engine->service<Renderer>();
+  if (!renderer) return "the game was started without a renderer";
+  if (std::string err = renderer->attach(window); !err.empty())
+    return "cannot draw into the window: " + err +
+           "; run without a window with huntscope --headless --script FILE (see --help)";
+  if (run.frame_log) {
+    log.open(*run.frame_log, std::ios::binary | std::ios::trunc);
+    if (!log) return "cannot write the frame log " + run.frame_log->string();
+  }
+  return {};
+}
+
+void finish(Game& game, Window& window, const WindowRun& run) {
+  if (Renderer* r = game.engine->service<Renderer>()) r->detach();
+  if (remembers(run) && window.is_open()) {
+    const std::filesystem::path file = run.data_dir / kWindowSettingsFileName;
+    if (std::string err = write_window_settings(file, window.placement()); !err.empty())
+      std::fprintf(stderr, "huntscope: the window's size and place are not kept: %s\n", err.c_str());
+  }
+  window.close();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 }  // namespace
 
 bool open_game_window(Window& window, const WindowRun& run) {
-  // X11 encodes a UTF-8 window title only under the user's character set
-  // (the title's dash); the character set alone leaves number formats alone.
+  // X11 encodes a UTF-8 window title only under the user's character set;
+  // the character set alone leaves number formats alone.
   std::setlocale(LC_CTYPE, "");
   WindowOptions options;
   // A screenshot run shows nothing on screen and must not wait on vsync.
   options.hidden = run.screenshot.has_value();
   options.vsync = !run.screenshot;
-  if (std::string err = window.open("huntscope", kWindowWidth, kWindowHeight, options); !err.empty()) {
+  glm::ivec2 size{kWindowWidth, kWindowHeight};
+  if (remembers(run)) {
+    options.fit_to_screen = true;
+    if (auto kept = read_window_settings(run.data_dir / kWindowSettingsFileName)) {
+      size = kept->size;
+      options.position = kept->position;
+      options.fullscreen = kept->fullscreen;
+    }
+  }
+  if (std::string err = window.open("huntscope", size.x, size.y, options); !err.empty()) {
     std::fprintf(stderr, "huntscope: cannot open a window: %s; run without a window with "
                          "huntscope --headless --script FILE (see --help)\n", err.c_str());
     return false;
   }
+  window.set_icon(make_window_icon(64), 64, 64);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "huntscope: gamepads are off: %s\n", SDL_GetError());
   return true;
 }
 
 int run_windowed(Game& game, Window& window, const WindowRun& run) {
-  Engine& engine = *game.engine;
-  Renderer* renderer = engine.service<Renderer>();
-  if (!renderer) {
-    std::fprintf(stderr, "huntscope: the game was started without a renderer\n");
+  Renderer* renderer = nullptr;
+  std::ofstream log;
+  if (std::string err = prepare(game, window, run, renderer, log); !err.empty()) {
+    std::fprintf(stderr, "huntscope: %s\n", err.c_str());
+    finish(game, window, run);
     return 1;
   }
-  if (std::string err = renderer->attach(window); !err.empty()) {
-    std::fprintf(stderr, "huntscope: cannot draw into the window: %s; run without a window with "
-                         "huntscope --headless --script FILE (see --help)\n", err.c_str());
-    return 1;
-  }
-
-  InputState& input = *game.input;
-  std::string title;
-  const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool running = true;
-  int frames = 0;
+  WindowFrames frames(game, window, *renderer, run.frame_log ? &log : nullptr);
   int status = 0;
-  while (running && !engine.events().quit_requested()) {
-    bool want_shot = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (is_key(e, SDLK_F11)) window.toggle_fullscreen();
-      if (is_key(e, SDLK_F12)) want_shot = true;
-      running = feed_sdl_event(input, e) && running;
-    }
-    if (!running) break;
-
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt = static_cast<double>(now - last) / ticks_per_second;
-    last = now;
-    apply_pointer_lock(input);
-    input.begin_frame();
-    engine.run_frame(dt);
-    // Nobody reads the events in a window run; keep them from piling up.
-    engine.events().drain();
-
-    const std::string want = "huntscope \xE2\x80\x94 " + engine.active_scene().name();
-    if (want != title) {
-      title = want;
-      window.set_title(title);
-    }
-    renderer->draw_frame();
-    ++frames;
-    if (run.screenshot && frames >= run.frames) {
-      if (std::string err = renderer->save_screenshot(*run.screenshot); !err.empty()) {
-        std::fprintf(stderr, "huntscope: cannot write the screenshot %s: %s\n", run.screenshot->string().c_str(),
-                     err.c_str());
+  while (!game.engine->events().quit_requested() && frames.run_frame()) {
+    if (run.screenshot && frames.frames() >= run.frames) {
+      if (std::string err = frames.screenshot(*run.screenshot); !err.empty()) {
+        std::fprintf(stderr, "huntscope: %s\n", err.c_str());
         status = 1;
       }
       break;
     }
-    if (want_shot) {
-      const std::filesystem::path p = screenshot_path(game.data_dir);
-      if (std::string err = renderer->save_screenshot(p); !err.empty())
-        std::fprintf(stderr, "huntscope: cannot write the screenshot %s: %s\n", p.string().c_str(), err.c_str());
-      else
-        std::fprintf(stderr, "huntscope: screenshot %s\n", p.string().c_str());
-    }
-    window.swap();
   }
-
-  renderer->detach();
-  window.close();
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (run.frame_log && !log.flush()) {
+    std::fprintf(stderr, "huntscope: cannot write the frame log %s\n", run.frame_log->string().c_str());
+    status = 1;
+  }
+  finish(game, window, run);
   return status;
+}
+
+RunOutcome play_script_windowed(Game& game, Window& window, const WindowRun& run, const Script& script,
+                                std::ostream& out) {
+  Renderer* renderer = nullptr;
+  std::ofstream log;
+  if (std::string err = prepare(game, window, run, renderer, log); !err.empty()) {
+    finish(game, window, run);
+    return {1, err};
+  }
+  WindowFrames frames(game, window, *renderer, run.frame_log ? &log : nullptr);
+  frames.set_drain_events(false);
+  ScreenWidgetProbe widgets(*game.engine);
+  CameraAimer aimer;
+  AutomationRunner runner(*game.engine, *game.input, 0.0, out, {&widgets, &aimer, &frames});
+  RunOutcome outcome = runner.run(script);
+  if (run.frame_log && !log.flush() && outcome.exit_code == 0)
+    outcome = {1, "cannot write the frame log " + run.frame_log->string()};
+  finish(game, window, run);
+  return outcome;
 }
 
 }  // namespace hs

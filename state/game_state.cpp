@@ -6,6 +6,7 @@
 namespace hs {
 
 void reset_game_state() {
+  SingleInstanceSlot::reset_all();
   GlobalScripts::CurrLevelIndex = 5;
   GlobalScripts::GameStarted = false;
   GlobalScripts::timeOver = false;
@@ -20,34 +21,22 @@ void reset_game_state() {
 
   namespace st = statics;
   st::Game_Controller_MQ::Forest = st::Game_Controller_MQ::Desert = st::Game_Controller_MQ::Snow = false;
-  st::Game_Controller_MQ::instance.reset();
   st::Guns_Selection_MQ::g_no = 0;
   st::Guns_Selection_MQ::isnextClick = false;
   st::MainMenuScript_MQ::index = 0;
   st::MainMenuScript_MQ::adsalternative = false;
-  st::MainMenuScript_MQ::instance.reset();
   st::SettingPanel_MQ::issound = st::SettingPanel_MQ::ismusic = false;
   st::DamageManager::KilledAnimal = 0;
   st::bulletRayHit::Bullet_hitted = st::bulletRayHit::lung_s = st::bulletRayHit::Heart_s = st::bulletRayHit::brain_s = false;
   st::follow::followChk = st::follow::rotationChk = false;
   st::Gun::camDetachChk = false;
-  st::Gun::instance.reset();
   st::LevelSelection_MQ::AnimalName.clear();
   st::LevelSelection1_MQ::AnimalName.clear();
   st::LevelSelection2_MQ::AnimalName.clear();
   st::LevelsContoller_MQ::Played_once = st::LevelsContoller_MQ::isReached = false;
-  st::LevelsContoller_MQ::instance.reset();
   st::GamePlay_UI_Handler_B::AnimalDected = false;
-  st::GamePlay_UI_Handler_B::instance.reset();
   st::RewardedVideo::isRewarded = false;
   st::RewardedVideo::RewardNo = 0;
-  st::Level_Managerss_MQ::instance.reset();
-  st::MissionController::instance.reset();
-  st::ModeSelection_MQ::inst.reset();
-  st::bulletDetector::instance.reset();
-  st::bulletRayHit1::instance.reset();
-  st::TimerF::timemanager.reset();
-  st::TutorialHandler::instsnce.reset();
 }
 
 namespace {

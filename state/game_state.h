@@ -5,14 +5,16 @@
 // values across every scene change; only their writers change them. Statics
 // of component classes live in `statics::<Class>` so the component (built
 // with its own screen or system) can take them over by inheriting that
-// holder. Single-instance pointers are handles: they read empty once their
-// component is gone, and the next scene's component overwrites them.
+// holder. Single instances are SingleInstance slots (handles): they read
+// empty once their component is gone, and the next scene's component
+// overwrites them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/core/handle.h"
+#include "state/single_instance.h"
 
 namespace hs {
 
@@ -58,7 +60,7 @@ struct Game_Controller_MQ {
   static inline bool Forest = false;
   static inline bool Desert = false;
   static inline bool Snow = false;
-  static inline Ref<hs::Game_Controller_MQ> instance;
+  static inline SingleInstance<hs::Game_Controller_MQ> instance;
 };
 struct Guns_Selection_MQ {
   static inline int32_t g_no = 0;
@@ -67,7 +69,7 @@ struct Guns_Selection_MQ {
 struct MainMenuScript_MQ {
   static inline int32_t index = 0;
   static inline bool adsalternative = false;
-  static inline Ref<hs::MainMenuScript_MQ> instance;
+  static inline SingleInstance<hs::MainMenuScript_MQ> instance;
 };
 struct SettingPanel_MQ {
   static inline bool issound = false;
@@ -88,7 +90,7 @@ struct follow {
 };
 struct Gun {
   static inline bool camDetachChk = false;
-  static inline Ref<hs::Gun> instance;
+  static inline SingleInstance<hs::Gun> instance;
 };
 struct LevelSelection_MQ {
   static inline std::string AnimalName;
@@ -102,36 +104,36 @@ struct LevelSelection2_MQ {
 struct LevelsContoller_MQ {
   static inline bool Played_once = false;
   static inline bool isReached = false;
-  static inline Ref<hs::LevelsContoller_MQ> instance;
+  static inline SingleInstance<hs::LevelsContoller_MQ> instance;
 };
 struct GamePlay_UI_Handler_B {
   static inline bool AnimalDected = false;
-  static inline Ref<hs::GamePlay_UI_Handler_B> instance;
+  static inline SingleInstance<hs::GamePlay_UI_Handler_B> instance;
 };
 struct RewardedVideo {
   static inline bool isRewarded = false;
   static inline int32_t RewardNo = 0;
 };
 struct Level_Managerss_MQ {
-  static inline Ref<hs::Level_Managerss_MQ> instance;
+  static inline SingleInstance<hs::Level_Managerss_MQ> instance;
 };
 struct MissionController {
-  static inline Ref<hs::MissionController> instance;
+  static inline SingleInstance<hs::MissionController> instance;
 };
 struct ModeSelection_MQ {
-  static inline Ref<hs::ModeSelection_MQ> inst;
+  static inline SingleInstance<hs::ModeSelection_MQ> inst;
 };
 struct bulletDetector {
-  static inline Ref<hs::bulletDetector> instance;
+  static inline SingleInstance<hs::bulletDetector> instance;
 };
 struct bulletRayHit1 {
-  static inline Ref<hs::bulletRayHit1> instance;
+  static inline SingleInstance<hs::bulletRayHit1> instance;
 };
 struct TimerF {
-  static inline Ref<hs::TimerF> timemanager;
+  static inline SingleInstance<hs::TimerF> timemanager;
 };
 struct TutorialHandler {
-  static inline Ref<hs::TutorialHandler> instsnce;
+  static inline SingleInstance<hs::TutorialHandler> instsnce;
 };
 
 }  // namespace statics

@@ -8,14 +8,14 @@
 
 namespace hs {
 
-void register_state_classes() {
-  register_class<StartScreen>();
-  register_class<first_scene>();
-  register_class<LoadingAdscript>();
-  register_class<LoadingForgunselection>();
-  register_class<loadingcustom>();
-  register_class<onDisable>();
-  register_class<LiveScene_MQ>();
+void register_state_classes(ClassRegistry& registry) {
+  register_class<StartScreen>(registry);
+  register_class<first_scene>(registry);
+  register_class<LoadingAdscript>(registry);
+  register_class<LoadingForgunselection>(registry);
+  register_class<loadingcustom>(registry);
+  register_class<onDisable>(registry);
+  register_class<LiveScene_MQ>(registry);
 }
 
 }  // namespace hs

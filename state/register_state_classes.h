@@ -2,5 +2,7 @@
 #pragma once
 
 namespace hs {
-void register_state_classes();
+
+class ClassRegistry;
+void register_state_classes(ClassRegistry& registry);
 }

@@ -7,10 +7,10 @@
 
 namespace hs {
 
-void register_touch_input_classes() {
-  register_class<TouchLookPad>();
-  register_class<TouchButtonArea>();
-  register_class<TouchStickArea>();
+void register_touch_input_classes(ClassRegistry& registry) {
+  register_class<TouchLookPad>(registry);
+  register_class<TouchButtonArea>(registry);
+  register_class<TouchStickArea>(registry);
 }
 
 }  // namespace hs

@@ -3,6 +3,8 @@
 
 namespace hs {
 
-void register_touch_input_classes();
+class ClassRegistry;
+
+void register_touch_input_classes(ClassRegistry& registry);
 
 }  // namespace hs

@@ -6,9 +6,9 @@
 
 namespace hs {
 
-void register_animation_classes() {
-  register_class<ClipPlayer>();
-  register_class<ClipStateMachine>();
+void register_animation_classes(ClassRegistry& registry) {
+  register_class<ClipPlayer>(registry);
+  register_class<ClipStateMachine>(registry);
 }
 
 }  // namespace hs

@@ -5,6 +5,8 @@
 
 namespace hs {
 
-void register_animation_classes();
+class ClassRegistry;
+
+void register_animation_classes(ClassRegistry& registry);
 
 }  // namespace hs

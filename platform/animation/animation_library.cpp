@@ -1,8 +1,7 @@
 // AnimationLibrary: the file cache behind clip and state graph fields.
 #include "platform/animation/animation_library.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/json_text.h"
 
 namespace hs {
 
@@ -12,28 +11,15 @@ std::string key_of(const std::filesystem::path& root, const std::string& file) {
   return (std::filesystem::absolute(root) / file).lexically_normal().string();
 }
 
-bool read_text(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 }  // namespace
-
-AnimationLibrary& AnimationLibrary::instance() {
-  static AnimationLibrary library;
-  return library;
-}
 
 AnimationLibrary::LoadedClips AnimationLibrary::clips(const std::filesystem::path& content_root,
                                                       const std::string& file) {
   const std::string key = key_of(content_root, file);
   if (auto it = clip_files_.find(key); it != clip_files_.end()) return {it->second, {}};
   std::string text;
-  if (file.empty() || !read_text(key, text)) return {nullptr, "clip file '" + file + "' cannot be read"};
+  if (file.empty()) return {nullptr, "clip file '' cannot be read"};
+  if (std::string e = read_text_file(key, text); !e.empty()) return {nullptr, "clip file '" + file + "' " + e};
   ++files_read_;
   ClipParse parsed = parse_clip_file(text);
   if (!parsed.error.empty()) return {nullptr, "clip file '" + file + "': " + parsed.error};
@@ -47,7 +33,8 @@ AnimationLibrary::LoadedGraph AnimationLibrary::graph(const std::filesystem::pat
   const std::string key = key_of(content_root, file);
   if (auto it = graph_files_.find(key); it != graph_files_.end()) return {it->second, {}};
   std::string text;
-  if (file.empty() || !read_text(key, text)) return {nullptr, "state graph file '" + file + "' cannot be read"};
+  if (file.empty()) return {nullptr, "state graph file '' cannot be read"};
+  if (std::string e = read_text_file(key, text); !e.empty()) return {nullptr, "state graph file '" + file + "' " + e};
   ++files_read_;
   GraphParse parsed = parse_state_graph(text);
   if (!parsed.error.empty()) return {nullptr, "state graph file '" + file + "': " + parsed.error};

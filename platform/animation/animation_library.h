@@ -1,5 +1,5 @@
 // AnimationLibrary: clip files and state graph files, each read once per
-// process and shared by every component that names it.
+// engine (Engine::library) and shared by every component that names it.
 //
 // Files are named by path from the content root, as templates are. A file
 // that fails to read or parse is not kept, so the next load reports the
@@ -26,8 +26,6 @@ class AnimationLibrary {
     std::shared_ptr<const StateGraph> graph;
     std::string error;
   };
-
-  static AnimationLibrary& instance();
 
   LoadedClips clips(const std::filesystem::path& content_root, const std::string& file);
   LoadedGraph graph(const std::filesystem::path& content_root, const std::string& file);

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_library.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/transform.h"
 
 namespace hs {
@@ -128,10 +130,8 @@ std::string read_clip(const Json& j, MotionClip& clip) {
 ClipParse parse_clip_file(std::string_view text) {
   ClipParse out;
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    out.error = std::string("not valid JSON: ") + e.what();
+  if (std::string e = parse_json(text, doc); !e.empty()) {
+    out.error = "not valid JSON: " + e;
     return out;
   }
   const bool many = doc.is_object() && doc.contains("clips");
@@ -163,9 +163,12 @@ ClipParse parse_clip_file(std::string_view text) {
 std::string FieldCodec<ClipFileRef>::read(const FieldValue& j, ClipFileRef& out, FieldReader& r) {
   if (!j.is_string()) return "expected the path of a clip file, found " + j.type_name();
   out.path = j.as_string();
-  auto loaded = AnimationLibrary::instance().clips(r.content_root(), out.path);
+  auto loaded = r.engine().library<AnimationLibrary>().clips(r.content_root(), out.path);
   if (!loaded.error.empty()) return loaded.error;
   out.clips = std::move(loaded.clips);
+  // Events go to the components of this object: their names must be there.
+  for (auto& clip : *out.clips)
+    for (auto& e : clip->events) r.expect_operation({}, e.operation);
   return {};
 }
 

@@ -41,6 +41,7 @@ ClipParse parse_clip_file(std::string_view text);
 struct ClipFileRef {
   std::string path;
   std::shared_ptr<const ClipList> clips;
+  bool operator==(const ClipFileRef&) const = default;
 };
 
 template <>

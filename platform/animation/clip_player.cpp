@@ -20,32 +20,24 @@ void ClipPlayer::describe(ClassBuilder<ClipPlayer>& c) {
   c.operation("play_queued", &ClipPlayer::op_play_queued);
 }
 
-ClipPlayer::ClipPlayer(const ClipPlayer& other)
-    : Component(other),
-      clip_files_(other.clip_files_),
-      added_(other.added_),
-      current_(other.current_),
-      play_on_start_(other.play_on_start_),
-      animate_off_screen_(other.animate_off_screen_) {}
-
 void ClipPlayer::ensure_clips() const {
-  if (clips_ready_) return;
-  clips_ready_ = true;
+  if (run_->clips_ready) return;
+  run_->clips_ready = true;
   for (auto& f : clip_files_)
     if (f.clips)
-      for (auto& c : *f.clips) mixer_.add_clip(c);
-  for (auto& c : added_) mixer_.add_clip(c);
+      for (auto& c : *f.clips) run_->mixer.add_clip(c);
+  for (auto& c : added_) run_->mixer.add_clip(c);
 }
 
 void ClipPlayer::report_once(const std::string& what) const {
-  if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
-  reported_.push_back(what);
+  if (std::find(run_->reported.begin(), run_->reported.end(), what) != run_->reported.end()) return;
+  run_->reported.push_back(what);
   engine().log("clip player on '" + object().path() + "': " + what);
 }
 
 int ClipPlayer::index_of(std::string_view name) const {
   ensure_clips();
-  const int i = mixer_.find(name);
+  const int i = run_->mixer.find(name);
   if (i < 0) report_once("no clip named '" + std::string(name) + "'");
   return i;
 }
@@ -54,71 +46,71 @@ void ClipPlayer::add_clip(std::shared_ptr<const MotionClip> clip) {
   if (!clip) return;
   ensure_clips();
   added_.push_back(clip);
-  mixer_.add_clip(std::move(clip));
+  run_->mixer.add_clip(std::move(clip));
 }
 
 bool ClipPlayer::has_clip(std::string_view name) const {
   ensure_clips();
-  return mixer_.find(name) >= 0;
+  return run_->mixer.find(name) >= 0;
 }
 
 const MotionClip* ClipPlayer::clip(std::string_view name) const {
   ensure_clips();
-  const int i = mixer_.find(name);
-  return i < 0 ? nullptr : &mixer_.clip(i);
+  const int i = run_->mixer.find(name);
+  return i < 0 ? nullptr : &run_->mixer.clip(i);
 }
 
 size_t ClipPlayer::clip_count() const {
   ensure_clips();
-  return mixer_.clip_count();
+  return run_->mixer.clip_count();
 }
 
 void ClipPlayer::play() {
   ensure_clips();
   if (current_.empty()) {
-    if (mixer_.clip_count() == 0) return;
-    current_ = mixer_.clip(0).name;
+    if (run_->mixer.clip_count() == 0) return;
+    current_ = run_->mixer.clip(0).name;
   }
   play(current_);
 }
 
 void ClipPlayer::play(std::string_view name) {
-  if (int i = index_of(name); i >= 0) mixer_.play(i, true);
+  if (int i = index_of(name); i >= 0) run_->mixer.play(i, true);
 }
 
 void ClipPlayer::stop(std::string_view name) {
   if (int i = index_of(name); i >= 0) {
-    mixer_.stop(i);
-    if (queued_ == i) queued_ = -1;
+    run_->mixer.stop(i);
+    if (run_->queued == i) run_->queued = -1;
   }
 }
 
 void ClipPlayer::stop_all() {
   ensure_clips();
-  mixer_.stop_all();
-  queued_ = -1;
+  run_->mixer.stop_all();
+  run_->queued = -1;
 }
 
 void ClipPlayer::cross_fade(std::string_view name, float duration, bool stop_others) {
-  if (int i = index_of(name); i >= 0) mixer_.cross_fade(i, duration, stop_others);
+  if (int i = index_of(name); i >= 0) run_->mixer.cross_fade(i, duration, stop_others);
 }
 
 void ClipPlayer::play_queued(std::string_view name) {
   const int i = index_of(name);
   if (i < 0) return;
-  if (!mixer_.any_playing()) mixer_.play(i, true);
-  else queued_ = i;
+  if (!run_->mixer.any_playing()) run_->mixer.play(i, true);
+  else run_->queued = i;
 }
 
 bool ClipPlayer::is_playing(std::string_view name) const {
   ensure_clips();
-  const int i = mixer_.find(name);
-  return i >= 0 && mixer_.playing(i);
+  const int i = run_->mixer.find(name);
+  return i >= 0 && run_->mixer.playing(i);
 }
 
 bool ClipPlayer::is_playing() const {
   ensure_clips();
-  return mixer_.any_playing();
+  return run_->mixer.any_playing();
 }
 
 void ClipPlayer::set_current_clip(std::string_view name) {
@@ -127,53 +119,53 @@ void ClipPlayer::set_current_clip(std::string_view name) {
 
 float ClipPlayer::clip_speed(std::string_view name) const {
   const int i = index_of(name);
-  return i < 0 ? 0.0f : mixer_.speed(i);
+  return i < 0 ? 0.0f : run_->mixer.speed(i);
 }
 
 void ClipPlayer::set_clip_speed(std::string_view name, float speed) {
-  if (int i = index_of(name); i >= 0) mixer_.set_speed(i, speed);
+  if (int i = index_of(name); i >= 0) run_->mixer.set_speed(i, speed);
 }
 
 double ClipPlayer::clip_time(std::string_view name) const {
   const int i = index_of(name);
-  return i < 0 ? 0.0 : mixer_.time(i);
+  return i < 0 ? 0.0 : run_->mixer.time(i);
 }
 
 void ClipPlayer::set_clip_time(std::string_view name, double seconds) {
-  if (int i = index_of(name); i >= 0) mixer_.set_time(i, seconds);
+  if (int i = index_of(name); i >= 0) run_->mixer.set_time(i, seconds);
 }
 
 double ClipPlayer::normalized_time(std::string_view name) const {
   const int i = index_of(name);
-  return i < 0 ? 0.0 : mixer_.normalized_time(i);
+  return i < 0 ? 0.0 : run_->mixer.normalized_time(i);
 }
 
 void ClipPlayer::set_normalized_time(std::string_view name, double t) {
-  if (int i = index_of(name); i >= 0) mixer_.set_normalized_time(i, t);
+  if (int i = index_of(name); i >= 0) run_->mixer.set_normalized_time(i, t);
 }
 
 float ClipPlayer::clip_weight(std::string_view name) const {
   const int i = index_of(name);
-  return i < 0 ? 0.0f : mixer_.weight(i);
+  return i < 0 ? 0.0f : run_->mixer.weight(i);
 }
 
 WrapMode ClipPlayer::wrap_mode(std::string_view name) const {
   const int i = index_of(name);
-  return i < 0 ? WrapMode::kOnce : mixer_.wrap(i);
+  return i < 0 ? WrapMode::kOnce : run_->mixer.wrap(i);
 }
 
 void ClipPlayer::set_wrap_mode(std::string_view name, WrapMode mode) {
-  if (int i = index_of(name); i >= 0) mixer_.set_wrap(i, mode);
+  if (int i = index_of(name); i >= 0) run_->mixer.set_wrap(i, mode);
 }
 
 void ClipPlayer::on_create() {
   ensure_clips();
-  if (!current_.empty() && mixer_.find(current_) < 0) {
+  if (!current_.empty() && run_->mixer.find(current_) < 0) {
     report_once("no clip named '" + current_ + "'");
     current_.clear();
   }
-  mixer_.set_reporter([this](const std::string& m) { report_once(m); });
-  mixer_.bind(object());
+  run_->mixer.set_reporter([this](const std::string& m) { report_once(m); });
+  run_->mixer.bind(object());
 }
 
 void ClipPlayer::on_start() {
@@ -181,18 +173,18 @@ void ClipPlayer::on_start() {
 }
 
 void ClipPlayer::on_frame() {
-  mixer_.advance(engine().clock().game_delta());
-  if (queued_ >= 0 && !mixer_.any_playing()) {
-    mixer_.play(queued_, true);
-    queued_ = -1;
+  run_->mixer.advance(engine().clock().game_delta());
+  if (run_->queued >= 0 && !run_->mixer.any_playing()) {
+    run_->mixer.play(run_->queued, true);
+    run_->queued = -1;
   }
   bool draw = animate_off_screen_;
   if (!draw) {
     const OnScreenTest* seen = engine().service<OnScreenTest>();
     draw = !seen || seen->on_screen(object());
   }
-  if (draw) mixer_.sample();
-  mixer_.dispatch_events(object(), *this);
+  if (draw) run_->mixer.sample();
+  run_->mixer.dispatch_events(object(), *this);
 }
 
 }  // namespace hs

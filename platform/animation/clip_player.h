@@ -19,6 +19,7 @@
 #include "platform/animation/clip_file.h"
 #include "platform/animation/clip_mixer.h"
 #include "platform/core/component.h"
+#include "platform/core/transient.h"
 
 namespace hs {
 
@@ -26,10 +27,6 @@ class ClipPlayer : public Component {
  public:
   static constexpr float kDefaultFade = 0.3f;
   static void describe(ClassBuilder<ClipPlayer>& c);
-
-  ClipPlayer() = default;
-  // A copy keeps the authored clips and switches and starts its playback afresh.
-  ClipPlayer(const ClipPlayer& other);
 
   // Clips made in code (tests, generated content); copies keep them too.
   void add_clip(std::shared_ptr<const MotionClip> clip);
@@ -86,11 +83,15 @@ class ClipPlayer : public Component {
   bool play_on_start_ = true;
   bool animate_off_screen_ = true;
 
-  // Built on first use, so queries work before the object is created.
-  mutable ClipMixer mixer_;
-  mutable bool clips_ready_ = false;
-  int queued_ = -1;
-  mutable std::vector<std::string> reported_;
+  // Playback, built on first use so queries work before the object is
+  // created; a copy keeps the authored clips and switches and starts afresh.
+  struct Playback {
+    ClipMixer mixer;
+    bool clips_ready = false;
+    int queued = -1;
+    std::vector<std::string> reported;
+  };
+  mutable Transient<Playback> run_;
 };
 
 }  // namespace hs

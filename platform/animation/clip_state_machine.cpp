@@ -32,38 +32,30 @@ void ClipStateMachine::describe(ClassBuilder<ClipStateMachine>& c) {
   c.operation("reset_trigger", &ClipStateMachine::op_reset_trigger);
 }
 
-ClipStateMachine::ClipStateMachine(const ClipStateMachine& other)
-    : Component(other),
-      clip_files_(other.clip_files_),
-      added_(other.added_),
-      graph_file_(other.graph_file_),
-      code_graph_(other.code_graph_),
-      animate_off_screen_(other.animate_off_screen_) {}
-
 const StateGraph* ClipStateMachine::graph() const {
   return code_graph_ ? code_graph_.get() : graph_file_.graph.get();
 }
 
 void ClipStateMachine::ensure_ready() const {
-  if (ready_) return;
-  ready_ = true;
+  if (run_->ready) return;
+  run_->ready = true;
   for (auto& f : clip_files_)
     if (f.clips)
-      for (auto& c : *f.clips) mixer_.add_clip(c);
-  for (auto& c : added_) mixer_.add_clip(c);
+      for (auto& c : *f.clips) run_->mixer.add_clip(c);
+  for (auto& c : added_) run_->mixer.add_clip(c);
   prepare_graph();
 }
 
 void ClipStateMachine::prepare_graph() const {
-  values_.clear();
-  clip_of_state_.clear();
+  run_->values.clear();
+  run_->clip_of_state.clear();
   const StateGraph* g = graph();
   if (!g) return;
-  for (auto& p : g->parameters) values_.push_back(p.initial);
+  for (auto& p : g->parameters) run_->values.push_back(p.initial);
   for (auto& s : g->states) {
-    int ci = s.clip.empty() ? -1 : mixer_.find(s.clip);
+    int ci = s.clip.empty() ? -1 : run_->mixer.find(s.clip);
     if (!s.clip.empty() && ci < 0) report_once("state '" + s.name + "' plays clip '" + s.clip + "', which it lacks");
-    clip_of_state_.push_back(ci);
+    run_->clip_of_state.push_back(ci);
   }
 }
 
@@ -71,7 +63,7 @@ void ClipStateMachine::set_graph(std::shared_ptr<const StateGraph> graph) {
   ensure_ready();
   code_graph_ = std::move(graph);
   prepare_graph();
-  state_ = -1;
+  run_->state = -1;
   if (created() && this->graph()) enter(this->graph()->start, 0.0f);
 }
 
@@ -79,16 +71,16 @@ void ClipStateMachine::add_clip(std::shared_ptr<const MotionClip> clip) {
   if (!clip) return;
   ensure_ready();
   added_.push_back(clip);
-  mixer_.add_clip(std::move(clip));
+  run_->mixer.add_clip(std::move(clip));
   // States may name the new clip: map them again, keeping parameter values.
-  std::vector<double> keep = values_;
+  std::vector<double> keep = run_->values;
   prepare_graph();
-  if (keep.size() == values_.size()) values_ = std::move(keep);
+  if (keep.size() == run_->values.size()) run_->values = std::move(keep);
 }
 
 void ClipStateMachine::report_once(const std::string& what) const {
-  if (std::find(reported_.begin(), reported_.end(), what) != reported_.end()) return;
-  reported_.push_back(what);
+  if (std::find(run_->reported.begin(), run_->reported.end(), what) != run_->reported.end()) return;
+  run_->reported.push_back(what);
   engine().log("clip state machine on '" + object().path() + "': " + what);
 }
 
@@ -109,54 +101,54 @@ int ClipStateMachine::parameter(std::string_view name, ParameterType type) const
 }
 
 void ClipStateMachine::set_float(std::string_view name, float value) {
-  if (int i = parameter(name, ParameterType::kFloat); i >= 0) values_[i] = value;
+  if (int i = parameter(name, ParameterType::kFloat); i >= 0) run_->values[i] = value;
 }
 
 float ClipStateMachine::get_float(std::string_view name) const {
   const int i = parameter(name, ParameterType::kFloat);
-  return i < 0 ? 0.0f : static_cast<float>(values_[i]);
+  return i < 0 ? 0.0f : static_cast<float>(run_->values[i]);
 }
 
 void ClipStateMachine::set_bool(std::string_view name, bool value) {
-  if (int i = parameter(name, ParameterType::kBool); i >= 0) values_[i] = value ? 1.0 : 0.0;
+  if (int i = parameter(name, ParameterType::kBool); i >= 0) run_->values[i] = value ? 1.0 : 0.0;
 }
 
 bool ClipStateMachine::get_bool(std::string_view name) const {
   const int i = parameter(name, ParameterType::kBool);
-  return i >= 0 && values_[i] != 0.0;
+  return i >= 0 && run_->values[i] != 0.0;
 }
 
 void ClipStateMachine::set_int(std::string_view name, int value) {
-  if (int i = parameter(name, ParameterType::kInt); i >= 0) values_[i] = value;
+  if (int i = parameter(name, ParameterType::kInt); i >= 0) run_->values[i] = value;
 }
 
 int ClipStateMachine::get_int(std::string_view name) const {
   const int i = parameter(name, ParameterType::kInt);
-  return i < 0 ? 0 : static_cast<int>(values_[i]);
+  return i < 0 ? 0 : static_cast<int>(run_->values[i]);
 }
 
 void ClipStateMachine::set_trigger(std::string_view name) {
-  if (int i = parameter(name, ParameterType::kTrigger); i >= 0) values_[i] = 1.0;
+  if (int i = parameter(name, ParameterType::kTrigger); i >= 0) run_->values[i] = 1.0;
 }
 
 void ClipStateMachine::reset_trigger(std::string_view name) {
-  if (int i = parameter(name, ParameterType::kTrigger); i >= 0) values_[i] = 0.0;
+  if (int i = parameter(name, ParameterType::kTrigger); i >= 0) run_->values[i] = 0.0;
 }
 
 bool ClipStateMachine::is_trigger_set(std::string_view name) const {
   const int i = parameter(name, ParameterType::kTrigger);
-  return i >= 0 && values_[i] != 0.0;
+  return i >= 0 && run_->values[i] != 0.0;
 }
 
 const std::string& ClipStateMachine::current_state() const {
   const StateGraph* g = graph();
-  return g && state_ >= 0 ? g->states[state_].name : kNoState;
+  return g && run_->state >= 0 ? g->states[run_->state].name : kNoState;
 }
 
 double ClipStateMachine::state_normalized_time() const {
-  if (state_ < 0 || state_ >= static_cast<int>(clip_of_state_.size())) return 0.0;
-  const int ci = clip_of_state_[state_];
-  return ci < 0 ? 1.0 : mixer_.normalized_time(ci);
+  if (run_->state < 0 || run_->state >= static_cast<int>(run_->clip_of_state.size())) return 0.0;
+  const int ci = run_->clip_of_state[run_->state];
+  return ci < 0 ? 1.0 : run_->mixer.normalized_time(ci);
 }
 
 void ClipStateMachine::cross_fade_to_state(std::string_view name, float duration) {
@@ -172,25 +164,25 @@ void ClipStateMachine::cross_fade_to_state(std::string_view name, float duration
 
 float ClipStateMachine::clip_weight(std::string_view clip) const {
   ensure_ready();
-  const int i = mixer_.find(clip);
-  return i >= 0 && mixer_.playing(i) ? mixer_.weight(i) : 0.0f;
+  const int i = run_->mixer.find(clip);
+  return i >= 0 && run_->mixer.playing(i) ? run_->mixer.weight(i) : 0.0f;
 }
 
 void ClipStateMachine::enter(int state, float fade) {
-  state_ = state;
-  const int ci = clip_of_state_[state];
+  run_->state = state;
+  const int ci = run_->clip_of_state[state];
   if (ci < 0) {
-    mixer_.fade_all_out(fade);
+    run_->mixer.fade_all_out(fade);
     return;
   }
-  mixer_.cross_fade(ci, fade, true);
-  mixer_.restart(ci);
+  run_->mixer.cross_fade(ci, fade, true);
+  run_->mixer.restart(ci);
 }
 
 bool ClipStateMachine::may_fire(const GraphTransition& t) const {
   if (t.exit_time >= 0.0f && state_normalized_time() < t.exit_time) return false;
   for (const GraphCondition& c : t.conditions) {
-    const double v = values_[c.parameter];
+    const double v = run_->values[c.parameter];
     bool ok = false;
     switch (c.test) {
       case ConditionTest::kGreater: ok = v > c.value; break;
@@ -208,31 +200,31 @@ bool ClipStateMachine::may_fire(const GraphTransition& t) const {
 
 void ClipStateMachine::fire(const GraphTransition& t) {
   for (const GraphCondition& c : t.conditions)
-    if (c.test == ConditionTest::kTrigger) values_[c.parameter] = 0.0;
+    if (c.test == ConditionTest::kTrigger) run_->values[c.parameter] = 0.0;
   enter(t.to, t.fade);
 }
 
 void ClipStateMachine::on_create() {
   ensure_ready();
-  mixer_.set_reporter([this](const std::string& m) { report_once(m); });
-  mixer_.bind(object());
+  run_->mixer.set_reporter([this](const std::string& m) { report_once(m); });
+  run_->mixer.bind(object());
   if (const StateGraph* g = graph()) enter(g->start, 0.0f);
 }
 
 void ClipStateMachine::on_frame() {
   const StateGraph* g = graph();
-  if (!g || state_ < 0) return;
+  if (!g || run_->state < 0) return;
   // The current state's clip follows its speed parameter.
-  const GraphState& st = g->states[state_];
-  if (const int ci = clip_of_state_[state_]; ci >= 0) {
-    float speed = st.speed * mixer_.clip(ci).speed;
-    if (st.speed_parameter >= 0) speed *= static_cast<float>(values_[st.speed_parameter]);
-    mixer_.set_speed(ci, speed);
+  const GraphState& st = g->states[run_->state];
+  if (const int ci = run_->clip_of_state[run_->state]; ci >= 0) {
+    float speed = st.speed * run_->mixer.clip(ci).speed;
+    if (st.speed_parameter >= 0) speed *= static_cast<float>(run_->values[st.speed_parameter]);
+    run_->mixer.set_speed(ci, speed);
   }
-  mixer_.advance(engine().clock().game_delta());
+  run_->mixer.advance(engine().clock().game_delta());
   const GraphTransition* chosen = nullptr;
   for (const GraphTransition& t : g->any_transitions) {
-    if (t.to == state_ && !t.to_self) continue;
+    if (t.to == run_->state && !t.to_self) continue;
     if (may_fire(t)) {
       chosen = &t;
       break;
@@ -240,7 +232,7 @@ void ClipStateMachine::on_frame() {
   }
   if (!chosen)
     for (const GraphTransition& t : g->transitions)
-      if (t.from == state_ && may_fire(t)) {
+      if (t.from == run_->state && may_fire(t)) {
         chosen = &t;
         break;
       }
@@ -250,8 +242,8 @@ void ClipStateMachine::on_frame() {
     const OnScreenTest* seen = engine().service<OnScreenTest>();
     draw = !seen || seen->on_screen(object());
   }
-  if (draw) mixer_.sample();
-  mixer_.dispatch_events(object(), *this);
+  if (draw) run_->mixer.sample();
+  run_->mixer.dispatch_events(object(), *this);
 }
 
 }  // namespace hs

@@ -22,16 +22,13 @@
 #include "platform/animation/clip_mixer.h"
 #include "platform/animation/state_graph.h"
 #include "platform/core/component.h"
+#include "platform/core/transient.h"
 
 namespace hs {
 
 class ClipStateMachine : public Component {
  public:
   static void describe(ClassBuilder<ClipStateMachine>& c);
-
-  ClipStateMachine() = default;
-  // A copy keeps the authored clips, graph and switch; it starts afresh.
-  ClipStateMachine(const ClipStateMachine& other);
 
   // Graph and clips made in code; copies keep them too.
   void set_graph(std::shared_ptr<const StateGraph> graph);
@@ -82,13 +79,17 @@ class ClipStateMachine : public Component {
   std::shared_ptr<const StateGraph> code_graph_;
   bool animate_off_screen_ = true;
 
-  // Built on first use, so parameters can be set before creation.
-  mutable ClipMixer mixer_;
-  mutable bool ready_ = false;
-  mutable std::vector<double> values_;
-  mutable std::vector<int> clip_of_state_;
-  mutable std::vector<std::string> reported_;
-  int state_ = -1;
+  // Built on first use, so parameters can be set before creation; a copy
+  // keeps the authored clips, graph and switch and starts afresh.
+  struct Run {
+    ClipMixer mixer;
+    bool ready = false;
+    std::vector<double> values;
+    std::vector<int> clip_of_state;
+    std::vector<std::string> reported;
+    int state = -1;
+  };
+  mutable Transient<Run> run_;
 };
 
 }  // namespace hs

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_library.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 
@@ -222,10 +224,8 @@ int StateGraph::state_index(std::string_view name) const {
 GraphParse parse_state_graph(std::string_view text) {
   GraphParse out;
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
-    out.error = std::string("not valid JSON: ") + e.what();
+  if (std::string e = parse_json(text, doc); !e.empty()) {
+    out.error = "not valid JSON: " + e;
     return out;
   }
   auto g = std::make_shared<StateGraph>();
@@ -237,7 +237,7 @@ GraphParse parse_state_graph(std::string_view text) {
 std::string FieldCodec<GraphFileRef>::read(const FieldValue& j, GraphFileRef& out, FieldReader& r) {
   if (!j.is_string()) return "expected the path of a state graph file, found " + j.type_name();
   out.path = j.as_string();
-  auto loaded = AnimationLibrary::instance().graph(r.content_root(), out.path);
+  auto loaded = r.engine().library<AnimationLibrary>().graph(r.content_root(), out.path);
   if (!loaded.error.empty()) return loaded.error;
   out.graph = std::move(loaded.graph);
   return {};

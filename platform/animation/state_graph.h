@@ -85,6 +85,7 @@ GraphParse parse_state_graph(std::string_view text);
 struct GraphFileRef {
   std::string path;
   std::shared_ptr<const StateGraph> graph;
+  bool operator==(const GraphFileRef&) const = default;
 };
 
 template <>

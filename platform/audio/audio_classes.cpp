@@ -6,9 +6,9 @@
 
 namespace hs {
 
-void register_audio_classes() {
-  register_class<SoundEmitter>();
-  register_class<SoundListener>();
+void register_audio_classes(ClassRegistry& registry) {
+  register_class<SoundEmitter>(registry);
+  register_class<SoundListener>(registry);
 }
 
 }  // namespace hs

@@ -5,6 +5,8 @@
 
 namespace hs {
 
-void register_audio_classes();
+class ClassRegistry;
+
+void register_audio_classes(ClassRegistry& registry);
 
 }  // namespace hs

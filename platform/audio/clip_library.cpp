@@ -1,12 +1,9 @@
 // ClipLibrary: name checks, the cache and the clip field codec.
 #include "platform/audio/clip_library.h"
 
-namespace hs {
+#include "platform/core/engine.h"
 
-ClipLibrary& ClipLibrary::instance() {
-  static ClipLibrary library;
-  return library;
-}
+namespace hs {
 
 std::filesystem::path ClipLibrary::file_of(const std::filesystem::path& content_root, std::string_view name,
                                            std::string* error) {
@@ -59,7 +56,7 @@ std::string FieldCodec<std::shared_ptr<const SoundClip>>::read(const FieldValue&
   }
   if (!j.is_string()) return "expected a sound name or null, found " + j.type_name();
   std::string error;
-  out = ClipLibrary::instance().get(r.content_root(), j.as_string(), &error);
+  out = r.engine().library<ClipLibrary>().get(r.content_root(), j.as_string(), &error);
   return out ? std::string() : error;
 }
 

@@ -5,8 +5,9 @@
 // "ambient/rain_loop"); the extension may be given too. Names that reach
 // outside sounds/ (absolute, "..") are refused. A file that fails to load
 // is remembered with its error, so a bad clip is reported once and not
-// read again on every use. Clips are immutable, so one library serves the
-// whole process; scene files reach it through the clip field codec below.
+// read again on every use. Each engine has its own (Engine::library), so
+// two engines never see each other's clips or failures; scene files reach it
+// through the clip field codec below.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +23,6 @@ namespace hs {
 
 class ClipLibrary {
  public:
-  static ClipLibrary& instance();
-
   // The clip, or nullptr with the reason in *error.
   std::shared_ptr<const SoundClip> get(const std::filesystem::path& content_root, std::string_view name,
                                        std::string* error = nullptr);

@@ -40,21 +40,6 @@ void SoundVoice::advance(double clip_seconds) {
   }
 }
 
-SoundEmitter::SoundEmitter(const SoundEmitter& other)
-    : Component(other),
-      clip_(other.clip_),
-      loop_(other.loop_),
-      volume_(other.volume_),
-      pitch_(other.pitch_),
-      spatial_(other.spatial_),
-      play_on_start_(other.play_on_start_),
-      follow_time_scale_(other.follow_time_scale_),
-      group_(other.group_),
-      min_distance_(other.min_distance_),
-      max_distance_(other.max_distance_) {
-  main_.looping = loop_;
-}
-
 void SoundEmitter::describe(ClassBuilder<SoundEmitter>& c) {
   c.field("clip", &SoundEmitter::clip_);
   c.field("loop", &SoundEmitter::loop_);
@@ -76,8 +61,8 @@ void SoundEmitter::describe(ClassBuilder<SoundEmitter>& c) {
 void SoundEmitter::set_clip(std::shared_ptr<const SoundClip> clip) {
   if (clip == clip_) return;
   clip_ = std::move(clip);
-  main_.stop();
-  main_.clip.reset();
+  voices_->main.stop();
+  voices_->main.clip.reset();
 }
 
 void SoundEmitter::set_volume(float v) {
@@ -112,34 +97,34 @@ void SoundEmitter::start(SoundVoice& v) {
 }
 
 void SoundEmitter::play() {
-  main_.clip = clip_;
-  main_.looping = loop_;
+  voices_->main.clip = clip_;
+  voices_->main.looping = loop_;
   if (!clip_ || !active()) {
-    main_.stop();
+    voices_->main.stop();
     return;
   }
-  start(main_);
+  start(voices_->main);
 }
 
-void SoundEmitter::stop() { main_.stop(); }
+void SoundEmitter::stop() { voices_->main.stop(); }
 
 void SoundEmitter::pause() {
-  if (main_.playing) main_.paused = true;
+  if (voices_->main.playing) voices_->main.paused = true;
 }
 
-void SoundEmitter::resume() { main_.paused = false; }
+void SoundEmitter::resume() { voices_->main.paused = false; }
 
 void SoundEmitter::set_time(double seconds) {
-  if (!main_.clip || !std::isfinite(seconds)) return;
-  const double length = main_.clip->length_seconds();
-  main_.time = std::clamp(seconds, 0.0, std::max(0.0, length - 1.0 / main_.clip->sample_rate()));
+  if (!voices_->main.clip || !std::isfinite(seconds)) return;
+  const double length = voices_->main.clip->length_seconds();
+  voices_->main.time = std::clamp(seconds, 0.0, std::max(0.0, length - 1.0 / voices_->main.clip->sample_rate()));
   // A new serial makes the device side seek to the new place.
-  main_.start_serial = next_voice_id();
+  voices_->main.start_serial = next_voice_id();
 }
 
 void SoundEmitter::play_one_shot(std::shared_ptr<const SoundClip> clip, float volume) {
   if (!clip || !active() || std::isnan(volume)) return;
-  SoundVoice& v = one_shots_.emplace_back();
+  SoundVoice& v = voices_->one_shots.emplace_back();
   v.clip = std::move(clip);
   v.volume = std::clamp(volume, 0.0f, 1.0f);
   start(v);
@@ -148,26 +133,26 @@ void SoundEmitter::play_one_shot(std::shared_ptr<const SoundClip> clip, float vo
 void SoundEmitter::play_named_one_shot(std::string name) {
   std::shared_ptr<const SoundClip> clip;
   if (SoundSystem* system = engine().service<SoundSystem>()) clip = system->clip(name);
-  else clip = ClipLibrary::instance().get(engine().content_root(), name);
+  else clip = engine().library<ClipLibrary>().get(engine().content_root(), name);
   play_one_shot(std::move(clip));
 }
 
 void SoundEmitter::stop_all() {
-  main_.stop();
-  one_shots_.clear();
+  voices_->main.stop();
+  voices_->one_shots.clear();
 }
 
 void SoundEmitter::advance(double real_seconds, double time_scale, uint64_t frame) {
   const double step = real_seconds * effective_pitch(time_scale);
-  main_.looping = loop_;
-  if (main_.started_frame != frame) main_.advance(step);
-  for (auto& v : one_shots_)
+  voices_->main.looping = loop_;
+  if (voices_->main.started_frame != frame) voices_->main.advance(step);
+  for (auto& v : voices_->one_shots)
     if (v.started_frame != frame) v.advance(step);
-  std::erase_if(one_shots_, [](const SoundVoice& v) { return !v.playing; });
+  std::erase_if(voices_->one_shots, [](const SoundVoice& v) { return !v.playing; });
 }
 
 void SoundEmitter::on_switched_on() {
-  main_.looping = loop_;
+  voices_->main.looping = loop_;
   if (SoundSystem* system = engine().service<SoundSystem>()) system->attach(*this);
   if (play_on_start_) play();
 }

@@ -33,6 +33,7 @@
 #include "platform/audio/sound_voice.h"
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
+#include "platform/core/transient.h"
 
 namespace hs {
 
@@ -46,10 +47,6 @@ struct FieldCodec<SoundGroup> {
 
 class SoundEmitter : public Component {
  public:
-  SoundEmitter() = default;
-  // A copy takes the authored settings and plays nothing yet.
-  SoundEmitter(const SoundEmitter& other);
-
   static void describe(ClassBuilder<SoundEmitter>& c);
 
   // Settings.
@@ -57,7 +54,7 @@ class SoundEmitter : public Component {
   // A different clip stops the main clip (one-shots play on).
   void set_clip(std::shared_ptr<const SoundClip> clip);
   bool loop() const { return loop_; }
-  void set_loop(bool loop) { loop_ = main_.looping = loop; }
+  void set_loop(bool loop) { loop_ = voices_->main.looping = loop; }
   float volume() const { return volume_; }
   void set_volume(float v);  // clamped to 0..1
   float pitch() const { return pitch_; }
@@ -80,9 +77,9 @@ class SoundEmitter : public Component {
   void stop();
   void pause();
   void resume();
-  bool is_playing() const { return main_.playing && !main_.paused; }
-  bool is_paused() const { return main_.playing && main_.paused; }
-  double time() const { return main_.time; }
+  bool is_playing() const { return voices_->main.playing && !voices_->main.paused; }
+  bool is_paused() const { return voices_->main.playing && voices_->main.paused; }
+  double time() const { return voices_->main.time; }
   // Seeks within the clip (clamped to its length); no clip: stays 0.
   void set_time(double seconds);
 
@@ -90,7 +87,7 @@ class SoundEmitter : public Component {
   // without a clip or while switched off.
   void play_one_shot(std::shared_ptr<const SoundClip> clip, float volume = 1.0f);
   // One-shots still sounding (or held by a pause).
-  size_t one_shot_count() const { return one_shots_.size(); }
+  size_t one_shot_count() const { return voices_->one_shots.size(); }
   // Stops the main clip and every one-shot.
   void stop_all();
 
@@ -110,8 +107,12 @@ class SoundEmitter : public Component {
 
   std::shared_ptr<const SoundClip> clip_;
   bool loop_ = false;
-  SoundVoice main_;
-  std::vector<SoundVoice> one_shots_;
+  // What plays now; a copy takes the settings and plays nothing yet.
+  struct Voices {
+    SoundVoice main;
+    std::vector<SoundVoice> one_shots;
+  };
+  Transient<Voices> voices_;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool spatial_ = false;

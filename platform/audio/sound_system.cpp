@@ -94,8 +94,8 @@ struct SoundSystem::Impl {
       if (p.spatial) p.position = e->transform().position();
       p.min_distance = std::max(e->min_distance(), 0.0f);
       p.max_distance = std::max(e->max_distance(), p.min_distance);
-      sync_voice(e->main_, p, frame);
-      for (const auto& v : e->one_shots_) sync_voice(v, p, frame);
+      sync_voice(e->voices_->main, p, frame);
+      for (const auto& v : e->voices_->one_shots) sync_voice(v, p, frame);
     }
     for (auto it = device_voices.begin(); it != device_voices.end();) {
       if (it->second.seen_frame == frame) {
@@ -130,7 +130,7 @@ std::string SoundSystem::device_name() const { return impl_->device ? impl_->dev
 
 std::shared_ptr<const SoundClip> SoundSystem::clip(std::string_view name) {
   std::string error;
-  auto clip = ClipLibrary::instance().get(impl_->engine.content_root(), name, &error);
+  auto clip = impl_->engine.library<ClipLibrary>().get(impl_->engine.content_root(), name, &error);
   if (!clip && impl_->reported.insert(std::string(name)).second) impl_->engine.log(error);
   return clip;
 }

@@ -3,7 +3,12 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/object.h"
 
@@ -16,10 +21,49 @@ std::string FieldCodec<glm::quat>::read(const FieldValue& j, glm::quat& out, Fie
   return err;
 }
 
+std::string FieldCodec<glm::quat>::show(const glm::quat& q) {
+  return FieldCodec<glm::vec3>::show(to_euler_degrees(q));
+}
+
+std::string json_text(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+std::string json_text(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+std::string json_text(std::string_view v) { return nlohmann::json(std::string(v)).dump(); }
+
+std::string json_path_of(const Object* o) { return o ? json_text(std::string_view(o->path())) : "null"; }
+std::string json_path_of(const Component* c) { return c ? json_path_of(&c->object()) : "null"; }
+
 Ref<Object> object_ref(Object* o) { return Ref<Object>(o); }
 
 std::string missing_component_error(const Object& o, std::string_view class_name) {
   return "object '" + o.path() + "' has no " + std::string(class_name);
+}
+
+void report_registry_error(const std::string& error) { std::cerr << "huntscope: " << error << "\n"; }
+
+void remap_value(Value& v, const RefRemap& m) {
+  if (v.is_object()) v = Ref<Object>::from_id(m.map(std::get<Ref<Object>>(v.storage()).id()));
+  else if (v.is_component()) v = Ref<Component>::from_id(m.map(std::get<Ref<Component>>(v.storage()).id()));
+}
+
+Object* value_object(const Value& v) { return v.as_object(); }
+
+Component* value_component(const Value& v, bool (*fits)(const Component&)) {
+  if (Component* c = v.as_component(); c && fits(*c)) return c;
+  // A component of another class, or an object: the first fitting one on it.
+  if (Object* o = v.as_object())
+    for (auto& c : o->components())
+      if (!c->destroy_pending() && fits(*c)) return c.get();
+  return nullptr;
 }
 
 std::string class_name_of(const std::type_info& t) {
@@ -46,12 +90,19 @@ const OperationInfo* ClassInfo::operation(std::string_view n) const {
   return nullptr;
 }
 
-ClassRegistry& ClassRegistry::instance() {
-  static ClassRegistry registry;
-  return registry;
+std::string ClassRegistry::add(const ClassInfo& info) {
+  auto [it, fresh] = by_name_.emplace(info.name, &info);
+  if (!fresh) {
+    if (it->second == &info) return {};
+    return "a second component class named " + info.name + " was refused; the first one stays";
+  }
+  for (auto& op : info.operations) ++operation_names_[op.name];
+  return {};
 }
 
-void ClassRegistry::add(const ClassInfo& info) { by_name_[info.name] = &info; }
+bool ClassRegistry::has_operation(std::string_view name) const {
+  return operation_names_.find(std::string(name)) != operation_names_.end();
+}
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
   auto it = by_name_.find(std::string(name));

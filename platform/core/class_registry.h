@@ -4,16 +4,26 @@
 // its authored fields (which scene and template files set) and its named
 // operations (which buttons, animation events, delayed calls, messages and
 // scripts reach by name). `class_info<T>()` builds that description on first
-// use; `register_class<T>()` also makes the class known by name to the
-// scene loader. The class name is the C++ name without namespaces unless
-// the class sets `kClassName`.
+// use; `register_class<T>(engine.classes())` makes the class known by name to
+// that engine's scene loader. The class name is the C++ name without
+// namespaces unless the class sets `kClassName`.
 //
 //   static void describe(ClassBuilder<LoadingPanel>& c) {
 //     c.field("GunsObject", &LoadingPanel::GunsObject);
 //     c.operation("off", &LoadingPanel::off);
+//     c.operation("ActiveMainPlayer", &LoadingPanel::ActiveMainPlayer);  // takes a Gun*
+//     c.validate(&LoadingPanel::clamp_fields);
 //   }
+//
+// An operation takes nothing or one argument, converted from the caller's
+// Value: bool, a number, an enum, std::string, std::string_view, Value,
+// Object*, Ref<Object>, or a component class as T* or Ref<T> (the component
+// held, or the first of that class on the object held; empty when neither
+// fits). Whatever it returns is dropped, except a Sequence, which starts as
+// a timed sequence of the component.
 #pragma once
 
+#include <concepts>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,17 +43,24 @@
 
 namespace hs {
 
+class Engine;
 class Object;
 
 // What a field reader may ask of the loader that feeds it.
 class FieldReader {
  public:
   virtual ~FieldReader() = default;
+  // The engine loading the file (its libraries of shared content).
+  virtual Engine& engine() const = 0;
   // Resolves a reference ("Path/To/Object", null, or {"template": "file"})
   // once every object of the file exists. `set` returns an error text, or
   // an empty string when the target fits.
   virtual void defer_reference(const FieldValue& v, std::function<std::string(Object*)> set) = 0;
   virtual const std::filesystem::path& content_root() const = 0;
+  // Names an operation that must exist: on the class `class_name`, or with
+  // an empty class on some component of the object being read, once the
+  // whole file is built. A missing one is reported once per (class, name).
+  virtual void expect_operation(std::string_view class_name, std::string_view operation) = 0;
 };
 
 // Maps handles of an original subtree to those of its copy.
@@ -52,9 +69,19 @@ struct RefRemap {
 };
 
 // Reads one field value from JSON; returns an error text or "".
-// Other modules add types by specialising FieldCodec.
+// Other modules add types by specialising FieldCodec. A codec may also
+// `show` a value as JSON text (what a test or a state dump reads); fields
+// whose codec does not are shown as unavailable.
 template <class M, class Enable = void>
 struct FieldCodec;
+
+// JSON text of values, for codecs' `show`.
+std::string json_text(double v);
+std::string json_text(float v);
+std::string json_text(std::string_view v);
+// The object's path, or null.
+std::string json_path_of(const Object* o);
+std::string json_path_of(const Component* c);
 
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_same_v<M, bool>>> {
@@ -63,6 +90,7 @@ struct FieldCodec<M, std::enable_if_t<std::is_same_v<M, bool>>> {
     out = j.as_bool();
     return {};
   }
+  static std::string show(const M& v) { return v ? "true" : "false"; }
   static void remap(M&, const RefRemap&) {}
 };
 
@@ -73,6 +101,7 @@ struct FieldCodec<M, std::enable_if_t<(std::is_integral_v<M> && !std::is_same_v<
     out = static_cast<M>(j.as_int());
     return {};
   }
+  static std::string show(const M& v) { return std::to_string(static_cast<long long>(v)); }
   static void remap(M&, const RefRemap&) {}
 };
 
@@ -83,6 +112,7 @@ struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     out = static_cast<M>(j.as_double());
     return {};
   }
+  static std::string show(const M& v) { return json_text(v); }
   static void remap(M&, const RefRemap&) {}
 };
 
@@ -93,6 +123,7 @@ struct FieldCodec<std::string> {
     out = j.as_string();
     return {};
   }
+  static std::string show(const std::string& v) { return json_text(std::string_view(v)); }
   static void remap(std::string&, const RefRemap&) {}
 };
 
@@ -106,6 +137,11 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     }
     return {};
   }
+  static std::string show(const glm::vec<N, float, glm::defaultp>& v) {
+    std::string out = "[";
+    for (int i = 0; i < N; ++i) out += (i ? "," : "") + json_text(v[i]);
+    return out + "]";
+  }
   static void remap(glm::vec<N, float, glm::defaultp>&, const RefRemap&) {}
 };
 
@@ -113,6 +149,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 template <>
 struct FieldCodec<glm::quat> {
   static std::string read(const FieldValue& j, glm::quat& out, FieldReader& r);
+  static std::string show(const glm::quat& q);  // euler degrees
   static void remap(glm::quat&, const RefRemap&) {}
 };
 
@@ -128,17 +165,28 @@ struct FieldCodec<Ref<Object>> {
     });
     return {};
   }
+  static std::string show(const Ref<Object>& ref) { return json_path_of(ref.get()); }
   static void remap(Ref<Object>& ref, const RefRemap& m) { ref = Ref<Object>::from_id(m.map(ref.id())); }
 };
 
 std::string missing_component_error(const Object& o, std::string_view class_name);
+void report_registry_error(const std::string& error);
 std::string class_name_of(const std::type_info& t);
 
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static std::string read(const FieldValue& j, Ref<T>& out, FieldReader& r);
+  static std::string show(const Ref<T>& ref) { return json_path_of(static_cast<const Component*>(ref.get())); }
   static void remap(Ref<T>& ref, const RefRemap& m) { ref = Ref<T>::from_id(m.map(ref.id())); }
 };
+
+// A Value that holds an object or a component follows it into a copy.
+void remap_value(Value& v, const RefRemap& m);
+
+// What an operation's argument converts from; defined where Object is complete.
+Object* value_object(const Value& v);
+// The component held, or the first on the object held that `fits`.
+Component* value_component(const Value& v, bool (*fits)(const Component&));
 
 template <class E>
 struct FieldCodec<std::vector<E>> {
@@ -152,15 +200,34 @@ struct FieldCodec<std::vector<E>> {
     }
     return {};
   }
+  static std::string show(const std::vector<E>& v)
+    requires requires(const E& e) { FieldCodec<E>::show(e); }
+  {
+    std::string out = "[";
+    for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + FieldCodec<E>::show(v[i]);
+    return out + "]";
+  }
   static void remap(std::vector<E>& v, const RefRemap& m) {
     for (auto& e : v) FieldCodec<E>::remap(e, m);
   }
 };
 
+// Whether a field type can be compared (a list by its elements, which the
+// standard's own operator== does not say).
+template <class M>
+struct FieldComparable : std::bool_constant<std::equality_comparable<M>> {};
+template <class E>
+struct FieldComparable<std::vector<E>> : FieldComparable<E> {};
+
 struct FieldInfo {
   std::string name;
   std::function<std::string(Component&, const FieldValue&, FieldReader&)> read;
   std::function<void(Component&, const RefRemap&)> remap;
+  // The value as JSON text; empty when its type cannot be shown.
+  std::function<std::string(const Component&)> show;
+  // Whether two components of the class hold the same value (empty when
+  // the field's type cannot be compared); tests check copies with it.
+  std::function<bool(const Component&, const Component&)> same;
 };
 
 struct OperationInfo {
@@ -174,6 +241,9 @@ struct ClassInfo {
   uint32_t hook_mask = 0;
   std::function<std::unique_ptr<Component>()> make;  // empty: not creatable from content
   std::function<std::unique_ptr<Component>(const Component&)> clone;
+  // Runs once a file has set the component's fields: clamps values into
+  // range, or returns an error that fails the load.
+  std::function<std::string(Component&)> validate;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 
@@ -204,30 +274,42 @@ class ClassBuilder {
         [member](Component& c, const FieldValue& j, FieldReader& r) {
           return FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
         },
-        [member](Component& c, const RefRemap& m) { FieldCodec<M>::remap(static_cast<T&>(c).*member, m); }});
+        [member](Component& c, const RefRemap& m) { FieldCodec<M>::remap(static_cast<T&>(c).*member, m); },
+        {},
+        {}});
+    if constexpr (requires(const M& m) { FieldCodec<M>::show(m); })
+      info_.fields.back().show = [member](const Component& c) {
+        return FieldCodec<M>::show(static_cast<const T&>(c).*member);
+      };
+    if constexpr (FieldComparable<M>::value)
+      info_.fields.back().same = [member](const Component& a, const Component& b) {
+        return static_cast<const T&>(a).*member == static_cast<const T&>(b).*member;
+      };
     return *this;
   }
-  template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& operation(std::string n, void (C::*fn)()) {
-    info_.operations.push_back({std::move(n), [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
-    return *this;
+  template <class C, class R, class... A>
+    requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1)
+  ClassBuilder& operation(std::string n, R (C::*fn)(A...)) {
+    return add_operation<R, A...>(std::move(n), fn);
   }
-  template <class C, class A>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& operation(std::string n, void (C::*fn)(A)) {
-    info_.operations.push_back({std::move(n), [fn](Component& c, const Value& v) {
-                                  (static_cast<T&>(c).*fn)(convert<std::remove_cvref_t<A>>(v));
-                                }});
-    return *this;
+  template <class C, class R, class... A>
+    requires std::is_base_of_v<C, T> && (sizeof...(A) <= 1)
+  ClassBuilder& operation(std::string n, R (C::*fn)(A...) const) {
+    return add_operation<R, A...>(std::move(n), fn);
   }
-  // A named routine: reaching it by name starts it as a timed sequence.
-  template <class C>
-    requires std::is_base_of_v<C, T>
-  ClassBuilder& operation(std::string n, Sequence (C::*fn)()) {
-    info_.operations.push_back({std::move(n), [fn](Component& c, const Value&) {
-                                  c.start_sequence((static_cast<T&>(c).*fn)());
-                                }});
+  // The hook run after a file has set the fields: `void f()` clamps,
+  // `std::string f()` may also refuse the values with an error text.
+  template <class C, class R>
+    requires std::is_base_of_v<C, T> && (std::is_void_v<R> || std::is_same_v<R, std::string>)
+  ClassBuilder& validate(R (C::*fn)()) {
+    info_.validate = [fn](Component& c) {
+      if constexpr (std::is_void_v<R>) {
+        (static_cast<T&>(c).*fn)();
+        return std::string();
+      } else {
+        return (static_cast<T&>(c).*fn)();
+      }
+    };
     return *this;
   }
   // Takes over the fields and operations a base class describes.
@@ -239,10 +321,39 @@ class ClassBuilder {
     B::describe(b);
     for (auto& f : base.fields) info_.fields.push_back(std::move(f));
     for (auto& o : base.operations) info_.operations.push_back(std::move(o));
+    if (base.validate && !info_.validate) info_.validate = std::move(base.validate);
     return *this;
   }
 
  private:
+  // What an argument of type A is built as before the call: a view of a
+  // string needs the string to outlive the call.
+  template <class A>
+  using Held = std::conditional_t<std::is_same_v<std::remove_cvref_t<A>, std::string_view>, std::string,
+                                  std::remove_cvref_t<A>>;
+
+  template <class R, class... A, class F>
+  ClassBuilder& add_operation(std::string n, F fn) {
+    info_.operations.push_back(
+        {std::move(n), [fn](Component& c, const Value& v) { call_with<R, A...>(c, fn, v); }});
+    return *this;
+  }
+  template <class R, class F>
+  static void call_with(Component& c, F fn, const Value&) {
+    finish<R>(c, fn);
+  }
+  template <class R, class A, class F>
+  static void call_with(Component& c, F fn, const Value& v) {
+    Held<A> arg = convert<Held<A>>(v);
+    finish<R>(c, fn, static_cast<A>(arg));
+  }
+  template <class R, class F, class... Args>
+  static void finish(Component& c, F fn, Args&&... args) {
+    T& self = static_cast<T&>(c);
+    if constexpr (std::is_same_v<R, Sequence>) c.start_sequence((self.*fn)(std::forward<Args>(args)...));
+    else (void)(self.*fn)(std::forward<Args>(args)...);
+  }
+
   template <class A>
   static A convert(const Value& v) {
     if constexpr (std::is_same_v<A, bool>) return v.as_bool();
@@ -250,8 +361,24 @@ class ClassBuilder {
     else if constexpr (std::is_floating_point_v<A>) return static_cast<A>(v.as_double());
     else if constexpr (std::is_same_v<A, std::string>) return v.as_string();
     else if constexpr (std::is_same_v<A, Value>) return v;
-    else static_assert(sizeof(A) == 0, "operation argument must be bool, int, float, string or Value");
+    else if constexpr (std::is_same_v<A, Object*>) return value_object(v);
+    else if constexpr (std::is_same_v<A, Ref<Object>>) return Ref<Object>(value_object(v));
+    else if constexpr (std::is_pointer_v<A> && std::is_base_of_v<Component, std::remove_pointer_t<A>>)
+      return static_cast<A>(value_component(v, &fits<std::remove_pointer_t<A>>));
+    else if constexpr (IsComponentRef<A>::value) return A(convert<typename IsComponentRef<A>::pointer>(v));
+    else static_assert(sizeof(A) == 0, "an operation takes bool, a number, an enum, a string, Value, an object or a component");
   }
+  template <class U>
+  static bool fits(const Component& c) {
+    return dynamic_cast<const U*>(&c) != nullptr;
+  }
+  template <class A>
+  struct IsComponentRef : std::false_type {};
+  template <class U>
+    requires std::is_base_of_v<Component, U>
+  struct IsComponentRef<Ref<U>> : std::true_type {
+    using pointer = U*;
+  };
   ClassInfo& info_;
 };
 
@@ -286,21 +413,27 @@ const ClassInfo& class_info() {
   return info;
 }
 
-// Classes known by name to the scene and template loader.
+// Classes known by name to one engine's scene and template loader.
 class ClassRegistry {
  public:
-  static ClassRegistry& instance();
-  void add(const ClassInfo& info);
+  // Makes the class known; a second, different class of the same name is
+  // refused (the first stays) and the error returned. Adding one class again
+  // is harmless.
+  std::string add(const ClassInfo& info);
   const ClassInfo* find(std::string_view name) const;
   std::vector<std::string> names() const;
+  // Whether any known class has an operation of this name.
+  bool has_operation(std::string_view name) const;
 
  private:
   std::unordered_map<std::string, const ClassInfo*> by_name_;
+  std::unordered_map<std::string, int> operation_names_;
 };
 
+// Registers T; a refused class is reported on standard error.
 template <class T>
-void register_class() {
-  ClassRegistry::instance().add(class_info<T>());
+void register_class(ClassRegistry& registry) {
+  if (std::string err = registry.add(class_info<T>()); !err.empty()) report_registry_error(err);
 }
 
 }  // namespace hs

@@ -28,11 +28,22 @@ void Component::set_enabled(bool on) {
 bool Component::active() const { return switched_on_ && !destroy_pending_; }
 
 void Component::call_later(std::string_view operation, double delay, bool real_time) {
-  engine().scheduler().call_later(*this, operation, delay, -1.0, real_time);
+  call_later_with(operation, Value(), delay, real_time);
 }
 
 void Component::call_repeating(std::string_view operation, double delay, double interval, bool real_time) {
-  engine().scheduler().call_later(*this, operation, delay, interval, real_time);
+  call_repeating_with(operation, Value(), delay, interval, real_time);
+}
+
+void Component::call_later_with(std::string_view operation, Value arg, double delay, bool real_time) {
+  call_repeating_with(operation, std::move(arg), delay, -1.0, real_time);
+}
+
+void Component::call_repeating_with(std::string_view operation, Value arg, double delay, double interval,
+                                    bool real_time) {
+  // Still scheduled, so is_call_pending answers as asked; running it is a no-op.
+  if (!info_->operation(operation)) engine().report_missing_operation(*this, operation);
+  engine().scheduler().call_later(*this, operation, std::move(arg), delay, interval, real_time);
 }
 
 void Component::cancel_call(std::string_view operation) {

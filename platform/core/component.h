@@ -58,13 +58,20 @@ class Component {
   bool active() const;
   bool created() const { return created_; }
   bool started() const { return started_; }
+  bool destroy_pending() const { return destroy_pending_; }
 
   HandleTable::Id handle_id() const { return id_; }
   Ref<Component> ref() { return Ref<Component>(this); }
 
-  // Delayed calls by operation name, on game time unless real_time.
+  // Delayed calls by operation name, on game time unless real_time. A name
+  // this class has no operation for is reported once when scheduled.
   void call_later(std::string_view operation, double delay, bool real_time = false);
   void call_repeating(std::string_view operation, double delay, double interval, bool real_time = false);
+  // The same, handing the operation an argument (an object argument reads
+  // empty if its target is gone by then).
+  void call_later_with(std::string_view operation, Value arg, double delay, bool real_time = false);
+  void call_repeating_with(std::string_view operation, Value arg, double delay, double interval,
+                           bool real_time = false);
   void cancel_call(std::string_view operation);
   void cancel_calls();
   bool is_call_pending(std::string_view operation) const;

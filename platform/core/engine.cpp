@@ -295,7 +295,7 @@ Object& Engine::copy_tree(const Object& src, Scene& scene, Object* parent,
                           std::unordered_map<uint64_t, HandleTable::Id>& map, std::vector<Component*>& made) {
   auto o = std::make_unique<Object>(scene, src.name_);
   Object& ref = *o;
-  ref.tag_ = src.tag_;
+  ref.set_tag(src.tag_);
   ref.layer_ = src.layer_;
   ref.shown_self_ = src.shown_self_;
   ref.transform_.set_local_position(src.transform_.local_position());
@@ -343,6 +343,7 @@ Object& Engine::copy(const Object& source, const glm::vec3& position, const glm:
   }};
   for (Component* c : made)
     for (const FieldInfo& f : c->info_->fields) f.remap(*c, remap);
+  // Arguments of delayed calls are not authored, so they are not remapped.
   root.transform_.set_position(position);
   root.transform_.set_rotation(rotation);
   root.shown_self_ = shown;
@@ -374,54 +375,99 @@ void Engine::keep_across_scenes(Object& o) {
   if (owned) persistent_->adopt_root(std::move(owned));
 }
 
-Object* Engine::find(std::string_view name_or_path) const {
-  const bool is_path = name_or_path.find('/') != std::string_view::npos;
-  for (Scene* s : {active_.get(), persistent_.get()}) {
-    if (is_path) {
-      if (Object* o = s->find_path(name_or_path); o && o->shown()) return o;
-      continue;
-    }
-    Object* found = nullptr;
-    auto visit = [&](auto& self, Object& o) -> void {
-      if (found || !o.shown_in_hierarchy_) return;
-      if (o.name_ == name_or_path && !o.destroy_pending_) {
-        found = &o;
-        return;
-      }
-      for (auto& ch : o.children_) self(self, *ch);
-    };
-    for (auto& r : s->roots())
-      if (!found) visit(visit, *r);
-    if (found) return found;
-  }
-  return nullptr;
+bool Engine::findable(const Object& o) const {
+  return o.shown_in_hierarchy_ && !o.destroy_pending_ && (o.scene_ == active_.get() || o.scene_ == persistent_.get());
 }
+
+bool Engine::before(const Object& a, const Object& b) const {
+  if (a.scene_ != b.scene_) return a.scene_ == active_.get();
+  auto depth = [](const Object* o) {
+    size_t d = 0;
+    for (; o->parent_; o = o->parent_) ++d;
+    return d;
+  };
+  const Object* x = &a;
+  const Object* y = &b;
+  const size_t da = depth(x), db = depth(y);
+  for (size_t d = da; d > db; --d) x = x->parent_;
+  for (size_t d = db; d > da; --d) y = y->parent_;
+  if (x == y) return da < db;  // one holds the other: the holder comes first
+  while (x->parent_ != y->parent_) {
+    x = x->parent_;
+    y = y->parent_;
+  }
+  const auto& level = x->parent_ ? x->parent_->children_ : x->scene_->roots_;
+  for (auto& o : level) {
+    if (o.get() == x) return true;
+    if (o.get() == y) return false;
+  }
+  return false;
+}
+
+Object* Engine::first_findable(const ObjectIndex::Set* candidates) const {
+  Object* best = nullptr;
+  if (candidates)
+    for (Object* o : *candidates)
+      if (findable(*o) && (!best || before(*o, *best))) best = o;
+  return best;
+}
+
+Object* Engine::find(std::string_view name_or_path) const {
+  if (name_or_path.find('/') != std::string_view::npos) {
+    for (Scene* s : {active_.get(), persistent_.get()})
+      if (Object* o = s->find_path(name_or_path); o && o->shown()) return o;
+    return nullptr;
+  }
+  return first_findable(index_.named(name_or_path));
+}
+
+Object* Engine::find_with_tag(std::string_view tag) const { return first_findable(index_.tagged(tag)); }
 
 std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (Scene* s : {active_.get(), persistent_.get()})
-    s->for_each_object([&](Object& o) {
-      if (o.shown_in_hierarchy_ && !o.destroy_pending_ && o.tag_ == tag) out.push_back(&o);
-    });
+  if (const auto* candidates = index_.tagged(tag))
+    for (Object* o : *candidates)
+      if (findable(*o)) out.push_back(o);
+  std::sort(out.begin(), out.end(), [this](const Object* a, const Object* b) { return before(*a, *b); });
   return out;
 }
 
-Object* Engine::find_with_tag(std::string_view tag) const {
-  auto all = find_all_with_tag(tag);
-  return all.empty() ? nullptr : all.front();
+void Engine::report_once(std::string key, std::string line) {
+  if (reported_.insert(std::move(key)).second) log(std::move(line));
+}
+
+void Engine::report_missing_operation(const Component& c, std::string_view operation) {
+  report_once(c.class_name() + "." + std::string(operation),
+              "object '" + c.object().path() + "': " + c.class_name() + " has no operation '" + std::string(operation) + "'");
 }
 
 Object* Engine::load_template(const std::filesystem::path& file) {
   const std::string key = file.lexically_normal().generic_string();
   if (auto it = template_cache_.find(key); it != template_cache_.end() && it->second) return it->second.get();
+  // A template may name templates, which may name more: never one already
+  // on the way, and never a chain deeper than real content goes.
+  constexpr size_t kMaxTemplateChain = 64;
+  std::string chain;
+  for (const std::string& t : templates_loading_) chain += t + " -> ";
+  if (std::find(templates_loading_.begin(), templates_loading_.end(), key) != templates_loading_.end() ||
+      templates_loading_.size() >= kMaxTemplateChain) {
+    last_template_error_ = templates_loading_.size() >= kMaxTemplateChain
+                               ? key + ": templates name templates more than " + std::to_string(kMaxTemplateChain) + " deep"
+                               : key + ": the template names itself (" + chain + key + ")";
+    log(last_template_error_);
+    return nullptr;
+  }
   const size_t before = templates_->roots().size();
+  templates_loading_.push_back(key);
   std::string err = SceneFileLoader::load(*this, *templates_, config_.content_root / file, true);
-  if (!err.empty() || templates_->roots().size() != before + 1) {
+  templates_loading_.pop_back();
+  // Templates it names load after it, so its object is the first one added.
+  if (!err.empty() || templates_->roots().size() <= before) {
     last_template_error_ = err.empty() ? key + ": template holds no object" : err;
     log(last_template_error_);
     return nullptr;
   }
-  Object* root = templates_->roots().back().get();
+  Object* root = templates_->roots()[before].get();
   template_cache_[key] = Ref<Object>(root);
   return root;
 }

@@ -1,9 +1,11 @@
 // Engine: the frame loop and everything it owns.
 //
 // One engine per process run (the app makes it; tests make their own). It
-// owns the clock, the random generator, the event log, the scenes, the
-// template library, the services and the scheduler of delayed calls and
-// timed sequences. A frame runs, in order: clock advance, background-load
+// owns the clock, the random generator, the event log, the class registry,
+// the scenes, the template library, the libraries of shared content, the
+// services and the scheduler of delayed calls and timed sequences. Two
+// engines in one process share none of it (handles are the one process-wide
+// table; handle.h says why). A frame runs, in order: clock advance, background-load
 // progress, pending starts, the physics steps (components, then services),
 // frame hooks, delayed calls and sequences, after-frame hooks, deferred
 // destruction, a requested scene change, and services' frame end.
@@ -16,11 +18,14 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/core/class_registry.h"
 #include "platform/core/clock.h"
 #include "platform/core/event_log.h"
 #include "platform/core/object.h"
+#include "platform/core/object_index.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_table.h"
@@ -66,6 +71,17 @@ class Engine {
   // Content.
   const std::filesystem::path& content_root() const { return config_.content_root; }
   SceneTable& scene_table() { return scene_table_; }
+  // The component classes this engine's scene files may name.
+  ClassRegistry& classes() { return classes_; }
+  const ClassRegistry& classes() const { return classes_; }
+  // A library of shared content (sound clips, animation files), one per
+  // engine, made on first use and freed with the engine.
+  template <class T>
+  T& library() {
+    auto& slot = libraries_[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // Services, one per type.
   template <class T>
@@ -86,6 +102,10 @@ class Engine {
   Random& random() { return random_; }
   EventLog& events() { return events_; }
   void log(std::string line) { events_.log(std::move(line)); }
+  // Logs line the first time key is reported, and never again.
+  void report_once(std::string key, std::string line);
+  // "object 'A/B': Class has no operation 'name'", once per (class, name).
+  void report_missing_operation(const Component& c, std::string_view operation);
 
   // Platform settings that several systems read.
   int quality_level() const { return quality_level_; }
@@ -104,6 +124,8 @@ class Engine {
   bool load_scene(std::string_view name);
   std::shared_ptr<LoadOperation> load_scene_in_background(int build_index);
   std::shared_ptr<LoadOperation> load_scene_in_background(std::string_view name);
+  // Whether a background load is in flight (a frame log marks such frames).
+  bool loading_in_background() const { return background_ != nullptr; }
   std::string open_scene_now(int build_index);
   std::string open_scene_now(std::string_view name);
   // An empty live scene (tests that build their objects in code).
@@ -124,8 +146,9 @@ class Engine {
   // point into the copy. The copy's creations run at once when it is shown.
   Object& copy(const Object& source, const glm::vec3& position, const glm::quat& rotation, Object* parent = nullptr);
   Object& copy(const Object& source, Object* parent = nullptr);
-  // Shown objects of the active and persistent scenes, in scene order.
-  // `find` takes a name or a path "A/B/C".
+  // Shown objects of the active and persistent scenes, in scene order
+  // (the active scene first). `find` takes a name or a path "A/B/C". Names
+  // and tags are looked up in an index, not by walking the scenes.
   Object* find(std::string_view name_or_path) const;
   Object* find_with_tag(std::string_view tag) const;
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
@@ -173,8 +196,18 @@ class Engine {
   void run_scene_change();
   Object& copy_tree(const Object& source, Scene& scene, Object* parent,
                     std::unordered_map<uint64_t, HandleTable::Id>& map, std::vector<Component*>& created);
+  // Whether o is one that find and find_with_tag may answer.
+  bool findable(const Object& o) const;
+  // Whether a comes before b in scene order.
+  bool before(const Object& a, const Object& b) const;
+  Object* first_findable(const ObjectIndex::Set* candidates) const;
 
   EngineConfig config_;
+  // Before the scenes: objects leave the index as they are freed.
+  ObjectIndex index_;
+  ClassRegistry classes_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> libraries_;
+  std::unordered_set<std::string> reported_;
   Clock clock_;
   Random random_;
   EventLog events_;
@@ -190,6 +223,7 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> templates_;
   std::unordered_map<std::string, Ref<Object>> template_cache_;
+  std::vector<std::string> templates_loading_;  // the chain of templates that name templates, outermost first
   std::string last_template_error_;
 
   // A switch asked for during a frame, run at its end.

@@ -6,6 +6,13 @@
 // reads as empty from then on instead of dangling. Fields that outlive a
 // frame (scene fields, statics that cross scenes, lists of spawned things)
 // hold handles, never raw pointers.
+//
+// The table is the one piece of engine state that stays process-wide: a
+// handle is a bare id that statics, Values and fields resolve with no engine
+// at hand, and a component gets its id when constructed, before it belongs
+// to any object or engine. Two engines still share nothing through it: each
+// target owns its slot alone, so a handle only ever resolves to the target
+// it was made for, whichever engine that lives in. Used from the main thread.
 #pragma once
 
 #include <cstdint>
@@ -47,18 +54,24 @@ class HandleTable {
   std::vector<uint32_t> free_;
 };
 
+// Object for Object, else Component: decided by name alone, so a Ref may
+// name a class that is not yet complete.
+template <class T>
+using RefBase = std::conditional_t<std::is_same_v<std::remove_cv_t<T>, Object>, Object, Component>;
+
 // A handle to an Object or to a Component (or a class derived from one).
 template <class T>
 class Ref {
-  // Decided by name alone, so a Ref may name a class that is not yet complete.
-  using Base = std::conditional_t<std::is_same_v<std::remove_cv_t<T>, Object>, Object, Component>;
+  using Base = RefBase<T>;
 
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) : id_(target ? target->handle_id() : HandleTable::Id{}) {}
+  // Checked in this order so that an object handle and a component handle
+  // never ask whether one class derives from the other (both may be incomplete).
   template <class U>
-    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
+    requires(std::is_same_v<RefBase<U>, Base> && !std::is_same_v<T, U> && std::is_base_of_v<T, U>)
   Ref(const Ref<U>& other) : id_(other.id()) {}
 
   T* get() const {

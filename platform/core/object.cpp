@@ -9,13 +9,25 @@ namespace hs {
 
 Object::Object(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene), transform_(*this) {
   id_ = HandleTable::instance().acquire(static_cast<Object*>(this));
+  engine().index_.add(*this, name_, tag_);
 }
 
 Object::~Object() {
   // Components first, so their destructors may still read the object.
   components_.clear();
   children_.clear();
+  engine().index_.remove(*this, name_, tag_);
   HandleTable::instance().release(id_);
+}
+
+void Object::set_name(std::string n) {
+  engine().index_.rename(*this, name_, n);
+  name_ = std::move(n);
+}
+
+void Object::set_tag(std::string t) {
+  engine().index_.retag(*this, tag_, t);
+  tag_ = std::move(t);
 }
 
 Engine& Object::engine() const { return scene_->engine(); }
@@ -145,6 +157,10 @@ bool Object::send_message(std::string_view operation, const Value& arg) {
       if (!alive) return any;
     }
   }
+  if (!any && !engine().classes().has_operation(operation))
+    engine().report_once("message " + std::string(operation),
+                         "object '" + path() + "': the message '" + std::string(operation) +
+                             "' names no operation of any registered class");
   return any;
 }
 

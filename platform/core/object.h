@@ -31,9 +31,9 @@ class Object {
   ~Object();
 
   const std::string& name() const { return name_; }
-  void set_name(std::string n) { name_ = std::move(n); }
+  void set_name(std::string n);
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string t) { tag_ = std::move(t); }
+  void set_tag(std::string t);
   int layer() const { return layer_; }
   void set_layer(int layer);  // 0..31
 
@@ -114,7 +114,8 @@ class Object {
   }
 
   // Runs the named operation on every component of this object that has it.
-  // Returns whether any did.
+  // Returns whether any did. Nobody answering is fine, but a name that no
+  // registered class has at all is reported once.
   bool send_message(std::string_view operation, const Value& arg = {});
   // The same on this object, then on each parent up to the root.
   bool send_message_upwards(std::string_view operation, const Value& arg = {});

@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include <cmath>
+
 namespace hs {
 
 int Random::range(int lo, int hi) {
@@ -18,6 +20,16 @@ float Random::range(float lo, float hi) {
   if (hi <= lo) return lo;
   const double unit = static_cast<double>(gen_() >> 11) / static_cast<double>((1ull << 53) - 1);
   return static_cast<float>(lo + (hi - lo) * unit);
+}
+
+glm::quat Random::rotation() {
+  // Shoemake's method: three uniform numbers to a uniform unit quaternion.
+  constexpr double kTwoPi = 6.283185307179586;
+  auto unit = [this] { return static_cast<double>(gen_() >> 11) / static_cast<double>(1ull << 53); };
+  const double u1 = unit(), u2 = unit(), u3 = unit();
+  const double a = std::sqrt(1.0 - u1), b = std::sqrt(u1);
+  return glm::normalize(glm::quat(static_cast<float>(b * std::cos(kTwoPi * u3)), static_cast<float>(a * std::sin(kTwoPi * u2)),
+                                  static_cast<float>(a * std::cos(kTwoPi * u2)), static_cast<float>(b * std::sin(kTwoPi * u3))));
 }
 
 }  // namespace hs

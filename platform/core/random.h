@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace hs {
 
 class Random {
@@ -17,6 +19,9 @@ class Random {
   float range(float lo, float hi);
   // [0, 1].
   float value() { return range(0.0f, 1.0f); }
+  // A rotation drawn uniformly from all rotations (every orientation
+  // equally likely, unlike random euler angles, which crowd the poles).
+  glm::quat rotation();
 
  private:
   std::mt19937_64 gen_;

@@ -40,6 +40,12 @@ class SceneFileLoader {
   // All in one go.
   static std::string load(Engine& engine, Scene& into, const std::filesystem::path& file, bool is_template = false);
 
+  // Checks a file without building it: it parses, its objects have known
+  // keys, its component classes and fields exist and their values read,
+  // and its references name objects of the file or templates that check
+  // in turn. The same error a load would give, or "".
+  static std::string check(Engine& engine, const std::filesystem::path& file, bool is_template = false);
+
  private:
   struct State;
   std::unique_ptr<State> s_;

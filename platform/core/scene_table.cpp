@@ -1,24 +1,18 @@
 #include "platform/core/scene_table.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_text.h"
 
 namespace hs {
 
 std::string SceneTable::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return file.string() + ": cannot be read";
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (std::string e = read_text_file(file, text); !e.empty()) return file.string() + ": " + e;
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text.str(), nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    return file.string() + ": " + e.what();
-  }
+  if (std::string e = parse_json(text, j); !e.empty()) return file.string() + ": " + e;
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
     return file.string() + ": expected an object with a \"scenes\" array";
   std::vector<SceneEntry> entries;

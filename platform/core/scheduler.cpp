@@ -13,9 +13,11 @@ Scheduler::~Scheduler() { clear(); }
 
 double Scheduler::clock_game_time() const { return clock_.game_time(); }
 
-void Scheduler::call_later(Component& c, std::string_view operation, double delay, double interval, bool real_time) {
+void Scheduler::call_later(Component& c, std::string_view operation, Value arg, double delay, double interval,
+                           bool real_time) {
   const double now = real_time ? clock_.real_time() : clock_.game_time();
-  calls_.push_back({Ref<Component>(&c), std::string(operation), now + std::max(0.0, delay), interval, real_time});
+  calls_.push_back(
+      {Ref<Component>(&c), std::string(operation), std::move(arg), now + std::max(0.0, delay), interval, real_time});
 }
 
 void Scheduler::cancel(const Component& c, std::string_view operation) {
@@ -65,7 +67,7 @@ void Scheduler::run_calls() {
     // A repeating call cancelled by an earlier due call in this batch still
     // runs once more only if it was not cancelled: check it is still listed.
     if (k.interval >= 0.0 && !pending(*c, k.operation)) continue;
-    if (const OperationInfo* op = c->class_info().operation(k.operation)) op->invoke(*c, Value());
+    if (const OperationInfo* op = c->class_info().operation(k.operation)) op->invoke(*c, k.arg);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/sequence.h"
+#include "platform/core/value.h"
 
 namespace hs {
 
@@ -24,7 +25,8 @@ class Scheduler {
   explicit Scheduler(const Clock& clock) : clock_(clock) {}
   ~Scheduler();
 
-  void call_later(Component& c, std::string_view operation, double delay, double interval, bool real_time);
+  // interval < 0: once.
+  void call_later(Component& c, std::string_view operation, Value arg, double delay, double interval, bool real_time);
   void cancel(const Component& c, std::string_view operation);  // empty name: all of c's calls
   bool pending(const Component& c, std::string_view operation) const;
 
@@ -58,6 +60,7 @@ class Scheduler {
   struct Call {
     Ref<Component> target;
     std::string operation;
+    Value arg;
     double due;
     double interval;  // < 0: once
     bool real_time;

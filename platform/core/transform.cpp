@@ -1,10 +1,22 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/object.h"
 
 namespace hs {
+
+float angle_difference(float from_degrees, float to_degrees) {
+  float d = std::fmod(to_degrees - from_degrees, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  else if (d <= -180.0f) d += 360.0f;
+  return d;
+}
+
+float blend_angle(float from_degrees, float to_degrees, float t) {
+  return from_degrees + std::clamp(t, 0.0f, 1.0f) * angle_difference(from_degrees, to_degrees);
+}
 
 glm::quat euler_degrees(const glm::vec3& e) {
   const glm::vec3 r = glm::radians(e);

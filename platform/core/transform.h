@@ -15,6 +15,13 @@ class Object;
 glm::quat euler_degrees(const glm::vec3& euler);
 glm::vec3 to_euler_degrees(const glm::quat& q);
 
+// The turn from one angle to another along the shorter arc, in (-180, 180]
+// degrees (350 to 10 is +20, not -340).
+float angle_difference(float from_degrees, float to_degrees);
+// Blends angles along the shorter arc; t is clamped to 0..1, and the result
+// is from + t * angle_difference(from, to), not wrapped into 0..360.
+float blend_angle(float from_degrees, float to_degrees, float t);
+
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(&owner) {}

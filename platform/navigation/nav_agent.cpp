@@ -6,16 +6,6 @@
 
 namespace hs {
 
-NavAgent::NavAgent(const NavAgent& other)
-    : Component(other),
-      speed(other.speed),
-      angular_speed(other.angular_speed),
-      acceleration(other.acceleration),
-      stopping_distance(other.stopping_distance),
-      radius(other.radius),
-      height(other.height),
-      auto_braking(other.auto_braking) {}
-
 void NavAgent::describe(ClassBuilder<NavAgent>& c) {
   c.field("speed", &NavAgent::speed);
   c.field("angular_speed", &NavAgent::angular_speed);
@@ -50,7 +40,7 @@ bool NavAgent::set_destination(const glm::vec3& p) {
   return c && c->set_destination(*this, p);
 }
 
-glm::vec3 NavAgent::destination() const { return has_destination_ ? destination_ : transform().position(); }
+glm::vec3 NavAgent::destination() const { return walk_->has_destination ? walk_->destination : transform().position(); }
 
 glm::vec3 NavAgent::velocity() const {
   NavCrowd* c = crowd();
@@ -61,14 +51,14 @@ void NavAgent::stop() {
   if (NavCrowd* c = crowd())
     c->stop(*this);
   else
-    stopped_ = true;
+    walk_->stopped = true;
 }
 
 void NavAgent::resume() {
   if (NavCrowd* c = crowd())
     c->resume(*this);
   else
-    stopped_ = false;
+    walk_->stopped = false;
 }
 
 float NavAgent::remaining_distance() const {

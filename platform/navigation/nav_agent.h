@@ -15,6 +15,7 @@
 
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
+#include "platform/core/transient.h"
 
 namespace hs {
 
@@ -30,9 +31,6 @@ class NavAgent : public Component {
   float height = 1.8f;
   bool auto_braking = true;  // slow down so as to stop at the stopping distance
 
-  NavAgent() = default;
-  // Copies the authored fields only: a copy joins the crowd on its own.
-  NavAgent(const NavAgent& other);
   static void describe(ClassBuilder<NavAgent>& c);
 
   // Heads for the mesh point nearest p. False when the agent is not on the
@@ -45,7 +43,7 @@ class NavAgent : public Component {
   // Stops at once, keeping the destination; resume heads for it again.
   void stop();
   void resume();
-  bool is_stopped() const { return stopped_; }
+  bool is_stopped() const { return walk_->stopped; }
   // Distance left along the path (straight while a path is being planned
   // or the agent is stopped); 0 without a destination or off the mesh.
   float remaining_distance() const;
@@ -54,7 +52,7 @@ class NavAgent : public Component {
   bool path_pending() const;
   bool path_partial() const;
   // In the crowd, standing on the mesh.
-  bool on_mesh() const { return slot_ >= 0; }
+  bool on_mesh() const { return walk_->slot >= 0; }
   // Moves the agent to the mesh point nearest p, dropping its destination.
   // False (and the object left at p) when no mesh is near p.
   bool warp(const glm::vec3& p);
@@ -67,14 +65,17 @@ class NavAgent : public Component {
   friend class NavCrowd;
   NavCrowd* crowd() const;
 
-  // Run-time state, owned by the crowd.
-  int slot_ = -1;
-  bool listed_ = false;
-  bool has_destination_ = false;
-  bool stopped_ = false;
-  bool arrived_ = false;
-  bool warned_ = false;
-  glm::vec3 destination_{0.0f};
+  // Run-time state, owned by the crowd; a copy joins the crowd on its own.
+  struct Walk {
+    int slot = -1;
+    bool listed = false;
+    bool has_destination = false;
+    bool stopped = false;
+    bool arrived = false;
+    bool warned = false;
+    glm::vec3 destination{0.0f};
+  };
+  Transient<Walk> walk_;
 };
 
 }  // namespace hs

@@ -2,6 +2,7 @@
 
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -34,7 +35,7 @@ class Hasher {
       word(w);
     }
     uint64_t tail = 0;
-    if (n > i) std::memcpy(&tail, b + i, n - i);  // b may be null when n is 0
+    if (n > i) std::memcpy(&tail, b + i, n - i);
     word(tail);
     word(n);
   }
@@ -99,6 +100,24 @@ class Reader {
 
 size_t align4(size_t n) { return (n + 3) & ~size_t{3}; }
 
+// No real world reaches this far; squared distances between such points
+// still fit in a float, which Detour's nearest-edge search relies on.
+constexpr float kMaxCoordinate = 1e9f;
+
+// Below the narrowest tile the settings allow (16 cells of 0.01 m).
+constexpr float kMinTileWidth = 0.1f;
+
+bool sane(float f) { return std::isfinite(f) && std::fabs(f) <= kMaxCoordinate; }
+
+bool sane_points(const unsigned char* at, int count) {
+  for (size_t i = 0; i < 3 * static_cast<size_t>(count); ++i) {
+    float f;
+    std::memcpy(&f, at + 4 * i, 4);
+    if (!sane(f)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint64_t nav_input_key(const TriangleSoup& soup, const NavSettings& s) {
@@ -133,6 +152,16 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
   if (hd.offMeshConCount != 0 || hd.offMeshBase != hd.polyCount || hd.detailMeshCount != hd.polyCount ||
       hd.polyCount > (1 << tiling.poly_bits))
     return "tile counts inconsistent";
+  // Detour turns query boxes into 16-bit cells of the tile's bounds.
+  for (int a = 0; a < 3; ++a)
+    if (!sane(hd.bmin[a]) || !sane(hd.bmax[a]) || hd.bmin[a] > hd.bmax[a]) return "tile bounds out of range";
+  if (!std::isfinite(hd.bvQuantFactor) || hd.bvQuantFactor < 0.0f ||
+      (hd.bvNodeCount > 0 && !(hd.bvQuantFactor > 0.0f)))
+    return "tile bounds out of range";
+  for (int a = 0; a < 3; ++a)
+    if (double(hd.bvQuantFactor) * (double(hd.bmax[a]) - double(hd.bmin[a])) >= 65535.0) return "tile bounds out of range";
+  for (float f : {hd.walkableHeight, hd.walkableRadius, hd.walkableClimb})
+    if (!sane(f) || f < 0.0f) return "tile agent size out of range";
   const auto n = [](int c) { return static_cast<size_t>(c); };
   const size_t verts_at = align4(sizeof(dtMeshHeader));
   const size_t polys_at = verts_at + align4(sizeof(float) * 3 * n(hd.vertCount));
@@ -143,11 +172,39 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
   const size_t bv_at = dtris_at + align4(4 * n(hd.detailTriCount));
   const size_t end = bv_at + align4(sizeof(dtBVNode) * n(hd.bvNodeCount));
   if (end != tile.size()) return "tile size does not match its counts";
+  if (!sane_points(tile.data() + verts_at, hd.vertCount) || !sane_points(tile.data() + dverts_at, hd.detailVertCount))
+    return "vertex out of range";
+  // A tile covers its own cell of the tiling and its vertices lie in its
+  // bounds: tiles that overlapped would send walks across the mesh back and
+  // forth between them for ever.
+  const float cell_x = tiling.origin.x + float(hd.x) * tiling.tile_width;
+  const float cell_z = tiling.origin.z + float(hd.y) * tiling.tile_width;
+  const auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-3f + 1e-6f * std::fabs(a); };
+  if (!near(hd.bmin[0], cell_x) || !near(hd.bmin[2], cell_z) || !near(hd.bmax[0], cell_x + tiling.tile_width) ||
+      !near(hd.bmax[2], cell_z + tiling.tile_width))
+    return "tile bounds do not match its place";
+  const auto inside = [&](const unsigned char* at, int count) {
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+      float v[3];
+      std::memcpy(v, at + 12 * i, sizeof v);
+      for (int a = 0; a < 3; ++a)
+        if ((v[a] < hd.bmin[a] && !near(v[a], hd.bmin[a])) || (v[a] > hd.bmax[a] && !near(v[a], hd.bmax[a])))
+          return false;
+    }
+    return true;
+  };
+  if (!inside(tile.data() + verts_at, hd.vertCount) || !inside(tile.data() + dverts_at, hd.detailVertCount))
+    return "vertex outside its tile";
 
   // Every index Detour follows without checking must stay inside its array.
-  for (int i = 0; i < hd.polyCount; ++i) {
-    dtPoly p;
-    std::memcpy(&p, tile.data() + polys_at + sizeof(dtPoly) * n(i), sizeof(p));
+  std::vector<dtPoly> polys(n(hd.polyCount));
+  if (!polys.empty()) std::memcpy(polys.data(), tile.data() + polys_at, sizeof(dtPoly) * polys.size());
+  auto vertex = [&](unsigned short v) {
+    float xyz[3];
+    std::memcpy(xyz, tile.data() + verts_at + 12 * size_t{v}, sizeof xyz);
+    return glm::vec2(xyz[0], xyz[2]);
+  };
+  for (const dtPoly& p : polys) {
     if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON || p.getType() != DT_POLYTYPE_GROUND)
       return "polygon malformed";
     for (int j = 0; j < p.vertCount; ++j) {
@@ -155,23 +212,76 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
       const unsigned short nei = p.neis[j];
       if (!(nei & DT_EXT_LINK) && nei != 0 && nei - 1 >= hd.polyCount) return "polygon neighbour out of range";
     }
+  }
+  for (int i = 0; i < hd.polyCount; ++i) {
+    const dtPoly& p = polys[n(i)];
+    // Walks across the mesh (ray casts) step from polygon to neighbour and
+    // only end when each step moves on: polygons are convex, all wound the
+    // same way, and two neighbours share their edge from opposite sides.
+    double area = 0;
+    for (int j = 0; j < p.vertCount; ++j) {
+      const glm::vec2 a = vertex(p.verts[j]), b = vertex(p.verts[(j + 1) % p.vertCount]),
+                      c = vertex(p.verts[(j + 2) % p.vertCount]);
+      if (double(b.x - a.x) * double(c.y - a.y) - double(b.y - a.y) * double(c.x - a.x) > 0.0)
+        return "polygon not convex";
+      area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    if (!(area < 0.0)) return "polygon not convex";
+    for (int j = 0; j < p.vertCount; ++j) {
+      const unsigned short nei = p.neis[j];
+      if ((nei & DT_EXT_LINK) || nei == 0) continue;
+      const dtPoly& q = polys[n(nei - 1)];
+      const unsigned short va = p.verts[j], vb = p.verts[(j + 1) % p.vertCount];
+      bool shared = nei - 1 != i;
+      if (shared) {
+        shared = false;
+        for (int k = 0; k < q.vertCount && !shared; ++k)
+          shared = q.neis[k] == i + 1 && q.verts[k] == vb && q.verts[(k + 1) % q.vertCount] == va;
+      }
+      if (!shared) return "polygon neighbours disagree";
+    }
     dtPolyDetail pd;
     std::memcpy(&pd, tile.data() + dmesh_at + sizeof(dtPolyDetail) * n(i), sizeof(pd));
     if (size_t{pd.vertBase} + pd.vertCount > n(hd.detailVertCount) ||
         size_t{pd.triBase} + pd.triCount > n(hd.detailTriCount))
       return "surface detail out of range";
+    // Detour's nearest point on a polygon walks the edges of its surface
+    // triangles that lie on the polygon's outline: there has to be one.
+    bool outlined = false;
     for (unsigned t = 0; t < pd.triCount; ++t) {
       const unsigned char* tri = tile.data() + dtris_at + 4 * (size_t{pd.triBase} + t);
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         if (tri[k] >= p.vertCount + pd.vertCount) return "surface triangle out of range";
+        if (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) outlined = true;
+      }
     }
+    if (!outlined) return "surface detail has no outline";
   }
+  // The bounding tree has a leaf for each polygon (Detour's builder leaves
+  // one spare node, zeroed, which names polygon 0 again).
+  if (hd.bvNodeCount > 2 * hd.polyCount) return "bounding tree out of range";
+  std::vector<bool> leaf_seen(n(hd.polyCount), false);
+  int leaves = 0;
   for (int i = 0; i < hd.bvNodeCount; ++i) {
     dtBVNode node;
     std::memcpy(&node, tile.data() + bv_at + sizeof(dtBVNode) * n(i), sizeof(node));
-    if (node.i >= hd.polyCount || (node.i < 0 && i - node.i > hd.bvNodeCount)) return "bounding tree out of range";
+    if (node.i >= hd.polyCount || (node.i < 0 && int64_t{i} - node.i > hd.bvNodeCount))
+      return "bounding tree out of range";
+    for (int a = 0; a < 3; ++a)
+      if (node.bmin[a] > node.bmax[a]) return "bounding tree out of range";
+    if (node.i >= 0 && !leaf_seen[n(node.i)]) {
+      leaf_seen[n(node.i)] = true;
+      ++leaves;
+    }
   }
+  if (hd.bvNodeCount > 0 && leaves != hd.polyCount) return "bounding tree misses polygons";
   return {};
+}
+
+uint64_t nav_cache_checksum(std::span<const unsigned char> bytes) {
+  Hasher sum;
+  sum.bytes(bytes.data(), bytes.size());
+  return sum.value();
 }
 
 NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
@@ -179,25 +289,32 @@ NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) return r;  // no file: nothing to refuse
-  r.found = true;
   if (size > kMaxFileBytes) {
+    r.found = true;
     r.error = "file too large";
     return r;
   }
   std::vector<unsigned char> bytes(size);
   std::ifstream in(file, std::ios::binary);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    r.found = true;
     r.error = "cannot be read";
     return r;
   }
+  return parse_nav_cache(bytes, key);
+}
+
+NavCacheRead parse_nav_cache(std::span<const unsigned char> bytes, uint64_t key) {
+  NavCacheRead r;
+  r.found = true;
+  const size_t size = bytes.size();
   if (size < sizeof(uint64_t)) {
     r.error = "truncated";
     return r;
   }
   uint64_t stored_sum;
   std::memcpy(&stored_sum, bytes.data() + size - sizeof(uint64_t), sizeof(uint64_t));
-  Hasher sum;
-  sum.bytes(bytes.data(), size - sizeof(uint64_t));
+  const uint64_t sum = nav_cache_checksum(bytes.first(size - sizeof(uint64_t)));
   Reader rd(bytes.data(), size - sizeof(uint64_t));
   char magic[8];
   uint32_t version = 0, bom = 0, tile_count = 0;
@@ -211,7 +328,7 @@ NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
     r.error = "written by another version";
     return r;
   }
-  if (sum.value() != stored_sum) {
+  if (sum != stored_sum) {
     r.error = "checksum mismatch (damaged)";
     return r;
   }
@@ -224,9 +341,12 @@ NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key) {
     r.error = "truncated";
     return r;
   }
-  if (!(t.tile_width > 0.0f) || t.tiles_x < 1 || t.tiles_z < 1 || t.tile_bits < 1 || t.poly_bits < 1 ||
+  // Detour visits every tile a query box touches: tiles far narrower than
+  // any cell the builder makes would turn one query into billions of steps.
+  if (!sane(t.tile_width) || !(t.tile_width >= kMinTileWidth) || !sane(t.origin.x) || !sane(t.origin.y) || !sane(t.origin.z) ||
+      t.tiles_x < 1 || t.tiles_z < 1 || t.tile_bits < 1 || t.poly_bits < 1 || t.tile_bits > 22 || t.poly_bits > 22 ||
       t.tile_bits + t.poly_bits > 22 || int64_t{t.tiles_x} * t.tiles_z > (int64_t{1} << t.tile_bits) ||
-      tile_count > static_cast<uint32_t>(t.tiles_x * t.tiles_z)) {
+      tile_count > static_cast<uint64_t>(int64_t{t.tiles_x} * t.tiles_z)) {
     r.error = "tiling out of range";
     return r;
   }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/navigation/nav_mesh_builder.h"
@@ -30,6 +31,10 @@ struct NavCacheRead {
 };
 
 NavCacheRead read_nav_cache(const std::filesystem::path& file, uint64_t key);
+// The same for the bytes of a file.
+NavCacheRead parse_nav_cache(std::span<const unsigned char> bytes, uint64_t key);
+// The checksum that ends a file, over the bytes before it.
+uint64_t nav_cache_checksum(std::span<const unsigned char> bytes);
 
 // Returns "" or why the file could not be written.
 std::string write_nav_cache(const std::filesystem::path& file, uint64_t key, const NavMeshData& data);

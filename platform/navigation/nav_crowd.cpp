@@ -42,8 +42,8 @@ NavCrowd::NavCrowd(Engine& engine) : engine_(engine), filter_(std::make_unique<d
 NavCrowd::~NavCrowd() {
   for (auto& r : listed_)
     if (NavAgent* a = r.get()) {
-      a->slot_ = -1;
-      a->listed_ = false;
+      a->walk_->slot = -1;
+      a->walk_->listed = false;
     }
   dtFreeCrowd(crowd_);
   dtFreeNavMeshQuery(query_);
@@ -69,8 +69,8 @@ void NavCrowd::make_crowd(int capacity, float max_radius) {
   std::vector<std::pair<Ref<NavAgent>, glm::vec3>> keep;
   for (auto& r : slots_)
     if (NavAgent* a = r.get()) {
-      keep.emplace_back(r, to_vec(crowd_->getAgent(a->slot_)->npos));
-      a->slot_ = -1;
+      keep.emplace_back(r, to_vec(crowd_->getAgent(a->walk_->slot)->npos));
+      a->walk_->slot = -1;
     }
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
@@ -102,7 +102,7 @@ void NavCrowd::make_crowd(int capacity, float max_radius) {
 
 void NavCrowd::attach_mesh(dtNavMesh* mesh) {
   for (auto& r : slots_)
-    if (NavAgent* a = r.get()) a->slot_ = -1;
+    if (NavAgent* a = r.get()) a->walk_->slot = -1;
   slots_.clear();
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
@@ -120,23 +120,23 @@ void NavCrowd::attach_mesh(dtNavMesh* mesh) {
   make_crowd(capacity_, max_radius_);
   // Agents switched on before the service existed join now as well.
   for (NavAgent* a : engine_.find_all<NavAgent>())
-    if (a->active() && !a->listed_) {
-      a->listed_ = true;
+    if (a->active() && !a->walk_->listed) {
+      a->walk_->listed = true;
       listed_.push_back(Ref<NavAgent>(a));
     }
   std::erase_if(listed_, [](const Ref<NavAgent>& r) { return !r; });
   for (auto r : listed_)
-    if (NavAgent* a = r.get(); a && a->slot_ < 0) place(*a, a->transform().position());
+    if (NavAgent* a = r.get(); a && a->walk_->slot < 0) place(*a, a->transform().position());
 }
 
 bool NavCrowd::place(NavAgent& agent, const glm::vec3& p) {
   if (!crowd_) return false;
   auto f = find_nearest(p);
   if (!f) {
-    if (!agent.warned_)
+    if (!agent.walk_->warned)
       engine_.log("NavAgent on \"" + agent.object().path() + "\": no navigation mesh near (" + std::to_string(p.x) +
                   ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
-    agent.warned_ = true;
+    agent.walk_->warned = true;
     return false;
   }
   const size_t placed = placed_count();
@@ -149,55 +149,55 @@ bool NavCrowd::place(NavAgent& agent, const glm::vec3& p) {
   const int idx = crowd_->addAgent(&f->point.x, &params);
   if (idx < 0) return false;
   slots_[static_cast<size_t>(idx)] = Ref<NavAgent>(&agent);
-  agent.slot_ = idx;
-  agent.warned_ = false;
+  agent.walk_->slot = idx;
+  agent.walk_->warned = false;
   apply_params(agent, -1.0f);
   agent.transform().set_position(f->point);
-  if (agent.has_destination_ && !agent.arrived_ && !agent.stopped_) request(agent);
+  if (agent.walk_->has_destination && !agent.walk_->arrived && !agent.walk_->stopped) request(agent);
   return true;
 }
 
 void NavCrowd::unplace(NavAgent& agent) {
-  if (agent.slot_ < 0) return;
-  if (crowd_) crowd_->removeAgent(agent.slot_);
-  if (static_cast<size_t>(agent.slot_) < slots_.size()) slots_[static_cast<size_t>(agent.slot_)].reset();
-  agent.slot_ = -1;
+  if (agent.walk_->slot < 0) return;
+  if (crowd_) crowd_->removeAgent(agent.walk_->slot);
+  if (static_cast<size_t>(agent.walk_->slot) < slots_.size()) slots_[static_cast<size_t>(agent.walk_->slot)].reset();
+  agent.walk_->slot = -1;
 }
 
 void NavCrowd::add(NavAgent& agent) {
-  if (agent.listed_) return;
-  agent.listed_ = true;
+  if (agent.walk_->listed) return;
+  agent.walk_->listed = true;
   listed_.push_back(Ref<NavAgent>(&agent));
   place(agent, agent.transform().position());
 }
 
 void NavCrowd::remove(NavAgent& agent) {
   unplace(agent);
-  if (agent.listed_) {
+  if (agent.walk_->listed) {
     const auto id = agent.handle_id();
     std::erase_if(listed_, [id](const Ref<NavAgent>& r) { return r.id() == id || !r; });
   }
-  agent.listed_ = false;
-  agent.has_destination_ = agent.stopped_ = agent.arrived_ = false;
+  agent.walk_->listed = false;
+  agent.walk_->has_destination = agent.walk_->stopped = agent.walk_->arrived = false;
 }
 
 void NavCrowd::request(NavAgent& agent) {
-  if (auto f = find_nearest(agent.destination_)) crowd_->requestMoveTarget(agent.slot_, f->ref, &f->point.x);
+  if (auto f = find_nearest(agent.walk_->destination)) crowd_->requestMoveTarget(agent.walk_->slot, f->ref, &f->point.x);
 }
 
 bool NavCrowd::set_destination(NavAgent& agent, const glm::vec3& p) {
-  if (!crowd_ || agent.slot_ < 0) return false;
+  if (!crowd_ || agent.walk_->slot < 0) return false;
   auto f = find_nearest(p);
   if (!f) return false;
-  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.slot_);
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.walk_->slot);
   // A chaser sets a destination every frame; a small move of a live target
   // slides the path's end along the mesh instead of planning anew.
-  if (agent.has_destination_ && !agent.arrived_ && !agent.stopped_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-      glm::distance(f->point, agent.destination_) < kSlideDistance &&
+  if (agent.walk_->has_destination && !agent.walk_->arrived && !agent.walk_->stopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      glm::distance(f->point, agent.walk_->destination) < kSlideDistance &&
       ag->corridor.moveTargetPosition(&f->point.x, query_, filter_.get())) {
     dtVcopy(ag->targetPos, ag->corridor.getTarget());
     ag->targetRef = ag->corridor.getLastPoly();
-    agent.destination_ = to_vec(ag->targetPos);
+    agent.walk_->destination = to_vec(ag->targetPos);
     return true;
   }
   std::vector<dtPolyRef> path(kMaxPath);
@@ -205,40 +205,40 @@ bool NavCrowd::set_destination(NavAgent& agent, const glm::vec3& p) {
   const dtStatus st = query_->findPath(ag->corridor.getFirstPoly(), f->ref, ag->npos, &f->point.x, filter_.get(),
                                        path.data(), &n, kMaxPath);
   if (dtStatusFailed(st) || n == 0) return false;
-  agent.destination_ = f->point;
-  agent.has_destination_ = true;
-  agent.arrived_ = false;
-  if (!agent.stopped_) crowd_->requestMoveTarget(agent.slot_, f->ref, &f->point.x);
+  agent.walk_->destination = f->point;
+  agent.walk_->has_destination = true;
+  agent.walk_->arrived = false;
+  if (!agent.walk_->stopped) crowd_->requestMoveTarget(agent.walk_->slot, f->ref, &f->point.x);
   return true;
 }
 
 void NavCrowd::stop(NavAgent& agent) {
-  agent.stopped_ = true;
-  if (!crowd_ || agent.slot_ < 0) return;
-  crowd_->resetMoveTarget(agent.slot_);
-  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.slot_);
+  agent.walk_->stopped = true;
+  if (!crowd_ || agent.walk_->slot < 0) return;
+  crowd_->resetMoveTarget(agent.walk_->slot);
+  dtCrowdAgent* ag = crowd_->getEditableAgent(agent.walk_->slot);
   dtVset(ag->vel, 0, 0, 0);
   dtVset(ag->nvel, 0, 0, 0);
   dtVset(ag->dvel, 0, 0, 0);
 }
 
 void NavCrowd::resume(NavAgent& agent) {
-  if (!agent.stopped_) return;
-  agent.stopped_ = false;
-  if (crowd_ && agent.slot_ >= 0 && agent.has_destination_ && !agent.arrived_) request(agent);
+  if (!agent.walk_->stopped) return;
+  agent.walk_->stopped = false;
+  if (crowd_ && agent.walk_->slot >= 0 && agent.walk_->has_destination && !agent.walk_->arrived) request(agent);
 }
 
 bool NavCrowd::warp(NavAgent& agent, const glm::vec3& p) {
-  agent.has_destination_ = agent.arrived_ = false;
+  agent.walk_->has_destination = agent.walk_->arrived = false;
   agent.transform().set_position(p);
-  if (!agent.listed_) return false;
+  if (!agent.walk_->listed) return false;
   unplace(agent);
   return place(agent, p);
 }
 
 glm::vec3 NavCrowd::velocity(const NavAgent& agent) const {
-  if (!crowd_ || agent.slot_ < 0) return glm::vec3(0.0f);
-  return to_vec(crowd_->getAgent(agent.slot_)->vel);
+  if (!crowd_ || agent.walk_->slot < 0) return glm::vec3(0.0f);
+  return to_vec(crowd_->getAgent(agent.walk_->slot)->vel);
 }
 
 float NavCrowd::path_length(int slot) const {
@@ -264,25 +264,25 @@ float NavCrowd::path_length(int slot) const {
 }
 
 float NavCrowd::remaining_distance(const NavAgent& agent) const {
-  if (!crowd_ || agent.slot_ < 0 || !agent.has_destination_) return 0.0f;
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.slot_);
-  if (!agent.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return path_length(agent.slot_);
-  return glm::distance(to_vec(ag->npos), agent.destination_);
+  if (!crowd_ || agent.walk_->slot < 0 || !agent.walk_->has_destination) return 0.0f;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.walk_->slot);
+  if (!agent.walk_->arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID) return path_length(agent.walk_->slot);
+  return glm::distance(to_vec(ag->npos), agent.walk_->destination);
 }
 
 bool NavCrowd::has_path(const NavAgent& agent) const {
-  if (!crowd_ || agent.slot_ < 0 || !agent.has_destination_ || agent.arrived_) return false;
-  return agent.stopped_ || crowd_->getAgent(agent.slot_)->targetState == DT_CROWDAGENT_TARGET_VALID;
+  if (!crowd_ || agent.walk_->slot < 0 || !agent.walk_->has_destination || agent.walk_->arrived) return false;
+  return agent.walk_->stopped || crowd_->getAgent(agent.walk_->slot)->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
 bool NavCrowd::path_pending(const NavAgent& agent) const {
-  if (!crowd_ || agent.slot_ < 0 || !agent.has_destination_ || agent.arrived_ || agent.stopped_) return false;
-  return is_pending(crowd_->getAgent(agent.slot_)->targetState);
+  if (!crowd_ || agent.walk_->slot < 0 || !agent.walk_->has_destination || agent.walk_->arrived || agent.walk_->stopped) return false;
+  return is_pending(crowd_->getAgent(agent.walk_->slot)->targetState);
 }
 
 bool NavCrowd::path_partial(const NavAgent& agent) const {
-  if (!crowd_ || agent.slot_ < 0 || !agent.has_destination_) return false;
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.slot_);
+  if (!crowd_ || agent.walk_->slot < 0 || !agent.walk_->has_destination) return false;
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.walk_->slot);
   return ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->partial;
 }
 
@@ -306,11 +306,11 @@ void NavCrowd::apply_params(NavAgent& agent, float remaining) {
                   DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   p.obstacleAvoidanceType = kAvoidanceType;
   p.queryFilterType = 0;
-  crowd_->updateAgentParameters(agent.slot_, &p);
+  crowd_->updateAgentParameters(agent.walk_->slot, &p);
 }
 
 void NavCrowd::write_back(NavAgent& agent, double seconds) {
-  const dtCrowdAgent* ag = crowd_->getAgent(agent.slot_);
+  const dtCrowdAgent* ag = crowd_->getAgent(agent.walk_->slot);
   Transform& tf = agent.transform();
   tf.set_position(to_vec(ag->npos));
   const glm::vec2 v(ag->vel[0], ag->vel[2]);
@@ -341,12 +341,12 @@ void NavCrowd::update(double seconds) {
     NavAgent* a = r.get();
     if (!a) continue;
     float remaining = -1.0f;
-    const dtCrowdAgent* ag = crowd_->getAgent(a->slot_);
-    if (a->has_destination_ && !a->arrived_ && !a->stopped_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-      remaining = path_length(a->slot_);
+    const dtCrowdAgent* ag = crowd_->getAgent(a->walk_->slot);
+    if (a->walk_->has_destination && !a->walk_->arrived && !a->walk_->stopped && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+      remaining = path_length(a->walk_->slot);
       if (remaining <= std::max(a->stopping_distance, kArriveEpsilon)) {
-        a->arrived_ = true;
-        crowd_->resetMoveTarget(a->slot_);
+        a->walk_->arrived = true;
+        crowd_->resetMoveTarget(a->walk_->slot);
       }
     }
     apply_params(*a, remaining);

@@ -264,7 +264,7 @@ NavBuildOutput build_nav_mesh(const TriangleSoup& soup, const NavSettings& s) {
 
   // Flatten the vertices once; every worker reads them.
   std::vector<float> verts(soup.vertices.size() * 3);
-  std::memcpy(verts.data(), soup.vertices.data(), verts.size() * sizeof(float));
+  if (!verts.empty()) std::memcpy(verts.data(), soup.vertices.data(), verts.size() * sizeof(float));
   TileJob job;
   job.verts = verts.data();
   job.vert_count = static_cast<int>(soup.vertices.size());

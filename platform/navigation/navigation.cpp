@@ -349,6 +349,6 @@ void Navigation::on_scene_unloading(Scene&) { clear(); }
 
 void Navigation::on_frame_end() { update(impl_->engine.clock().game_delta()); }
 
-void register_navigation_classes() { register_class<NavAgent>(); }
+void register_navigation_classes(ClassRegistry& registry) { register_class<NavAgent>(registry); }
 
 }  // namespace hs

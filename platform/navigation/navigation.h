@@ -31,6 +31,8 @@
 
 namespace hs {
 
+class ClassRegistry;
+
 class Engine;
 class NavCrowd;
 
@@ -118,6 +120,6 @@ class Navigation : public Service {
 };
 
 // Makes NavAgent known to the scene loader.
-void register_navigation_classes();
+void register_navigation_classes(ClassRegistry& registry);
 
 }  // namespace hs

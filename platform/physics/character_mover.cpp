@@ -247,14 +247,6 @@ class Mover {
 
 }  // namespace
 
-CharacterMover::CharacterMover(const CharacterMover& other)
-    : CollisionShape(other),
-      radius_(other.radius_),
-      height_(other.height_),
-      slope_limit_(other.slope_limit_),
-      step_offset_(other.step_offset_),
-      skin_(other.skin_) {}
-
 void CharacterMover::describe(ClassBuilder<CharacterMover>& c) {
   c.field("radius", &CharacterMover::radius_);
   c.field("height", &CharacterMover::height_);
@@ -283,9 +275,9 @@ uint32_t CharacterMover::move(const glm::vec3& displacement) {
   Body* body = w ? w->impl().find(this) : nullptr;
   const bool finite = std::isfinite(displacement.x) && std::isfinite(displacement.y) && std::isfinite(displacement.z);
   if (!body || !finite) {
-    flags_ = kTouchedNothing;
-    velocity_ = glm::vec3(0.0f);
-    return flags_;
+    last_move_->flags = kTouchedNothing;
+    last_move_->velocity = glm::vec3(0.0f);
+    return last_move_->flags;
   }
   PhysicsWorld::Impl& impl = w->impl();
   impl.ensure_synced();
@@ -294,8 +286,8 @@ uint32_t CharacterMover::move(const glm::vec3& displacement) {
   glm::quat upright;
   shape_pose(*this, body->parts[0].build, start, upright);
   const glm::vec3 from = mover.recover(start);
-  MoveResult r = mover.run(from, displacement, grounded_, true);
-  if (r.lifted && r.landed_steep && r.position.y > from.y + 1e-4f) r = mover.run(from, displacement, grounded_, false);
+  MoveResult r = mover.run(from, displacement, last_move_->grounded, true);
+  if (r.lifted && r.landed_steep && r.position.y > from.y + 1e-4f) r = mover.run(from, displacement, last_move_->grounded, false);
 
   Transform& t = transform();
   t.set_position(t.position() + (r.position - start));
@@ -306,18 +298,18 @@ uint32_t CharacterMover::move(const glm::vec3& displacement) {
   body->last_position = placed;
   body->last_rotation = upright;
 
-  grounded_ = r.grounded;
-  flags_ = r.flags;
+  last_move_->grounded = r.grounded;
+  last_move_->flags = r.flags;
   const double dt = engine().clock().game_delta();
-  velocity_ = dt > 0.0 ? (r.position - start) / float(dt) : glm::vec3(0.0f);
-  return flags_;
+  last_move_->velocity = dt > 0.0 ? (r.position - start) / float(dt) : glm::vec3(0.0f);
+  return last_move_->flags;
 }
 
 void CharacterMover::on_switched_off() {
   CollisionShape::on_switched_off();
-  grounded_ = false;
-  flags_ = kTouchedNothing;
-  velocity_ = glm::vec3(0.0f);
+  last_move_->grounded = false;
+  last_move_->flags = kTouchedNothing;
+  last_move_->velocity = glm::vec3(0.0f);
 }
 
 }  // namespace hs

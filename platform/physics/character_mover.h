@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "platform/core/transient.h"
 #include "platform/physics/collision_shape.h"
 
 namespace hs {
@@ -26,10 +27,6 @@ enum MoveContact : uint32_t {
 
 class CharacterMover : public CollisionShape {
  public:
-  CharacterMover() = default;
-  // Copies the authored fields only.
-  CharacterMover(const CharacterMover& other);
-
   static void describe(ClassBuilder<CharacterMover>& c);
 
   float radius() const { return radius_; }
@@ -48,10 +45,10 @@ class CharacterMover : public CollisionShape {
   // does not move and returns kTouchedNothing.
   uint32_t move(const glm::vec3& displacement);
   // Whether the last move ended standing on walkable ground.
-  bool is_grounded() const { return grounded_; }
-  uint32_t collision_flags() const { return flags_; }
+  bool is_grounded() const { return last_move_->grounded; }
+  uint32_t collision_flags() const { return last_move_->flags; }
   // The last move's actual displacement over that frame's game time.
-  const glm::vec3& velocity() const { return velocity_; }
+  const glm::vec3& velocity() const { return last_move_->velocity; }
 
   ShapeKind shape_kind() const override { return ShapeKind::kCharacter; }
   Aabb local_box() const override;
@@ -65,9 +62,13 @@ class CharacterMover : public CollisionShape {
   float step_offset_ = 0.3f;
   float skin_ = 0.08f;
 
-  bool grounded_ = false;
-  uint32_t flags_ = kTouchedNothing;
-  glm::vec3 velocity_{0.0f};
+  // What the last move met; a copy has not moved yet.
+  struct LastMove {
+    bool grounded = false;
+    uint32_t flags = kTouchedNothing;
+    glm::vec3 velocity{0.0f};
+  };
+  Transient<LastMove> last_move_;
 };
 
 }  // namespace hs

@@ -312,8 +312,8 @@ void PhysicsWorld::Impl::attach(PhysicsBody& rb) {
   build_compound(*self);
   btRigidBody* rigid = self->rigid();
   if (self->kind == BodyKind::kDynamic) {
-    rigid->setLinearVelocity(to_bt(rb.velocity_));
-    rigid->setAngularVelocity(to_bt(rb.angular_velocity_));
+    rigid->setLinearVelocity(to_bt(rb.motion_->velocity));
+    rigid->setAngularVelocity(to_bt(rb.motion_->angular_velocity));
   }
 }
 
@@ -321,8 +321,8 @@ void PhysicsWorld::Impl::detach(PhysicsBody& rb) {
   Body* b = find(&rb);
   if (!b) return;
   if (b->kind == BodyKind::kDynamic) {
-    rb.velocity_ = to_glm(b->rigid()->getLinearVelocity());
-    rb.angular_velocity_ = to_glm(b->rigid()->getAngularVelocity());
+    rb.motion_->velocity = to_glm(b->rigid()->getLinearVelocity());
+    rb.motion_->angular_velocity = to_glm(b->rigid()->getAngularVelocity());
   }
   rigid_bodies.erase(&rb);
   std::vector<CollisionShape*> carried;
@@ -443,8 +443,8 @@ void PhysicsWorld::Impl::sync() {
       b.object->activate(true);
     }
     PhysicsBody& rb = *b.rigid_body;
-    const glm::vec3 target_p = rb.target_position_.value_or(pos);
-    const glm::quat target_q = rb.target_rotation_.value_or(rot);
+    const glm::vec3 target_p = rb.motion_->target_position.value_or(pos);
+    const glm::quat target_q = rb.motion_->target_rotation.value_or(rot);
     if (target_p != b.last_position || target_q != b.last_rotation || children_moved)
       place(b, target_p, target_q, b.kind == BodyKind::kDynamic);
   }
@@ -458,18 +458,18 @@ void PhysicsWorld::Impl::write_back() {
     PhysicsBody& rb = *b.rigid_body;
     Transform& t = b.driver->transform();
     if (b.kind == BodyKind::kDynamic) {
-      if (!b.object->isActive() && !rb.target_position_ && !rb.target_rotation_) continue;
+      if (!b.object->isActive() && !rb.motion_->target_position && !rb.motion_->target_rotation) continue;
       const btTransform& w = b.object->getWorldTransform();
       const glm::quat q = glm::normalize(to_glm(w.getRotation()));
       t.set_position_and_rotation(to_glm(w.getOrigin()) - q * b.com, q);
-    } else if (rb.target_position_ || rb.target_rotation_) {
-      t.set_position_and_rotation(rb.target_position_.value_or(t.position()),
-                                  rb.target_rotation_.value_or(t.rotation()));
+    } else if (rb.motion_->target_position || rb.motion_->target_rotation) {
+      t.set_position_and_rotation(rb.motion_->target_position.value_or(t.position()),
+                                  rb.motion_->target_rotation.value_or(t.rotation()));
     } else {
       continue;
     }
-    rb.target_position_.reset();
-    rb.target_rotation_.reset();
+    rb.motion_->target_position.reset();
+    rb.motion_->target_rotation.reset();
     // Read back, so the next step sees an unchanged transform as unchanged.
     const Pose placed = world_pose(*b.driver);
     b.last_position = placed.position;

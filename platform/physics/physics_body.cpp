@@ -18,14 +18,6 @@ btRigidBody* dynamic_body(const PhysicsWorld* w, const PhysicsBody* rb) {
 
 }  // namespace
 
-PhysicsBody::PhysicsBody(const PhysicsBody& other)
-    : Component(other),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angular_drag_(other.angular_drag_),
-      use_gravity_(other.use_gravity_),
-      is_kinematic_(other.is_kinematic_) {}
-
 void PhysicsBody::describe(ClassBuilder<PhysicsBody>& c) {
   c.field("mass", &PhysicsBody::mass_);
   c.field("drag", &PhysicsBody::drag_);
@@ -70,13 +62,13 @@ bool PhysicsBody::in_world() const {
 glm::vec3 PhysicsBody::velocity() const {
   const PhysicsWorld* w = world();
   const Body* b = w ? w->impl().find(this) : nullptr;
-  return b ? to_glm(b->rigid()->getLinearVelocity()) : velocity_;
+  return b ? to_glm(b->rigid()->getLinearVelocity()) : motion_->velocity;
 }
 
 glm::vec3 PhysicsBody::angular_velocity() const {
   const PhysicsWorld* w = world();
   const Body* b = w ? w->impl().find(this) : nullptr;
-  return b ? to_glm(b->rigid()->getAngularVelocity()) : angular_velocity_;
+  return b ? to_glm(b->rigid()->getAngularVelocity()) : motion_->angular_velocity;
 }
 
 void PhysicsBody::set_velocity(const glm::vec3& v) {
@@ -84,7 +76,7 @@ void PhysicsBody::set_velocity(const glm::vec3& v) {
     b->setLinearVelocity(to_bt(v));
     b->activate(true);
   } else if (!in_world()) {
-    velocity_ = v;
+    motion_->velocity = v;
   }
 }
 
@@ -93,7 +85,7 @@ void PhysicsBody::set_angular_velocity(const glm::vec3& w) {
     b->setAngularVelocity(to_bt(w));
     b->activate(true);
   } else if (!in_world()) {
-    angular_velocity_ = w;
+    motion_->angular_velocity = w;
   }
 }
 
@@ -101,8 +93,8 @@ void PhysicsBody::add_force(const glm::vec3& force, ForceKind mode) {
   btRigidBody* b = dynamic_body(world(), this);
   if (!b) {
     // Out of the world, only the immediate kinds can be kept.
-    if (!in_world() && mode == ForceKind::kVelocityChange) velocity_ += force;
-    if (!in_world() && mode == ForceKind::kImpulse && mass_ > 0.0f) velocity_ += force / mass_;
+    if (!in_world() && mode == ForceKind::kVelocityChange) motion_->velocity += force;
+    if (!in_world() && mode == ForceKind::kImpulse && mass_ > 0.0f) motion_->velocity += force / mass_;
     return;
   }
   b->activate(true);
@@ -126,7 +118,7 @@ void PhysicsBody::add_force(const glm::vec3& force, ForceKind mode) {
 void PhysicsBody::add_torque(const glm::vec3& torque, ForceKind mode) {
   btRigidBody* b = dynamic_body(world(), this);
   if (!b) {
-    if (!in_world() && mode == ForceKind::kVelocityChange) angular_velocity_ += torque;
+    if (!in_world() && mode == ForceKind::kVelocityChange) motion_->angular_velocity += torque;
     return;
   }
   b->activate(true);
@@ -178,14 +170,14 @@ void PhysicsBody::add_force_at_point(const glm::vec3& force, const glm::vec3& po
 
 void PhysicsBody::move_position(const glm::vec3& position) {
   if (in_world())
-    target_position_ = position;
+    motion_->target_position = position;
   else
     transform().set_position(position);
 }
 
 void PhysicsBody::turn_to(const glm::quat& rotation) {
   if (in_world())
-    target_rotation_ = glm::normalize(rotation);
+    motion_->target_rotation = glm::normalize(rotation);
   else
     transform().set_rotation(rotation);
 }
@@ -205,8 +197,8 @@ void PhysicsBody::on_switched_on() {
 
 void PhysicsBody::on_switched_off() {
   if (PhysicsWorld* w = world()) w->impl().detach(*this);
-  target_position_.reset();
-  target_rotation_.reset();
+  motion_->target_position.reset();
+  motion_->target_rotation.reset();
 }
 
 }  // namespace hs

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "platform/core/object.h"
+#include "platform/core/transient.h"
 #include "platform/physics/physics_world.h"
 
 namespace hs {
@@ -29,10 +30,6 @@ enum class ForceKind {
 
 class PhysicsBody : public Component {
  public:
-  PhysicsBody() = default;
-  // Copies the authored fields only; the copy builds its own body.
-  PhysicsBody(const PhysicsBody& other);
-
   static void describe(ClassBuilder<PhysicsBody>& c);
 
   float mass() const { return mass_; }
@@ -78,12 +75,16 @@ class PhysicsBody : public Component {
   bool use_gravity_ = true;
   bool is_kinematic_ = false;
 
-  // Held while the body is out of the world, applied when it joins.
-  glm::vec3 velocity_{0.0f};
-  glm::vec3 angular_velocity_{0.0f};
-  // Targets of move_position / turn_to for the next step.
-  std::optional<glm::vec3> target_position_;
-  std::optional<glm::quat> target_rotation_;
+  struct Motion {
+    // Held while the body is out of the world, applied when it joins.
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angular_velocity{0.0f};
+    // Targets of move_position / turn_to for the next step.
+    std::optional<glm::vec3> target_position;
+    std::optional<glm::quat> target_rotation;
+  };
+  // A copy builds its own body and starts at rest.
+  Transient<Motion> motion_;
 };
 
 }  // namespace hs

@@ -12,14 +12,14 @@
 
 namespace hs {
 
-void register_physics_classes() {
-  register_class<CollisionBox>();
-  register_class<CollisionSphere>();
-  register_class<CollisionCapsule>();
-  register_class<CollisionMesh>();
-  register_class<CollisionTerrain>();
-  register_class<PhysicsBody>();
-  register_class<CharacterMover>();
+void register_physics_classes(ClassRegistry& registry) {
+  register_class<CollisionBox>(registry);
+  register_class<CollisionSphere>(registry);
+  register_class<CollisionCapsule>(registry);
+  register_class<CollisionMesh>(registry);
+  register_class<CollisionTerrain>(registry);
+  register_class<PhysicsBody>(registry);
+  register_class<CharacterMover>(registry);
 }
 
 }  // namespace hs

@@ -6,6 +6,8 @@
 
 namespace hs {
 
-void register_physics_classes();
+class ClassRegistry;
+
+void register_physics_classes(ClassRegistry& registry);
 
 }  // namespace hs

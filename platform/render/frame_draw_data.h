@@ -114,6 +114,11 @@ class FrameDrawData : public Service {
   glm::ivec2 screen_size() const { return screen_size_; }
   void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
 
+  // The share of each particle effect's max_particles that may live, set
+  // by the renderer from the quality level (1 without a renderer).
+  float particle_share() const { return particle_share_; }
+  void set_particle_share(float share) { particle_share_ = share; }
+
   std::vector<ScreenQuad>& screen() { return screen_; }
   const std::vector<ScreenQuad>& screen() const { return screen_; }
   std::vector<EffectBatch>& effects() { return effects_; }
@@ -131,6 +136,7 @@ class FrameDrawData : public Service {
 
  private:
   glm::ivec2 screen_size_ = kDefaultScreenSize;
+  float particle_share_ = 1.0f;
   std::vector<ScreenQuad> screen_;
   std::vector<EffectBatch> effects_;
   std::vector<TrailStrip> trails_;

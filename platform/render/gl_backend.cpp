@@ -1,10 +1,18 @@
-// The OpenGL 3.3 core backend. It draws every camera into one frame target
-// (an offscreen colour and depth buffer the size of the window), so that
-// screenshots read the same pixels whether the window is shown or hidden,
-// and then copies that target to the window. A camera with post effects
-// first draws into a target of its own, whose colour and depth the effects
-// read. Repeated meshes with one material are drawn instanced: one draw
-// per (mesh, material) pair and camera, whatever the number of objects.
+// The OpenGL 3.3 core backend. At full render scale the cameras draw
+// straight into the window's back buffer; below it they draw into a smaller
+// scene target that is stretched onto the window, and the screen widgets
+// then go on top at full resolution. A camera with post effects first draws
+// into a target of its own (smaller still where the quality level says),
+// whose colour and depth the effects read. A screenshot draws the last
+// frame again into an offscreen target of the window's size, so that it
+// reads the same pixels whether the window is shown or hidden.
+//
+// Per camera: opaque meshes front faces only (culled unless the material
+// is double-sided), then the sky at the far plane where nothing stands,
+// then transparent meshes and effects. Each material feature set has its
+// own shader variant, compiled on first use. Repeated meshes with one
+// material are drawn instanced: one draw per (mesh, material) pair and
+// camera, whatever the number of objects.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -43,8 +51,8 @@ class Program {
   std::unordered_map<std::string, GLint> locations_;
 };
 
-std::string compile(GLenum kind, const char* name, GLuint& out) {
-  const std::string text = shader_text(name, ShaderTarget::DesktopGl33);
+std::string compile(GLenum kind, const char* name, GLuint& out, const std::vector<std::string_view>& defines) {
+  const std::string text = shader_text(name, ShaderTarget::DesktopGl33, defines);
   if (shader_body(name).empty()) return std::string("no shader named ") + name;
   out = glCreateShader(kind);
   const char* src = text.c_str();
@@ -59,10 +67,10 @@ std::string compile(GLenum kind, const char* name, GLuint& out) {
   return std::string(name) + " does not compile: " + log;
 }
 
-std::string link(const char* vert, const char* frag, Program& p) {
+std::string link(const char* vert, const char* frag, Program& p, const std::vector<std::string_view>& defines = {}) {
   GLuint vs = 0, fs = 0;
-  if (auto e = compile(GL_VERTEX_SHADER, vert, vs); !e.empty()) return e;
-  if (auto e = compile(GL_FRAGMENT_SHADER, frag, fs); !e.empty()) {
+  if (auto e = compile(GL_VERTEX_SHADER, vert, vs, defines); !e.empty()) return e;
+  if (auto e = compile(GL_FRAGMENT_SHADER, frag, fs, defines); !e.empty()) {
     glDeleteShader(vs);
     return e;
   }
@@ -155,10 +163,28 @@ struct ScreenInstance {
   glm::vec4 rect, uv, color, shape, fill, clip;
 };
 
+// A vertex buffer refilled every frame: its storage grows when a frame
+// needs more and is otherwise reused, orphaned so that the driver need not
+// wait for draws still reading the last contents.
+struct StreamBuffer {
+  GLuint id = 0;
+  size_t capacity = 0;
+
+  // Binds it to GL_ARRAY_BUFFER with `bytes` of `data` at its start.
+  void upload(const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+  }
+};
+
 class GlBackend : public RenderBackend {
  public:
   std::string init() {
-    if (auto e = link("mesh.vert", "mesh.frag", mesh_); !e.empty()) return e;
+    // The plainest and the richest variants, so that a broken shader shows at once.
+    if (auto e = mesh_program(0).error; !e.empty()) return e;
+    if (auto e = mesh_program(kMeshFeatureVariants - 1).error; !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "sky.frag", sky_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "color_filter.frag", filter_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
@@ -176,11 +202,11 @@ class GlBackend : public RenderBackend {
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenVertexArrays(1, &empty_vao_);
-    glGenBuffers(1, &instance_vbo_);
+    glGenBuffers(1, &instance_vbo_.id);
     glGenVertexArrays(1, &effect_vao_);
-    glGenBuffers(1, &effect_vbo_);
+    glGenBuffers(1, &effect_vbo_.id);
     glBindVertexArray(effect_vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_.id);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, position));
     glEnableVertexAttribArray(1);
@@ -188,9 +214,9 @@ class GlBackend : public RenderBackend {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, color));
     glGenVertexArrays(1, &screen_vao_);
-    glGenBuffers(1, &screen_vbo_);
+    glGenBuffers(1, &screen_vbo_.id);
     glBindVertexArray(screen_vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_.id);
     for (GLuint i = 0; i < 6; ++i) {
       glEnableVertexAttribArray(i);
       glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenInstance), (void*)(sizeof(glm::vec4) * i));
@@ -218,12 +244,15 @@ class GlBackend : public RenderBackend {
     for (auto& [k, m] : meshes_) release(m);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : cubes_) glDeleteTextures(1, &t.id);
-    frame_.release();
+    scene_.release();
+    capture_.release();
     camera_.release();
     ping_.release();
-    for (Program* p : {&mesh_, &sky_, &filter_, &blur_, &screen_, &effect_})
+    for (auto& [k, v] : mesh_variants_)
+      if (v.program.id) glDeleteProgram(v.program.id);
+    for (Program* p : {&sky_, &filter_, &blur_, &screen_, &effect_})
       if (p->id) glDeleteProgram(p->id);
-    GLuint buffers[] = {instance_vbo_, effect_vbo_, screen_vbo_};
+    GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id};
     glDeleteBuffers(3, buffers);
     GLuint arrays[] = {empty_vao_, effect_vao_, screen_vao_};
     glDeleteVertexArrays(3, arrays);
@@ -234,39 +263,22 @@ class GlBackend : public RenderBackend {
   }
 
   void draw(const RenderFrame& frame, DrawCounts& counts) override {
-    counts_ = &counts;
-    size_ = frame.size;
-    forget_dead();
-    frame_.ensure(size_, true, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, size_.x, size_.y);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-
-    for (const CameraPass& cam : frame.cameras) draw_camera(frame, cam);
-    if (frame.draw_data) draw_screen(frame.draw_data->screen());
-
-    // Show the frame in the window.
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    draw_into(frame, counts, 0);
     drawn_ = true;
-    counts_ = nullptr;
   }
 
   void finish() override { glFinish(); }
 
-  std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size) override {
-    if (!drawn_ || !frame_.fbo) return "no frame has been drawn yet";
-    size = frame_.size;
+  std::string read_pixels(const RenderFrame& last, std::vector<uint8_t>& rgba, glm::ivec2& size) override {
+    if (!drawn_ || last.size.x <= 0 || last.size.y <= 0) return "no frame has been drawn yet";
+    // The window's own buffer may not keep pixels it does not show, so the
+    // frame is drawn again where it can be read back.
+    capture_.ensure(last.size, true, false);
+    DrawCounts ignored;
+    draw_into(last, ignored, capture_.fbo);
+    size = last.size;
     std::vector<uint8_t> raw(size_t(size.x) * size_t(size.y) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -279,6 +291,11 @@ class GlBackend : public RenderBackend {
   }
 
  private:
+  struct Visible {
+    const DrawItem* item;
+    const std::shared_ptr<const MeshData>* mesh;  // the level drawn
+  };
+
   static void release(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
@@ -393,55 +410,111 @@ class GlBackend : public RenderBackend {
     if (mesh) ++counts_->meshes;
   }
 
-  // A window rectangle (origin top left) as GL's (origin bottom left).
-  glm::ivec4 gl_rect(const glm::ivec4& r) const { return {r.x, size_.y - (r.y + r.w), r.z, r.w}; }
+  // The frame into `out` (0: the window), the 3D at the frame's render
+  // scale, the screen layer at full size.
+  void draw_into(const RenderFrame& frame, DrawCounts& counts, GLuint out) {
+    counts_ = &counts;
+    size_ = frame.size;
+    quality_ = frame.quality;
+    forget_dead();
+    const float scale = std::clamp(quality_.render_scale, 0.25f, 1.0f);
+    scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(size_) * scale)), glm::ivec2(1));
+    if (scene_size_ == size_) {
+      scene_fbo_ = out;
+    } else {
+      scene_.ensure(scene_size_, true, false);
+      scene_fbo_ = scene_.fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // fronts wind counter-clockwise in a left-handed world: clockwise on screen
+    glCullFace(GL_BACK);
+    glViewport(0, 0, scene_size_.x, scene_size_.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  void draw_camera(const RenderFrame& frame, const CameraPass& cam) {
+    for (size_t i = 0; i < frame.cameras.size(); ++i) draw_camera(frame, frame.cameras[i], i);
+    if (scene_fbo_ != out) {
+      glDisable(GL_SCISSOR_TEST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+      glBlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    if (frame.draw_data) draw_screen(frame.draw_data->screen(), out);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    counts_ = nullptr;
+  }
+
+  // A window rectangle (origin top left) as GL's (origin bottom left) in
+  // the scene target, which may be smaller than the window.
+  glm::ivec4 scene_rect(const glm::ivec4& r) const {
+    const glm::vec2 k = glm::vec2(scene_size_) / glm::vec2(size_);
+    const int x0 = int(std::lround(float(r.x) * k.x)), x1 = int(std::lround(float(r.x + r.z) * k.x));
+    const int y0 = int(std::lround(float(r.y) * k.y)), y1 = int(std::lround(float(r.y + r.w) * k.y));
+    return {x0, scene_size_.y - y1, std::max(x1 - x0, 1), std::max(y1 - y0, 1)};
+  }
+
+  void draw_camera(const RenderFrame& frame, const CameraPass& cam, size_t camera_index) {
     const bool post = !cam.filters.empty() || !cam.blurs.empty();
-    const glm::ivec4 out_rect = gl_rect(cam.rect);
+    const glm::ivec4 out_rect = scene_rect(cam.rect);
     glm::ivec4 rect = out_rect;
     if (post) {
-      camera_.ensure({cam.rect.z, cam.rect.w}, true, true);
-      rect = {0, 0, cam.rect.z, cam.rect.w};
+      const float k = std::clamp(quality_.post_scale, 0.25f, 1.0f);
+      const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(out_rect.z, out_rect.w) * k)), glm::ivec2(1));
+      camera_.ensure(size, true, true);
+      rect = {0, 0, size.x, size.y};
       if (cam.clear == CameraClear::DepthOnly || cam.clear == CameraClear::Nothing) {
         // The camera draws over what the cameras before it left.
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, camera_.fbo);
         glBlitFramebuffer(out_rect.x, out_rect.y, out_rect.x + out_rect.z, out_rect.y + out_rect.w, 0, 0, rect.z,
-                          rect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                          rect.w, GL_COLOR_BUFFER_BIT, size == glm::ivec2(out_rect.z, out_rect.w) ? GL_NEAREST : GL_LINEAR);
       }
       glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
     }
     glViewport(rect.x, rect.y, rect.z, rect.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x, rect.y, rect.z, rect.w);
     glDepthMask(GL_TRUE);
+    // The first camera straight onto the scene finds its depth just cleared.
+    const bool fresh = camera_index == 0 && !post;
     switch (cam.clear) {
       case CameraClear::Sky:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        draw_sky(frame.atmosphere, cam);
+        if (!fresh) glClear(GL_DEPTH_BUFFER_BIT);
         break;
       case CameraClear::Color:
         glClearColor(cam.clear_color.r, cam.clear_color.g, cam.clear_color.b, cam.clear_color.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-      case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+      case CameraClear::DepthOnly:
+        if (!fresh) glClear(GL_DEPTH_BUFFER_BIT);
+        break;
       case CameraClear::Nothing: break;
     }
-    draw_meshes(frame, cam);
+    const size_t opaque = gather_meshes(frame, cam, camera_index);
+    draw_meshes(frame, cam, 0, opaque);
+    if (cam.clear == CameraClear::Sky) draw_sky(frame.atmosphere, cam);
+    draw_meshes(frame, cam, opaque, visible_.size());
     if (frame.draw_data) draw_effects(frame, cam);
     if (post) apply_post(cam, out_rect);
     glDisable(GL_SCISSOR_TEST);
   }
 
+  // Behind everything drawn so far: only where the depth is still clear.
   void draw_sky(const Atmosphere& a, const CameraPass& cam) {
     static const Material kDefaultSky;
     const Material& m = a.sky ? *a.sky : kDefaultSky;
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id);
     sky_.set("u_inv_view_proj", glm::inverse(cam.projection * cam.view));
     sky_.set("u_camera_pos", cam.position);
@@ -455,100 +528,159 @@ class GlBackend : public RenderBackend {
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     count(false);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
   }
 
-  void set_material(const Material& m) {
-    mesh_.set("u_color", m.color);
-    mesh_.set("u_tint", m.tint);
-    mesh_.set("u_emission", m.emission);
-    mesh_.set("u_unlit", m.unlit ? 1 : 0);
-    mesh_.set("u_has_texture", m.texture ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture(m.texture));
-    mesh_.set("u_has_reflection", m.reflection && m.reflectivity > 0.0f ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube(m.reflection));
-    mesh_.set("u_reflectivity", m.reflectivity);
+  struct MeshVariant {
+    Program program;
+    std::string error;
+  };
+
+  // The shader variant of those features, compiled on first use.
+  MeshVariant& mesh_program(uint32_t features) {
+    auto [it, added] = mesh_variants_.try_emplace(features);
+    if (added) {
+      it->second.error = link("mesh.vert", "mesh.frag", it->second.program, mesh_feature_names(features));
+      if (!it->second.error.empty()) it->second.program.id = 0;
+    }
+    return it->second;
   }
 
-  void draw_meshes(const RenderFrame& frame, const CameraPass& cam) {
+  static uint32_t features_of(const Material& m, bool skinned, const Atmosphere& a, bool vertex_fog) {
+    uint32_t f = 0;
+    if (skinned) f |= kMeshSkinned;
+    if (m.texture) f |= kMeshTexture;
+    if (m.reflection && m.reflectivity > 0.0f) f |= kMeshReflection;
+    if (m.unlit) f |= kMeshUnlit;
+    if (a.fog) f |= kMeshFog | (vertex_fog ? kMeshVertexFog : 0u);
+    return f;
+  }
+
+  // Makes the variant for this material current, with the camera's and
+  // the material's values.
+  void use_material(const Material& m, bool skinned, const RenderFrame& frame, const CameraPass& cam) {
+    const Atmosphere& a = frame.atmosphere;
+    Program& p = mesh_program(features_of(m, skinned, a, quality_.vertex_fog)).program;
+    if (&p != program_) {
+      program_ = &p;
+      glUseProgram(p.id);
+      p.set("u_view_proj", cam.projection * cam.view);
+      p.set("u_camera_pos", cam.position);
+      p.set("u_sun_dir", glm::length(a.sun_direction) > 0.0f ? glm::normalize(a.sun_direction) : glm::vec3(0, -1, 0));
+      p.set("u_sun_color", a.sun_color);
+      p.set("u_ambient", a.ambient);
+      p.set("u_fog_color", glm::vec3(a.fog_color));
+      p.set("u_fog_density", a.fog_density);
+      p.set("u_texture", 0);
+      p.set("u_reflection", 1);
+    }
+    p.set("u_color", m.color);
+    p.set("u_tint", m.tint);
+    p.set("u_emission", m.emission);
+    if (m.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+    }
+    if (m.reflection && m.reflectivity > 0.0f) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, cube(m.reflection));
+      p.set("u_reflectivity", m.reflectivity);
+    }
+    if (m.double_sided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+  }
+
+  // The detail level of an item for this camera (its mesh when it has one only).
+  const std::shared_ptr<const MeshData>& level_mesh(const DrawItem& it, const CameraPass& cam, size_t camera_index,
+                                                   const glm::vec3& centre) {
+    if (!it.levels) return it.mesh;
+    const float d = detail_distance(glm::distance(centre, cam.position), cam.projection);
+    int8_t* shown = camera_index < size_t(kDetailCameras) ? &it.shown_levels[camera_index] : nullptr;
+    const int level = pick_detail_level(*it.levels, d, shown ? *shown : -1);
+    if (shown) *shown = int8_t(level);
+    return (*it.levels)[size_t(level)].mesh;
+  }
+
+  static const Material* material_of(const Visible& v) {
     static const Material kPlain;
+    return v.item->material ? v.item->material.get() : &kPlain;
+  }
+
+  // What the camera sees, at the level of detail it sees it, opaque first
+  // and then transparent; within each, runs of one material and mesh. The
+  // instance matrices go up in that order. Returns the opaque count.
+  size_t gather_meshes(const RenderFrame& frame, const CameraPass& cam, size_t camera_index) {
     visible_.clear();
     const Frustum frustum(cam.projection * cam.view);
     for (size_t i = 0; i < frame.items.size(); ++i) {
       const DrawItem& it = frame.items[i];
       if (it.layer < 0 || it.layer >= 32 || !(cam.layer_mask & (1u << it.layer))) continue;
       // Skinned meshes bend beyond their rest bounds; they are few and always drawn.
+      glm::vec3 centre(it.model[3]);
       if (!it.mesh->skinned) {
-        if (!frustum.sees(gpu_mesh(it.mesh).bounds.placed(it.model))) continue;
+        const BoundingSphere b = gpu_mesh(it.mesh).bounds.placed(it.model);
+        if (!frustum.sees(b)) continue;
+        centre = b.centre;
       }
-      visible_.push_back(&it);
+      visible_.push_back({&it, &level_mesh(it, cam, camera_index, centre)});
     }
-    if (visible_.empty()) return;
-    auto mat_of = [](const DrawItem* d) -> const Material* { return d->material ? d->material.get() : &kPlain; };
-    // Opaque first, then transparent; within each, runs of one material and
-    // mesh become one instanced draw.
-    std::stable_sort(visible_.begin(), visible_.end(), [&](const DrawItem* a, const DrawItem* b) {
-      const bool ta = mat_of(a)->transparent(), tb = mat_of(b)->transparent();
+    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+      const Material *ma = material_of(a), *mb = material_of(b);
+      const bool ta = ma->transparent(), tb = mb->transparent();
       if (ta != tb) return !ta;
-      if (mat_of(a) != mat_of(b)) return mat_of(a) < mat_of(b);
-      if (a->mesh->skinned != b->mesh->skinned) return !a->mesh->skinned;
-      return a->mesh.get() < b->mesh.get();
+      if (ma != mb) return ma < mb;
+      if ((*a.mesh)->skinned != (*b.mesh)->skinned) return !(*a.mesh)->skinned;
+      if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+      return a.item < b.item;  // the scene's order, so that frames repeat exactly
     });
     matrices_.clear();
-    for (const DrawItem* d : visible_) matrices_.push_back(d->model);
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices_.size() * sizeof(glm::mat4)), matrices_.data(),
-                 GL_STREAM_DRAW);
+    for (const Visible& v : visible_) matrices_.push_back(v.item->model);
+    if (!matrices_.empty()) instance_vbo_.upload(matrices_.data(), matrices_.size() * sizeof(glm::mat4));
+    size_t opaque = 0;
+    while (opaque < visible_.size() && !material_of(visible_[opaque])->transparent()) ++opaque;
+    return opaque;
+  }
 
-    glUseProgram(mesh_.id);
-    const Atmosphere& a = frame.atmosphere;
-    mesh_.set("u_view_proj", cam.projection * cam.view);
-    mesh_.set("u_camera_pos", cam.position);
-    mesh_.set("u_sun_dir", glm::length(a.sun_direction) > 0.0f ? glm::normalize(a.sun_direction) : glm::vec3(0, -1, 0));
-    mesh_.set("u_sun_color", a.sun_color);
-    mesh_.set("u_ambient", a.ambient);
-    mesh_.set("u_fog", a.fog ? 1 : 0);
-    mesh_.set("u_fog_color", glm::vec3(a.fog_color));
-    mesh_.set("u_fog_density", a.fog_density);
-    mesh_.set("u_texture", 0);
-    mesh_.set("u_reflection", 1);
+  void draw_meshes(const RenderFrame& frame, const CameraPass& cam, size_t begin, size_t end) {
+    if (begin >= end) return;
+    program_ = nullptr;
     glBindSampler(0, repeat_sampler_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-
+    const bool transparent = material_of(visible_[begin])->transparent();
+    if (transparent) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
     const Material* current = nullptr;
-    for (size_t i = 0; i < visible_.size();) {
-      const DrawItem* d = visible_[i];
-      const Material* m = mat_of(d);
+    bool current_skinned = false;
+    for (size_t i = begin; i < end;) {
+      const DrawItem* d = visible_[i].item;
+      const std::shared_ptr<const MeshData>& mesh = *visible_[i].mesh;
+      const Material* m = material_of(visible_[i]);
       size_t j = i + 1;
-      if (!d->mesh->skinned)
-        while (j < visible_.size() && mat_of(visible_[j]) == m && visible_[j]->mesh == d->mesh) ++j;
-      if (m != current) {
-        set_material(*m);
-        if (m->transparent()) {
-          glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-        } else {
-          glDisable(GL_BLEND);
-          glDepthMask(GL_TRUE);
-        }
+      if (!mesh->skinned)
+        while (j < end && material_of(visible_[j]) == m && *visible_[j].mesh == mesh) ++j;
+      if (m != current || mesh->skinned != current_skinned) {
+        use_material(*m, mesh->skinned, frame, cam);
         current = m;
+        current_skinned = mesh->skinned;
       }
-      GpuMesh& g = gpu_mesh(d->mesh);
+      GpuMesh& g = gpu_mesh(mesh);
       glBindVertexArray(g.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+      glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_.id);
       const size_t base = i * sizeof(glm::mat4);
       for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                               (void*)(base + c * sizeof(glm::vec4)));
-      if (d->mesh->skinned) {
-        mesh_.set("u_skinned", 1);
+      if (mesh->skinned) {
         const GLsizei n = GLsizei(std::min<size_t>(d->bones.size(), 64));
-        if (n > 0) glUniformMatrix4fv(mesh_.loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(d->bones[0]));
-      } else {
-        mesh_.set("u_skinned", 0);
+        if (n > 0) glUniformMatrix4fv(program_->loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(d->bones[0]));
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
       count(true);
@@ -556,6 +688,7 @@ class GlBackend : public RenderBackend {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glBindSampler(0, 0);
   }
@@ -570,13 +703,13 @@ class GlBackend : public RenderBackend {
     effect_.set("u_view_proj", cam.projection * cam.view);
     effect_.set("u_camera_pos", cam.position);
     effect_.set("u_fog", frame.atmosphere.fog ? 1 : 0);
+    glDisable(GL_CULL_FACE);
     effect_.set("u_fog_color", glm::vec3(frame.atmosphere.fog_color));
     effect_.set("u_fog_density", frame.atmosphere.fog_density);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBindVertexArray(effect_vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
     auto blend = [](EffectBlend b) {
       if (b == EffectBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -612,8 +745,7 @@ class GlBackend : public RenderBackend {
       }
       blend(b.blend);
       effect_.set("u_sprite", int(b.sprite));
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(effect_vertices_.size() * sizeof(EffectVertex)),
-                   effect_vertices_.data(), GL_STREAM_DRAW);
+      effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
       glDrawArrays(GL_TRIANGLES, 0, GLsizei(effect_vertices_.size()));
       count(false);
     }
@@ -637,8 +769,7 @@ class GlBackend : public RenderBackend {
         for (size_t k : {0, 1, 2, 1, 3, 2}) effect_vertices_.push_back(edge[i * 2 + k]);
       blend(t.blend);
       effect_.set("u_sprite", -1);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(effect_vertices_.size() * sizeof(EffectVertex)),
-                   effect_vertices_.data(), GL_STREAM_DRAW);
+      effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
       glDrawArrays(GL_TRIANGLES, 0, GLsizei(effect_vertices_.size()));
       count(false);
     }
@@ -650,7 +781,7 @@ class GlBackend : public RenderBackend {
   // Runs the camera's effects from its own target, ping-ponging between
   // targets, the last one straight into the frame at the camera's rectangle.
   void apply_post(const CameraPass& cam, const glm::ivec4& out_rect) {
-    const glm::ivec2 size{cam.rect.z, cam.rect.w};
+    const glm::ivec2 size = camera_.size;
     ping_.ensure(size, false, false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -662,7 +793,7 @@ class GlBackend : public RenderBackend {
     auto begin_pass = [&]() {
       const bool last = ++step == total;
       // Alternate the camera's own colour and the spare one.
-      GLuint dest_fbo = last ? frame_.fbo : (source == camera_.color ? ping_.fbo : camera_.fbo);
+      GLuint dest_fbo = last ? scene_fbo_ : (source == camera_.color ? ping_.fbo : camera_.fbo);
       glBindFramebuffer(GL_FRAMEBUFFER, dest_fbo);
       if (last) glViewport(out_rect.x, out_rect.y, out_rect.z, out_rect.w);
       else glViewport(0, 0, size.x, size.y);
@@ -703,9 +834,10 @@ class GlBackend : public RenderBackend {
     glBindVertexArray(0);
   }
 
-  void draw_screen(const std::vector<ScreenQuad>& quads) {
+  void draw_screen(const std::vector<ScreenQuad>& quads, GLuint out) {
     if (quads.empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glDisable(GL_CULL_FACE);
     glViewport(0, 0, size_.x, size_.y);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -716,15 +848,13 @@ class GlBackend : public RenderBackend {
     screen_.set("u_image", 0);
     glBindSampler(0, clamp_sampler_);
     glBindVertexArray(screen_vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, screen_vbo_);
     screen_instances_.clear();
     for (const ScreenQuad& q : quads)
       screen_instances_.push_back({glm::vec4(q.min, q.max), glm::vec4(q.uv_min, q.uv_max), q.color,
                                    glm::vec4(float(q.shape), q.shape_param, float(q.fill), std::clamp(q.fill_amount, 0.0f, 1.0f)),
                                    glm::vec4(float(q.fill_origin), q.fill_clockwise ? 1.0f : 0.0f, q.clip ? 1.0f : 0.0f, q.image ? 1.0f : 0.0f),
                                    glm::vec4(q.clip_min, q.clip_max)});
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(screen_instances_.size() * sizeof(ScreenInstance)),
-                 screen_instances_.data(), GL_STREAM_DRAW);
+    screen_vbo_.upload(screen_instances_.data(), screen_instances_.size() * sizeof(ScreenInstance));
     // Consecutive quads go in one draw while they need no second picture
     // (plain shapes join any run); order is kept.
     for (size_t i = 0; i < quads.size();) {
@@ -755,19 +885,24 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
-  Program mesh_, sky_, filter_, blur_, screen_, effect_;
-  GLuint empty_vao_ = 0, instance_vbo_ = 0, effect_vao_ = 0, effect_vbo_ = 0, screen_vao_ = 0, screen_vbo_ = 0;
+  std::unordered_map<uint32_t, MeshVariant> mesh_variants_;
+  Program* program_ = nullptr;  // the mesh variant in use
+  Program sky_, filter_, blur_, screen_, effect_;
+  GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
+  StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
   GLuint white_2d_ = 0, white_cube_ = 0;
   GLuint repeat_sampler_ = 0, clamp_sampler_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<const void*, GpuTexture> textures_;
   std::unordered_map<const void*, GpuTexture> cubes_;
-  Target frame_, camera_, ping_;
-  glm::ivec2 size_{0};
+  Target scene_, capture_, camera_, ping_;
+  GLuint scene_fbo_ = 0;  // where the cameras draw this frame
+  glm::ivec2 size_{0}, scene_size_{0};
+  RenderQuality quality_;
   DrawCounts* counts_ = nullptr;
   bool drawn_ = false;
   bool abandoned_ = false;
-  std::vector<const DrawItem*> visible_;
+  std::vector<Visible> visible_;
   std::vector<glm::mat4> matrices_;
   std::vector<EffectVertex> effect_vertices_;
   std::vector<ScreenInstance> screen_instances_;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/render/image_file.h"
 #include "platform/render/material_library.h"
 #include "platform/render/renderer.h"
@@ -112,6 +113,9 @@ std::string parse(const Json& j, const std::filesystem::path& root, Material& m)
     else if (key == "unlit") {
       if (!value.is_boolean()) e = "unlit: expected true or false";
       else m.unlit = value.get<bool>();
+    } else if (key == "double_sided") {
+      if (!value.is_boolean()) e = "double_sided: expected true or false";
+      else m.double_sided = value.get<bool>();
     } else if (key == "texture") {
       e = read_picture(value, root, m.texture);
       if (!e.empty()) e = "texture: " + e;
@@ -183,8 +187,8 @@ std::shared_ptr<const ScreenImage> make_checker_image(const glm::vec4& a, const 
 }
 
 std::string material_from_text(const std::string& text, const std::filesystem::path& content_root, Material& out) {
-  Json j = Json::parse(text, nullptr, false, true);
-  if (j.is_discarded()) return "not valid JSON";
+  Json j;
+  if (std::string e = parse_json(text, j); !e.empty()) return "not valid JSON: " + e;
   return parse(j, content_root, out);
 }
 

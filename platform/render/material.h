@@ -6,7 +6,7 @@
 // Authored as JSON, in content/materials/<name>.json or inline in a scene
 // field (every key optional; colours are 3 or 4 numbers in 0..1):
 //   {"color": [1, 0, 0, 1], "tint": [1, 1, 1, 1], "emission": [0, 0, 0],
-//    "unlit": false, "texture": "textures/bark.png",
+//    "unlit": false, "double_sided": false, "texture": "textures/bark.png",
 //    "reflection": {"faces": ["px.png", "nx.png", "py.png", "ny.png", "pz.png", "nz.png"]},
 //    "reflectivity": 0.5,
 //    "sky": {"top": [..], "horizon": [..], "bottom": [..]}}
@@ -43,6 +43,9 @@ struct Material {
   glm::vec4 tint{1.0f};
   glm::vec3 emission{0.0f};
   bool unlit = false;
+  // Both faces drawn: thin things seen from either side (leaves, signs,
+  // planes). Others show their front faces only.
+  bool double_sided = false;
   std::shared_ptr<const ScreenImage> texture;
   std::shared_ptr<const CubeImage> reflection;
   float reflectivity = 0.0f;
@@ -75,6 +78,7 @@ struct MaterialRef {
   // from the content folder) on first use. Null, with `error` set, when the
   // name finds none.
   std::shared_ptr<Material> resolve(Engine& engine, std::string* error = nullptr);
+  bool operator==(const MaterialRef&) const = default;
 };
 
 // A cube map authored in a scene field (a scope's reflection per

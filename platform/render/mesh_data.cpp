@@ -7,21 +7,39 @@
 #include <mutex>
 #include <tuple>
 
+#include "platform/render/frustum.h"
+
 namespace hs {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around the axis of round shapes
-constexpr int kRings = 12;     // from pole to pole of a sphere
+// Screen radius (pixels of a 720-high picture at 60 degrees) below which
+// each coarser level of a round primitive is used, and the factor that
+// turns a radius over pixels into that distance (360 / tan(30 degrees)).
+constexpr float kDetailPixels[kPrimitiveDetails] = {0.0f, 40.0f, 14.0f};
+constexpr float kDetailPixelsFactor = 623.5f;
 
+constexpr float kPi = 3.14159265358979f;
+
+// Round shapes at each detail level: segments around the axis, rings from
+// pole to pole of a sphere (even, so that capsules split at the equator).
+struct Roundness {
+  int segments, rings;
+};
+constexpr Roundness kRoundness[kPrimitiveDetails] = {{24, 12}, {12, 6}, {8, 4}};
+
+// Every maker winds its triangles so that cross(b - a, c - a) points out
+// of the front face.
 void quad(MeshData& m, const glm::vec3& origin, const glm::vec3& u, const glm::vec3& v, const glm::vec3& n) {
   const auto base = uint32_t(m.vertices.size());
   m.vertices.push_back({origin, n, {0, 0}});
   m.vertices.push_back({origin + u, n, {1, 0}});
   m.vertices.push_back({origin + u + v, n, {1, 1}});
   m.vertices.push_back({origin + v, n, {0, 1}});
-  m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  if (glm::dot(glm::cross(u, v), n) >= 0.0f)
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  else
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
 }
 
 MeshData box(const glm::vec3& s) {
@@ -38,79 +56,85 @@ MeshData box(const glm::vec3& s) {
 
 // A surface of revolution about +Y through the given profile (radius,
 // height) points, bottom to top, with its normals.
-void lathe(MeshData& m, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals) {
+void lathe(MeshData& m, const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals, int segments) {
   const auto base = uint32_t(m.vertices.size());
   const int rows = int(profile.size());
   for (int r = 0; r < rows; ++r)
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = 2.0f * kPi * float(s) / float(kSegments);
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2.0f * kPi * float(s) / float(segments);
       const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
       m.vertices.push_back({dir * profile[r].x + glm::vec3(0, profile[r].y, 0),
                             glm::normalize(dir * normals[r].x + glm::vec3(0, normals[r].y, 0)),
-                            {float(s) / float(kSegments), float(r) / float(std::max(rows - 1, 1))}});
+                            {float(s) / float(segments), float(r) / float(std::max(rows - 1, 1))}});
     }
   for (int r = 0; r + 1 < rows; ++r)
-    for (int s = 0; s < kSegments; ++s) {
-      const uint32_t a = base + uint32_t(r * (kSegments + 1) + s), b = a + 1;
-      const uint32_t c = a + uint32_t(kSegments + 1), d = c + 1;
+    for (int s = 0; s < segments; ++s) {
+      const uint32_t a = base + uint32_t(r * (segments + 1) + s), b = a + 1;
+      const uint32_t c = a + uint32_t(segments + 1), d = c + 1;
       m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
     }
 }
 
-void disc(MeshData& m, float radius, float y, float ny) {
+void disc(MeshData& m, float radius, float y, float ny, int segments) {
   const auto centre = uint32_t(m.vertices.size());
   m.vertices.push_back({{0, y, 0}, {0, ny, 0}, {0.5f, 0.5f}});
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = 2.0f * kPi * float(s) / float(kSegments);
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2.0f * kPi * float(s) / float(segments);
     m.vertices.push_back({{std::cos(a) * radius, y, std::sin(a) * radius},
                           {0, ny, 0},
                           {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
   }
-  for (int s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+  // Round +Y the ring runs clockwise seen from above.
+  for (int s = 0; s < segments; ++s) {
+    const uint32_t a = centre + 1 + uint32_t(s), b = a + 1;
+    if (ny > 0.0f) m.indices.insert(m.indices.end(), {centre, b, a});
+    else m.indices.insert(m.indices.end(), {centre, a, b});
+  }
 }
 
 // Half-sphere rings from the equator (y0) towards one pole.
-void hemisphere(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float r, float y0, bool top) {
-  for (int i = 0; i <= kRings / 2; ++i) {
-    const float a = (top ? 1.0f : -1.0f) * 0.5f * kPi * float(i) / float(kRings / 2);
+void hemisphere(std::vector<glm::vec2>& p, std::vector<glm::vec2>& n, float r, float y0, bool top, int rings) {
+  for (int i = 0; i <= rings / 2; ++i) {
+    const float a = (top ? 1.0f : -1.0f) * 0.5f * kPi * float(i) / float(rings / 2);
     p.push_back({r * std::cos(a), y0 + r * std::sin(a)});
     n.push_back({std::cos(a), std::sin(a)});
   }
 }
 
-MeshData round_shape(PrimitiveKind kind, float r, float h) {
+MeshData round_shape(PrimitiveKind kind, float r, float h, Roundness detail) {
   MeshData m;
+  const int segments = detail.segments, rings = detail.rings;
   std::vector<glm::vec2> p, n;
   switch (kind) {
     case PrimitiveKind::Sphere:
-      for (int i = 0; i <= kRings; ++i) {
-        const float a = -0.5f * kPi + kPi * float(i) / float(kRings);
+      for (int i = 0; i <= rings; ++i) {
+        const float a = -0.5f * kPi + kPi * float(i) / float(rings);
         p.push_back({r * std::cos(a), r * std::sin(a)});
         n.push_back({std::cos(a), std::sin(a)});
       }
-      lathe(m, p, n);
+      lathe(m, p, n, segments);
       break;
     case PrimitiveKind::Capsule: {
       const float half = std::max(h * 0.5f - r, 0.0f);
-      hemisphere(p, n, r, -half, false);
+      hemisphere(p, n, r, -half, false, rings);
       std::reverse(p.begin(), p.end());
       std::reverse(n.begin(), n.end());
       std::vector<glm::vec2> tp, tn;
-      hemisphere(tp, tn, r, half, true);
+      hemisphere(tp, tn, r, half, true, rings);
       p.insert(p.end(), tp.begin(), tp.end());
       n.insert(n.end(), tn.begin(), tn.end());
-      lathe(m, p, n);
+      lathe(m, p, n, segments);
       break;
     }
     case PrimitiveKind::Cylinder:
-      lathe(m, {{r, -h * 0.5f}, {r, h * 0.5f}}, {{1, 0}, {1, 0}});
-      disc(m, r, -h * 0.5f, -1.0f);
-      disc(m, r, h * 0.5f, 1.0f);
+      lathe(m, {{r, -h * 0.5f}, {r, h * 0.5f}}, {{1, 0}, {1, 0}}, segments);
+      disc(m, r, -h * 0.5f, -1.0f, segments);
+      disc(m, r, h * 0.5f, 1.0f, segments);
       break;
     case PrimitiveKind::Cone: {
       const glm::vec2 side = glm::normalize(glm::vec2(h, r));
-      lathe(m, {{r, -h * 0.5f}, {0.0f, h * 0.5f}}, {side, side});
-      disc(m, r, -h * 0.5f, -1.0f);
+      lathe(m, {{r, -h * 0.5f}, {0.0f, h * 0.5f}}, {side, side}, segments);
+      disc(m, r, -h * 0.5f, -1.0f, segments);
       break;
     }
     default: break;
@@ -119,6 +143,25 @@ MeshData round_shape(PrimitiveKind kind, float r, float h) {
 }
 
 }  // namespace
+
+float detail_distance(float distance, const glm::mat4& projection) {
+  // projection[1][1] is 1 / tan(half the vertical view); 1 / tan(30 degrees) = 1.732.
+  if (projection[2][3] == 0.0f || !(projection[1][1] > 0.0f)) return distance;
+  return distance * 1.7320508f / projection[1][1];
+}
+
+int pick_detail_level(const DetailLevels& levels, float distance, int previous) {
+  if (levels.empty()) return -1;
+  // The level by its plain range, and the coarsest one still allowed with
+  // every boundary drawn 10 % nearer.
+  int plain = 0, loose = 0;
+  for (int i = 1; i < int(levels.size()); ++i) {
+    if (distance >= levels[size_t(i)].distance) plain = i;
+    if (distance >= levels[size_t(i)].distance * 0.9f) loose = i;
+  }
+  if (previous < 0) return plain;
+  return std::clamp(previous, plain, loose);
+}
 
 bool primitive_from_name(const std::string& name, PrimitiveKind& out) {
   static const std::pair<const char*, PrimitiveKind> kNames[] = {
@@ -144,8 +187,9 @@ const char* primitive_name(PrimitiveKind kind) {
   return "box";
 }
 
-MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size) {
+MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size, int detail) {
   const float r = std::max(size.radius, 0.0f);
+  const Roundness round = kRoundness[std::clamp(detail, 0, kPrimitiveDetails - 1)];
   switch (kind) {
     case PrimitiveKind::Box: return box(size.size);
     case PrimitiveKind::Plane: {
@@ -153,15 +197,21 @@ MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size) {
       quad(m, {-size.size.x * 0.5f, 0, -size.size.z * 0.5f}, {0, 0, size.size.z}, {size.size.x, 0, 0}, {0, 1, 0});
       return m;
     }
-    case PrimitiveKind::Capsule: return round_shape(kind, r, std::max(size.height, 2.0f * r));
-    default: return round_shape(kind, r, std::max(size.height, 0.0f));
+    case PrimitiveKind::Capsule: return round_shape(kind, r, std::max(size.height, 2.0f * r), round);
+    default: return round_shape(kind, r, std::max(size.height, 0.0f), round);
   }
 }
 
 std::shared_ptr<const MeshData> shared_primitive(PrimitiveKind kind, const PrimitiveSize& size) {
+  // Holding the mesh holds its levels, so that the next ask finds the same.
+  auto levels = shared_primitive_levels(kind, size);
+  return std::shared_ptr<const MeshData>(levels, levels->front().mesh.get());
+}
+
+std::shared_ptr<const DetailLevels> shared_primitive_levels(PrimitiveKind kind, const PrimitiveSize& size) {
   using Key = std::tuple<int, float, float, float, float, float>;
   static std::mutex mutex;
-  static std::map<Key, std::weak_ptr<const MeshData>> cache;
+  static std::map<Key, std::weak_ptr<const DetailLevels>> cache;
   // Only the sizes a kind reads tell its meshes apart.
   Key key;
   switch (kind) {
@@ -172,7 +222,18 @@ std::shared_ptr<const MeshData> shared_primitive(PrimitiveKind kind, const Primi
   }
   std::lock_guard lock(mutex);
   if (auto hit = cache[key].lock()) return hit;
-  auto made = std::make_shared<const MeshData>(make_primitive(kind, size));
+  auto made = std::make_shared<DetailLevels>();
+  made->push_back({0.0f, std::make_shared<const MeshData>(make_primitive(kind, size, 0))});
+  if (kind != PrimitiveKind::Box && kind != PrimitiveKind::Plane) {
+    // A level is coarser once the shape's radius on a 720-pixel-high 60
+    // degree view falls below kDetailPixels; at that size a 12- or 8-sided
+    // outline still reads as round, and the step between levels is a few
+    // pixels at most.
+    const float radius = BoundingSphere::of(*made->front().mesh).radius;
+    for (int d = 1; d < kPrimitiveDetails; ++d)
+      made->push_back({radius * kDetailPixelsFactor / kDetailPixels[d],
+                       std::make_shared<const MeshData>(make_primitive(kind, size, d))});
+  }
   cache[key] = made;
   return made;
 }

@@ -2,6 +2,12 @@
 // game draws: primitives, heightmap terrain and skinned meshes built from
 // pieces bound to bones.
 //
+// Front faces: every mesh made here, terrain and generated models alike,
+// winds its triangles so that cross(b - a, c - a) points out of the front
+// (counter-clockwise by the right-hand rule). The world is left-handed
+// (+X right, +Y up, +Z ahead), so on screen those fronts run clockwise,
+// and the renderer culls the other side.
+//
 // Primitives are centred on the origin and sized in metres, with the long
 // axis of capsules, cylinders and cones along +Y. Terrain follows the
 // collider's grid layout exactly (row by row along +Z, each row along +X,
@@ -34,6 +40,27 @@ struct MeshData {
   int bone_count = 0;
 };
 
+// Detail levels of one thing: the finest first (from distance 0), each
+// coarser one used from its `distance` on. Distances are metres as seen
+// through a 60 degree vertical view; a narrower view (a scope) scales them
+// out, see `detail_distance`.
+struct DetailLevel {
+  float distance = 0.0f;
+  std::shared_ptr<const MeshData> mesh;
+};
+using DetailLevels = std::vector<DetailLevel>;
+// A drawing component remembers the level shown by this many cameras.
+constexpr int kDetailCameras = 4;
+
+// The distance at 60 degrees that looks as large as `distance` through a
+// camera with this projection (perspective; others count as 60 degrees).
+float detail_distance(float distance, const glm::mat4& projection);
+// The level for that distance. `previous` (or -1) is the level shown last
+// frame: a thing coming closer keeps a coarser level until it is 10 %
+// inside the finer level's range, so that it does not flicker between two
+// levels at the boundary.
+int pick_detail_level(const DetailLevels& levels, float distance, int previous);
+
 enum class PrimitiveKind : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane };
 
 // "box", "sphere", ...; false when the name is none of them.
@@ -47,13 +74,21 @@ struct PrimitiveSize {
   glm::vec3 size{1.0f};
   float radius = 0.5f;
   float height = 1.0f;
+  bool operator==(const PrimitiveSize&) const = default;
 };
 
+// Round primitives come in this many detail levels (0 the finest: 24
+// segments round the axis; then 12 and 8).
+constexpr int kPrimitiveDetails = 3;
+
 // A new mesh of the primitive, not shared.
-MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size);
-// The shared mesh of the primitive at that size, made on first use and
-// kept while anything holds it.
+MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size, int detail = 0);
+// The shared mesh of the primitive at that size (its finest level), made
+// on first use and kept while anything holds it.
 std::shared_ptr<const MeshData> shared_primitive(PrimitiveKind kind, const PrimitiveSize& size);
+// All its detail levels, from the size the shape covers on screen: boxes
+// and planes have one.
+std::shared_ptr<const DetailLevels> shared_primitive_levels(PrimitiveKind kind, const PrimitiveSize& size);
 
 // A heightmap terrain: resolution x resolution samples in 0..1 scaled by
 // max_height, spanning `size` (X, Z). Returns an error text (and leaves the

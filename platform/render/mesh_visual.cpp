@@ -22,6 +22,7 @@ bool shape_from_name(const std::string& name, MeshShape& out) {
   }
   if (name == "terrain") out = MeshShape::Terrain;
   else if (name == "skinned") out = MeshShape::Skinned;
+  else if (name == "model") out = MeshShape::Model;
   else return false;
   return true;
 }
@@ -43,7 +44,7 @@ std::shared_ptr<Material> missing_material() {
 std::string FieldCodec<MeshShape>::read(const FieldValue& j, MeshShape& out, FieldReader&) {
   if (!j.is_string()) return "expected a shape name, found " + j.type_name();
   if (!shape_from_name(j.as_string(), out))
-    return "unknown shape \"" + j.as_string() + "\" (box, sphere, capsule, cylinder, cone, plane, terrain, skinned)";
+    return "unknown shape \"" + j.as_string() + "\" (box, sphere, capsule, cylinder, cone, plane, terrain, skinned, model)";
   return {};
 }
 
@@ -81,6 +82,7 @@ void MeshVisual::describe(ClassBuilder<MeshVisual>& c) {
   c.field("max_height", &MeshVisual::max_height_);
   c.field("bones", &MeshVisual::bones_);
   c.field("pieces", &MeshVisual::pieces_);
+  c.field("model", &MeshVisual::model_);
 }
 
 void MeshVisual::on_create() {
@@ -94,7 +96,7 @@ void MeshVisual::on_create() {
   // Skinned pieces are placed by their bones as they stand now.
   dirty_ = true;
   mesh();
-  if (!mesh_error_.empty()) engine().log("MeshVisual on " + object().path() + ": " + mesh_error_);
+  if (!mesh_error_.empty() && !error_told_) engine().log("MeshVisual on " + object().path() + ": " + mesh_error_);
 }
 
 void MeshVisual::set_primitive(MeshShape shape, const PrimitiveSize& size) {
@@ -122,6 +124,15 @@ void MeshVisual::set_skinned(std::vector<Ref<Object>> bones, std::vector<SkinPie
   bones_ = std::move(bones);
   pieces_ = std::move(pieces);
   dirty_ = true;
+}
+
+std::string MeshVisual::set_model(const std::string& path, std::vector<Ref<Object>> bones) {
+  shape_ = MeshShape::Model;
+  model_ = path;
+  bones_ = std::move(bones);
+  dirty_ = true;
+  mesh();
+  return mesh_error_;
 }
 
 void MeshVisual::set_material(std::shared_ptr<Material> material) {
@@ -157,13 +168,66 @@ std::shared_ptr<const MeshData> MeshVisual::mesh() {
   return mesh_;
 }
 
+std::shared_ptr<const DetailLevels> MeshVisual::detail_levels() {
+  mesh();
+  return levels_;
+}
+
+bool MeshVisual::bind_bones(std::vector<glm::mat4>& bind) {
+  if (bones_.size() > size_t(kMaxBones)) {
+    mesh_error_ = std::to_string(bones_.size()) + " bones, more than " + std::to_string(kMaxBones);
+    return false;
+  }
+  const glm::mat4 to_mesh = glm::inverse(model_matrix());
+  bind.assign(bones_.size(), glm::mat4(1.0f));
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (Object* b = bones_[i].get()) bind[i] = to_mesh * b->transform().local_to_world();
+  return true;
+}
+
+void MeshVisual::build_model() {
+  std::string err;
+  bool first = true;
+  std::shared_ptr<const ModelData> model;
+  if (Renderer* r = engine().service<Renderer>()) model = r->models().get(model_, err, &first);
+  else model = ModelLibrary::load(engine().content_root(), model_, err);
+  // Told here, once per file (every tree of a forest shares one), or once
+  // per object for a mismatch of its own.
+  auto fail = [&](std::string why, bool tell) {
+    mesh_error_ = std::move(why);
+    if (tell) engine().log("MeshVisual on " + object().path() + ": " + mesh_error_);
+    error_told_ = true;
+  };
+  if (!model) return fail(err, first);
+  // A rigid model needs no bones; an animal's vertices each follow one.
+  if (model->highest_bone >= int(bones_.size()))
+    return fail("model " + model_ + " moves bone " + std::to_string(model->highest_bone) + " but the component has " +
+                    std::to_string(bones_.size()) + " bones",
+                true);
+  if (model->highest_bone >= 0) {
+    std::vector<glm::mat4> bind;
+    if (!bind_bones(bind)) return;
+    for (const glm::mat4& b : bind) bind_inverse_.push_back(glm::inverse(b));
+  }
+  levels_ = model->levels;
+  mesh_ = levels_->front().mesh;
+  if (levels_->size() < 2) levels_.reset();
+}
+
 void MeshVisual::build() {
   dirty_ = false;
   mesh_.reset();
   mesh_error_.clear();
+  error_told_ = false;
   bind_inverse_.clear();
+  levels_.reset();
+  for (int8_t& l : shown_levels_) l = -1;
   if (is_primitive(shape_)) {
-    mesh_ = shared_primitive(PrimitiveKind(int(shape_)), PrimitiveSize{size_, radius_, height_});
+    // Holding the mesh holds its levels, so that every object of that kind
+    // and size shares them.
+    auto levels = shared_primitive_levels(PrimitiveKind(int(shape_)), PrimitiveSize{size_, radius_, height_});
+    mesh_ = std::shared_ptr<const MeshData>(levels, levels->front().mesh.get());
+    if (levels->size() > 1) levels_ = std::move(levels);
     return;
   }
   if (shape_ == MeshShape::Terrain) {
@@ -173,16 +237,14 @@ void MeshVisual::build() {
     if (mesh_error_.empty()) mesh_ = std::move(m);
     return;
   }
-  // Skinned: pieces in their bone's space, moved into mesh space by where
-  // each bone stands now; that placement is the rest pose.
-  if (bones_.size() > size_t(kMaxBones)) {
-    mesh_error_ = std::to_string(bones_.size()) + " bones, more than " + std::to_string(kMaxBones);
+  if (shape_ == MeshShape::Model) {
+    build_model();
     return;
   }
-  const glm::mat4 to_mesh = glm::inverse(model_matrix());
-  std::vector<glm::mat4> bind(bones_.size(), glm::mat4(1.0f));
-  for (size_t i = 0; i < bones_.size(); ++i)
-    if (Object* b = bones_[i].get()) bind[i] = to_mesh * b->transform().local_to_world();
+  // Skinned: pieces in their bone's space, moved into mesh space by where
+  // each bone stands now; that placement is the rest pose.
+  std::vector<glm::mat4> bind;
+  if (!bind_bones(bind)) return;
   auto m = std::make_shared<MeshData>();
   m->skinned = true;
   m->bone_count = int(bones_.size());

@@ -12,8 +12,15 @@
 // terrain: resolution, heights, terrain_size, max_height; skinned: bones,
 // pieces ([{"shape", "size", "radius", "height", "bone", "position",
 // "rotation"}], placed in their bone's space at the moment the mesh is
+// built); model: model (a generated model file under content/, see
+// model_file.h) and, for an animal, bones (one object per bone name of the
+// file, in its order; the bind pose is where they stand when the mesh is
 // built). A material that cannot be found is reported once and drawn in a
-// plain magenta so that the gap shows.
+// plain magenta so that the gap shows; a model that cannot be loaded is
+// reported once, naming the file, and draws nothing.
+//
+// Models and round primitives have detail levels; the renderer picks one
+// per camera by distance and field of view.
 #pragma once
 
 #include <memory>
@@ -31,7 +38,7 @@
 
 namespace hs {
 
-enum class MeshShape : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane, Terrain, Skinned };
+enum class MeshShape : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane, Terrain, Skinned, Model };
 
 template <>
 struct FieldCodec<MeshShape> {
@@ -45,6 +52,7 @@ struct SkinPiece {
   int bone = 0;  // index into the bones
   glm::vec3 position{0.0f};  // in the bone's space
   glm::vec3 rotation{0.0f};  // euler degrees
+  bool operator==(const SkinPiece&) const = default;
 };
 
 template <>
@@ -65,6 +73,10 @@ class MeshVisual : public Component {
   // Returns the grid's error, or "".
   std::string set_terrain(int resolution, std::vector<float> heights, const glm::vec2& size, float max_height);
   void set_skinned(std::vector<Ref<Object>> bones, std::vector<SkinPiece> pieces);
+  // A generated model (content-relative path) bound to these bones (none
+  // for a rigid model). Returns the mesh error, or "".
+  std::string set_model(const std::string& path, std::vector<Ref<Object>> bones = {});
+  const std::string& model_path() const { return model_; }
   const glm::vec3& center() const { return center_; }
   void set_center(const glm::vec3& c) { center_ = c; }
 
@@ -81,7 +93,13 @@ class MeshVisual : public Component {
   bool drawable();
 
   // The mesh, made on first use after a change; null when it cannot be.
+  // With detail levels, the finest.
   std::shared_ptr<const MeshData> mesh();
+  // All detail levels of the mesh, finest first; null when it has no others.
+  std::shared_ptr<const DetailLevels> detail_levels();
+  // The level each of the first kDetailCameras cameras showed last frame
+  // (-1: none yet); the renderer keeps it to avoid flicker at boundaries.
+  int8_t* shown_levels() { return shown_levels_; }
   const std::string& mesh_error() const { return mesh_error_; }
   // Mesh space to world.
   glm::mat4 model_matrix() const;
@@ -95,6 +113,10 @@ class MeshVisual : public Component {
 
  private:
   void build();
+  void build_model();
+  // Bind pose of the bones as they stand now; false (with mesh_error_) when
+  // there are too many.
+  bool bind_bones(std::vector<glm::mat4>& bind);
   void measure();
 
   MeshShape shape_ = MeshShape::Box;
@@ -110,10 +132,14 @@ class MeshVisual : public Component {
   float max_height_ = 10.0f;
   std::vector<Ref<Object>> bones_;
   std::vector<SkinPiece> pieces_;
+  std::string model_;
 
   bool dirty_ = true;
   std::shared_ptr<const MeshData> mesh_;
+  std::shared_ptr<const DetailLevels> levels_;
+  int8_t shown_levels_[kDetailCameras] = {-1, -1, -1, -1};
   std::string mesh_error_;
+  bool error_told_ = false;  // the model's error was reported elsewhere already
   std::vector<glm::mat4> bind_inverse_;
   BoundingSphere bounds_;  // mesh space
   // Skinned: the sphere of each bone's vertices in that bone's space;

@@ -10,12 +10,12 @@
 
 namespace hs {
 
-void register_render_classes() {
-  register_class<MeshVisual>();
-  register_class<ViewCamera>();
-  register_class<SceneAtmosphere>();
-  register_class<ColorFilter>();
-  register_class<FocusBlur>();
+void register_render_classes(ClassRegistry& registry) {
+  register_class<MeshVisual>(registry);
+  register_class<ViewCamera>(registry);
+  register_class<SceneAtmosphere>(registry);
+  register_class<ColorFilter>(registry);
+  register_class<FocusBlur>(registry);
 }
 
 }  // namespace hs

@@ -3,6 +3,8 @@
 
 namespace hs {
 
-void register_render_classes();
+class ClassRegistry;
+
+void register_render_classes(ClassRegistry& registry);
 
 }  // namespace hs

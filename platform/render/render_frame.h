@@ -11,13 +11,19 @@
 #include "platform/render/frame_draw_data.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/scene_atmosphere.h"
 #include "platform/render/view_camera.h"
 
 namespace hs {
 
 struct DrawItem {
-  std::shared_ptr<const MeshData> mesh;
+  std::shared_ptr<const MeshData> mesh;  // the finest level
+  // Other detail levels (null: `mesh` alone), and the level each of the
+  // first kDetailCameras cameras showed (-1: none yet), which the backend
+  // updates as it picks them.
+  std::shared_ptr<const DetailLevels> levels;
+  mutable int8_t shown_levels[kDetailCameras] = {-1, -1, -1, -1};
   std::shared_ptr<Material> material;
   glm::mat4 model{1.0f};
   int layer = 0;
@@ -55,6 +61,7 @@ struct RenderFrame {
   std::vector<CameraPass> cameras;  // in drawing order
   std::vector<DrawItem> items;
   Atmosphere atmosphere;
+  RenderQuality quality;
   const FrameDrawData* draw_data = nullptr;  // effect and screen layers; may be null
 };
 
@@ -67,8 +74,9 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual void draw(const RenderFrame& frame, DrawCounts& counts) = 0;
-  // The last drawn frame as RGBA8, rows top to bottom; an error text or "".
-  virtual std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size) = 0;
+  // The pixels of `last`, the frame drawn last, as RGBA8 rows top to
+  // bottom; an error text or "".
+  virtual std::string read_pixels(const RenderFrame& last, std::vector<uint8_t>& rgba, glm::ivec2& size) = 0;
   // Waits until the GPU has done all the drawing asked of it.
   virtual void finish() = 0;
   // The context is gone (and its objects with it): the backend must make

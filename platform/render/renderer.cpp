@@ -16,7 +16,7 @@
 
 namespace hs {
 
-Renderer::Renderer(Engine& engine) : engine_(engine), materials_(engine.content_root()) {}
+Renderer::Renderer(Engine& engine) : engine_(engine), materials_(engine.content_root()), models_(engine.content_root()) {}
 
 Renderer::~Renderer() { detach(); }
 
@@ -42,6 +42,7 @@ void Renderer::detach() {
     else backend_->abandon();
   }
   backend_.reset();
+  frame_ = RenderFrame{};
   window_ = nullptr;
   window_token_.reset();
 }
@@ -51,6 +52,11 @@ void Renderer::on_scene_unloading(Scene& scene) {
   if (&scene == &engine_.active_scene()) atmosphere_ = Atmosphere{};
 }
 
+void Renderer::on_frame_start() {
+  quality_ = quality_for_level(engine_.quality_level());
+  if (auto* d = engine_.service<FrameDrawData>()) d->set_particle_share(quality_.particle_share);
+}
+
 void Renderer::draw_frame() {
   draw_calls_ = mesh_draw_calls_ = 0;
   if (backend_ && !window_alive()) detach();
@@ -58,12 +64,13 @@ void Renderer::draw_frame() {
   window_->make_current();
   FrameDrawData* draw_data = engine_.service<FrameDrawData>();
 
-  RenderFrame frame;
+  RenderFrame& frame = frame_;
   frame.size = window_->size();
   if (frame.size.x <= 0 || frame.size.y <= 0) return;  // minimised
   // Cameras lay out against the size they are drawn at.
   if (draw_data) draw_data->set_screen_size(frame.size);
   frame.atmosphere = atmosphere_;
+  frame.quality = quality_;
   frame.draw_data = draw_data;
 
   std::vector<ViewCamera*> cameras;
@@ -71,10 +78,14 @@ void Renderer::draw_frame() {
     if (c->active()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const ViewCamera* a, const ViewCamera* b) { return a->depth() < b->depth(); });
+  // The lists keep their storage from frame to frame.
+  size_t passes = 0;
   for (ViewCamera* c : cameras) {
-    CameraPass pass;
-    pass.rect = c->pixel_rect(frame.size);
-    if (pass.rect.z <= 0 || pass.rect.w <= 0) continue;
+    const glm::ivec4 rect = c->pixel_rect(frame.size);
+    if (rect.z <= 0 || rect.w <= 0) continue;
+    if (passes == frame.cameras.size()) frame.cameras.emplace_back();
+    CameraPass& pass = frame.cameras[passes++];
+    pass.rect = rect;
     pass.view = c->view_matrix();
     pass.projection = c->projection_matrix(float(pass.rect.z) / float(pass.rect.w));
     pass.position = c->position();
@@ -83,27 +94,40 @@ void Renderer::draw_frame() {
     pass.clear_color = c->clear_color();
     pass.near_plane = c->near_plane();
     pass.far_plane = c->far_plane();
+    pass.filters.clear();
+    pass.blurs.clear();
     for (ColorFilter* f : c->object().get_all<ColorFilter>())
       if (f->active()) pass.filters.push_back({f->ramp(), f->tint(), f->strength()});
-    for (FocusBlur* b : c->object().get_all<FocusBlur>())
-      if (b->active() && b->max_radius() > 0.0f)
-        pass.blurs.push_back({b->focus_distance(), b->focus_range(), b->max_radius()});
-    frame.cameras.push_back(std::move(pass));
+    // The lower quality levels go without the focus blur.
+    if (quality_.focus_blur)
+      for (FocusBlur* b : c->object().get_all<FocusBlur>())
+        if (b->active() && b->max_radius() > 0.0f)
+          pass.blurs.push_back({b->focus_distance(), b->focus_range(), b->max_radius()});
   }
+  frame.cameras.resize(passes);
 
+  size_t items = 0;
   for (MeshVisual* v : engine_.find_all<MeshVisual>()) {
     if (!v->drawable()) continue;
-    DrawItem item;
+    if (items == frame.items.size()) frame.items.emplace_back();
+    DrawItem& item = frame.items[items++];
     item.mesh = v->mesh();
     item.material = v->material();
     item.model = v->model_matrix();
     item.layer = v->object().layer();
+    item.levels = v->detail_levels();
+    std::copy_n(v->shown_levels(), kDetailCameras, item.shown_levels);
+    if (items > drawn_.size()) drawn_.resize(items);
+    drawn_[items - 1] = v;
     if (item.mesh->skinned) v->bone_matrices(item.bones);
-    frame.items.push_back(std::move(item));
+    else item.bones.clear();
   }
+  frame.items.resize(items);
 
   DrawCounts counts;
   backend_->draw(frame, counts);
+  // The levels shown go back to their components for the next frame.
+  for (size_t i = 0; i < items; ++i) std::copy_n(frame.items[i].shown_levels, kDetailCameras, drawn_[i]->shown_levels());
   draw_calls_ = counts.total;
   mesh_draw_calls_ = counts.meshes;
 }
@@ -120,7 +144,7 @@ std::string Renderer::read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size) 
   if (backend_ && !window_alive()) detach();
   if (!backend_) return "nothing is drawn: the renderer has no window (headless run)";
   window_->make_current();
-  return backend_->read_pixels(rgba, size);
+  return backend_->read_pixels(frame_, rgba, size);
 }
 
 std::string Renderer::save_screenshot(const std::filesystem::path& png) {

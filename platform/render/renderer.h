@@ -25,13 +25,16 @@
 
 #include "platform/core/service.h"
 #include "platform/render/material_library.h"
+#include "platform/render/model_file.h"
+#include "platform/render/render_frame.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/scene_atmosphere.h"
 
 namespace hs {
 
 class Engine;
 class Window;
-class RenderBackend;
+class MeshVisual;
 
 class Renderer : public Service {
  public:
@@ -63,7 +66,13 @@ class Renderer : public Service {
   Atmosphere& atmosphere() { return atmosphere_; }
   const Atmosphere& atmosphere() const { return atmosphere_; }
   MaterialLibrary& materials() { return materials_; }
+  ModelLibrary& models() { return models_; }
 
+  // What the engine's quality level asks of the picture, looked up at the
+  // start of each frame.
+  const RenderQuality& quality() const { return quality_; }
+
+  void on_frame_start() override;
   void on_scene_unloading(Scene& scene) override;
 
  private:
@@ -76,6 +85,11 @@ class Renderer : public Service {
   std::unique_ptr<RenderBackend> backend_;
   Atmosphere atmosphere_;
   MaterialLibrary materials_;
+  ModelLibrary models_;
+  RenderQuality quality_;
+  // The frame last drawn, kept for screenshots; its lists are reused.
+  RenderFrame frame_;
+  std::vector<MeshVisual*> drawn_;  // during draw_frame: the component of each item
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
 };

@@ -1,6 +1,8 @@
 // Shader headers per target; the bodies come from the embedded files.
 #include "platform/render/shader_sources.h"
 
+#include <utility>
+
 namespace hs {
 
 std::string_view shader_body(std::string_view name) {
@@ -18,9 +20,24 @@ std::string_view shader_header(ShaderTarget target) {
          "precision highp samplerCube;\n";
 }
 
-std::string shader_text(std::string_view name, ShaderTarget target) {
+std::string shader_text(std::string_view name, ShaderTarget target, const std::vector<std::string_view>& defines) {
   std::string out(shader_header(target));
+  for (std::string_view d : defines) {
+    out += "#define ";
+    out += d;
+    out += " 1\n";
+  }
   out += shader_body(name);
+  return out;
+}
+
+std::vector<std::string_view> mesh_feature_names(uint32_t features) {
+  static constexpr std::pair<MeshFeature, std::string_view> kNames[] = {
+      {kMeshSkinned, "SKINNED"}, {kMeshTexture, "TEXTURE"}, {kMeshReflection, "REFLECTION"},
+      {kMeshUnlit, "UNLIT"},     {kMeshFog, "FOG"},         {kMeshVertexFog, "VERTEX_FOG"}};
+  std::vector<std::string_view> out;
+  for (auto& [bit, name] : kNames)
+    if (features & bit) out.push_back(name);
   return out;
 }
 

@@ -24,7 +24,21 @@ const std::vector<ShaderSource>& shader_sources();
 std::string_view shader_body(std::string_view name);
 // The version line and precision statements of a target.
 std::string_view shader_header(ShaderTarget target);
-// Header plus body, ready to compile for the target.
-std::string shader_text(std::string_view name, ShaderTarget target);
+// Header, `#define` lines for `defines` (names), then the body, ready to
+// compile for the target.
+std::string shader_text(std::string_view name, ShaderTarget target, const std::vector<std::string_view>& defines = {});
+
+// The features a scene mesh is drawn with; each variant of mesh.vert and
+// mesh.frag is compiled with the names of its features defined.
+enum MeshFeature : uint32_t {
+  kMeshSkinned = 1u << 0,
+  kMeshTexture = 1u << 1,
+  kMeshReflection = 1u << 2,
+  kMeshUnlit = 1u << 3,
+  kMeshFog = 1u << 4,
+  kMeshVertexFog = 1u << 5,  // with kMeshFog only
+};
+constexpr uint32_t kMeshFeatureVariants = 1u << 6;
+std::vector<std::string_view> mesh_feature_names(uint32_t features);
 
 }  // namespace hs

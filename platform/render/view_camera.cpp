@@ -32,10 +32,16 @@ void ViewCamera::describe(ClassBuilder<ViewCamera>& c) {
   c.field("near", &ViewCamera::near_);
   c.field("far", &ViewCamera::far_);
   c.field("viewport", &ViewCamera::viewport_);
+  c.validate(&ViewCamera::clamp_authored);
 }
 
 bool ViewCamera::sees_layer(int layer) const {
   return layer >= 0 && layer < 32 && (uint32_t(layer_mask_) & (1u << layer)) != 0;
+}
+
+void ViewCamera::clamp_authored() {
+  set_field_of_view(fov_);
+  set_clip_planes(near_, far_);
 }
 
 void ViewCamera::set_field_of_view(float degrees) { fov_ = std::clamp(degrees, 0.01f, 179.0f); }

@@ -14,7 +14,8 @@
 // Authored fields: depth, layer_mask (a signed 32-bit bit pattern; -1 sees
 // every layer), clear ("sky", "color", "depth", "nothing"), clear_color,
 // field_of_view (vertical, degrees), near, far, viewport [x, y, w, h] in
-// 0..1 of the window, origin top left.
+// 0..1 of the window, origin top left. Authored values go through the same
+// clamps as the setters.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,8 @@ class ViewCamera : public Component {
   ScreenRay screen_ray(const glm::vec2& screen) const;
 
  private:
+  void clamp_authored();
+
   float depth_ = 0.0f;
   int32_t layer_mask_ = -1;
   CameraClear clear_ = CameraClear::Sky;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +19,19 @@ struct WindowOptions {
   bool fullscreen = false;  // desktop-sized, borderless
   bool vsync = true;
   bool hidden = false;  // drawn off screen (tests, screenshots)
+  // Shrinks the asked size (keeping its shape) until it fits the usable
+  // area of the screen it opens on.
+  bool fit_to_screen = false;
+  // Top-left corner on the desktop; centred when empty, or when the
+  // corner would leave the window off every screen.
+  std::optional<glm::ivec2> position;
+};
+
+// A window's place, size and state, as a player left it.
+struct WindowPlacement {
+  glm::ivec2 position{0};
+  glm::ivec2 size{0};
+  bool fullscreen = false;
 };
 
 class Window {
@@ -35,6 +50,11 @@ class Window {
   // The drawable size in pixels.
   glm::ivec2 size() const;
   void set_title(const std::string& title);
+  std::string title() const;
+  // An RGBA8 picture, rows top to bottom.
+  void set_icon(const std::vector<uint8_t>& rgba, int width, int height);
+  // Position and size of the window when not full screen.
+  WindowPlacement placement() const;
   void set_fullscreen(bool on);
   void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
@@ -53,6 +73,9 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
   bool vsync_ = false;
+  // The windowed place, kept while full screen hides it.
+  glm::ivec2 windowed_position_{0};
+  glm::ivec2 windowed_size_{0};
   bool video_started_ = false;
   std::shared_ptr<const void> token_;
 };

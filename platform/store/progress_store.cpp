@@ -47,6 +47,7 @@ void report(const std::string& message) {
 }
 
 constexpr const char* kMemoryOnly = "progress is kept in memory only this session";
+constexpr const char* kLoadedNotSaved = "loaded the saved progress, new progress will not be saved";
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -82,6 +83,7 @@ enum class Verdict { kOurs, kEmpty, kForeign, kNewer, kUnreachable };
 struct Inspection {
   Verdict verdict;
   std::string detail;
+  bool locked = false;  // another program holds the file
 };
 
 Inspection inspect(sqlite3* db) {
@@ -95,7 +97,7 @@ Inspection inspect(sqlite3* db) {
         return {Verdict::kForeign, "damaged database"};
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
-        return {Verdict::kUnreachable, "locked by another program; is huntscope already running?"};
+        return {Verdict::kUnreachable, "locked by another program; is huntscope already running?", true};
       default:
         return {Verdict::kUnreachable, sqlite3_errmsg(db)};
     }
@@ -354,7 +356,7 @@ struct ProgressStore::Impl {
       db.reset(raw);
       if (rc != SQLITE_OK) {
         return fall_back("cannot open " + file.string() + " (" +
-                             (raw ? sqlite3_errmsg(raw) : "out of memory") + ")",
+                             (raw ? sqlite3_errmsg(raw) : "out of memory") + "); " + kMemoryOnly,
                          nullptr);
       }
       sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -367,6 +369,16 @@ struct ProgressStore::Impl {
           db = std::move(snapshot);
           raw = db.get();
           found = inspect(raw);
+        }
+      }
+      if (!read_only && found.verdict == Verdict::kUnreachable && !found.locked) {
+        // The file can be opened but not read as usual: a write the read
+        // needs failed (a full disk cannot take the shared index). The saved
+        // progress is still there to read as it stands.
+        if (Db snapshot = open_immutable(file); snapshot && inspect(snapshot.get()).verdict == Verdict::kOurs) {
+          db.reset();
+          return fall_back("cannot write to " + file.string() + " (" + found.detail + "); " + kLoadedNotSaved,
+                           snapshot.get());
         }
       }
       switch (found.verdict) {
@@ -382,6 +394,8 @@ struct ProgressStore::Impl {
           }
           std::string error;
           if (configure_file(found.verdict == Verdict::kEmpty, error)) return true;
+          if (found.verdict == Verdict::kOurs)
+            return fall_back("cannot write to " + file.string() + " (" + error + "); " + kLoadedNotSaved, raw);
           return fall_back("cannot use " + file.string() + " (" + error + "); " + kMemoryOnly,
                            nullptr);
         }

@@ -4,7 +4,10 @@
 // store can start without losing the old bytes, and keeping every
 // acknowledged write safe if the game process dies right after it. When the
 // file cannot be used at all (locked, read-only, unreachable), the store says
-// so in one line on stderr and keeps working in memory for the session.
+// so in one line on stderr and keeps working in memory for the session; when
+// it can still be read (read-only, or a disk too full to open it for
+// writing) the session starts from the saved progress, and the line says
+// that new progress will not be saved.
 // While open, a store holds its file exclusively: a second store on the same
 // file (another copy of the game) finds it locked and works in memory, and
 // other programs cannot read the file until the store closes.

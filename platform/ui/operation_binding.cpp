@@ -54,9 +54,15 @@ std::string FieldCodec<OperationBinding>::read(const FieldValue& j, OperationBin
       out.argument = a.get<double>();
     else if (a.is_string())
       out.argument = a.get<std::string>();
+    else if (FieldValue(a).is_single("object"))
+      r.defer_reference(FieldValue(a["object"]), [&out](Object* target) {
+        out.argument = target ? Value(target) : Value();
+        return std::string();
+      });
     else if (!a.is_null())
-      return "a binding's argument is a number, true or false, or a string";
+      return "a binding's argument is a number, true or false, a string or {\"object\": path}";
   }
+  r.expect_operation(out.component, out.operation);
   return FieldCodec<Ref<Object>>::read(FieldValue(o["target"]), out.target, r);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/screen_root.h"
@@ -13,13 +14,14 @@
 
 namespace hs {
 
-void register_ui_classes() {
-  register_class<ScreenRoot>();
-  register_class<WidgetRect>();
-  register_class<TextLabel>();
-  register_class<WidgetImage>();
-  register_class<PushButton>();
-  register_class<ValueSlider>();
+void register_ui_classes(ClassRegistry& registry) {
+  register_class<ScreenRoot>(registry);
+  register_class<WidgetRect>(registry);
+  register_class<TextLabel>(registry);
+  register_class<WidgetImage>(registry);
+  register_class<PushButton>(registry);
+  register_class<ValueSlider>(registry);
+  register_class<BackKey>(registry);
 }
 
 void add_ui_services(Engine& engine) {

@@ -41,6 +41,7 @@ std::string read_named_enum(const FieldValue& j, E& out, const std::vector<std::
 // A colour: [r, g, b] or [r, g, b, a] in 0..1, or a hex string.
 struct Color {
   glm::vec4 rgba{1.0f};
+  bool operator==(const Color&) const = default;
 };
 
 template <>

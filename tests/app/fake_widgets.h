@@ -17,7 +17,7 @@ class FakeWidgets : public WidgetProbe {
   struct Widget {
     std::optional<std::string> text;
     ScreenRect rect;
-    bool interactable = true;
+    std::optional<bool> interactable = true;  // empty: not a button
   };
   struct Touch {
     bool down;
@@ -27,8 +27,9 @@ class FakeWidgets : public WidgetProbe {
 
   explicit FakeWidgets(Engine& engine) : engine_(engine) {}
 
-  void mark(Object& o, std::optional<std::string> text = std::nullopt, ScreenRect rect = {}) {
-    widgets_[&o] = Widget{std::move(text), rect, true};
+  void mark(Object& o, std::optional<std::string> text = std::nullopt, ScreenRect rect = {},
+            std::optional<bool> interactable = true) {
+    widgets_[&o] = Widget{std::move(text), rect, interactable};
   }
 
   bool is_widget(const Object& o) const override { return widgets_.count(&o) > 0; }

@@ -2,6 +2,9 @@
 // exit status, standard output holding dump lines only.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -171,6 +174,100 @@ TEST(app, ScriptFromAFileWorksLikeStdin) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "store" / "progress.db")) << "--data-dir is created";
 }
 
+TEST(app, AReadOnlyDataFolderSaysProgressIsKeptInMemoryOnly) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  TempDir data;
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  GameRun r = run_script(R"({"steps": [{"set_store": {"Coins": 5}}, {"dump": "d"}]})", data.path());
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("progress is kept in memory only"), std::string::npos) << r.err;
+  ASSERT_EQ(r.dumps().size(), 1u);
+  EXPECT_EQ(r.dumps()[0]["store"]["Coins"], 5) << "the game plays on with the store in memory";
+}
+
+TEST(app, AScriptThatIsAFolderOrMissingSaysSo) {
+  TempDir data;
+  const auto missing = data.path() / "missing.json";
+  GameRun r = run_game({"--headless", "--script", missing.string(), "--data-dir", data.path().string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("cannot read the script " + missing.string() + ": no such file"), std::string::npos) << r.err;
+  r = run_game({"--headless", "--script", data.path().string(), "--data-dir", data.path().string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("it is a folder; --script takes a JSON file"), std::string::npos) << r.err;
+}
+
+// Developer's shortcuts past the menus: state written as the menus would,
+// a scene opened from the table, fields of components read back.
+TEST(app, StateScenesAndFieldsThroughTheGame) {
+  TempDir data;
+  GameRun r = run_script(R"({"steps": [
+      {"set_state": {"GlobalScripts.CurrLevelIndex": 13, "Game_Controller_MQ.Snow": true}},
+      {"until_state": {"GlobalScripts.CurrLevelIndex": 13}, "timeout": 0},
+      {"dump": "start", "fields": [["Canvas/Studio", "TextLabel", "text"], ["StartScreen", "StartScreen", "next_scene"],
+                                   ["Canvas/Studio", "WidgetRect", "size"]]},
+      {"load_scene": "MainMenu_MQ"}, {"frames": 1}, {"dump": "menu", "watch": ["text:forest \u00b7 snow \u00b7 desert"]},
+      {"load_scene": 2}, {"frames": 1}, {"dump": "splash"}]})",
+                         data.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 3u) << r.out;
+  EXPECT_EQ(d[0]["frame"], 0);
+  EXPECT_EQ(d[0]["state"]["GlobalScripts.CurrLevelIndex"], 13);
+  EXPECT_EQ(d[0]["state"]["Game_Controller_MQ.Snow"], true);
+  EXPECT_EQ(d[0]["fields"], OJson::parse(R"([
+      {"path": "Canvas/Studio", "component": "TextLabel", "field": "text", "value": "huntscope studio"},
+      {"path": "StartScreen", "component": "StartScreen", "field": "next_scene", "value": 2},
+      {"path": "Canvas/Studio", "component": "WidgetRect", "field": "size", "value": [0.0, 80.0]}])"));
+  EXPECT_EQ(d[1]["scene"], "MainMenu_MQ");
+  EXPECT_EQ(d[1]["frame"], 1) << "the load lands at the end of the next frame, past the start screen and splash";
+  EXPECT_EQ(d[1]["state"]["GlobalScripts.CurrLevelIndex"], 13) << "statics cross the scene change";
+  EXPECT_EQ(d[1]["watch"]["text:forest \u00b7 snow \u00b7 desert"]["exists"], true) << "the subtitle, as a player reads it";
+  EXPECT_EQ(d[2]["scene"], "Splash");
+  EXPECT_EQ(d[2]["build_index"], 2);
+  EXPECT_FALSE(d[1].contains("fields")) << "fields only when asked for";
+}
+
+// Every scene of the table is checked at launch: a fault in a later scene
+// or a template it names stops the game at once with exit 1, naming the
+// file, the object and the field, before scene 0 opens.
+TEST(app, ABrokenLaterSceneStopsTheLaunch) {
+  struct Case {
+    const char* later;     // the second scene's objects
+    const char* template_; // templates/t.json
+    std::vector<std::string> expect;
+  };
+  const Case cases[] = {
+      {R"([{"name": "Menu", "children": [{"name": "Panel", "components": [{"type": "StartScreen", "next_scene": 1, "nxt": 2}]}]}])",
+       "", {"scene 1 \"Later\" is broken", "scenes/later.json: object 'Menu/Panel': component 'StartScreen' field 'nxt': no such field"}},
+      {R"([{"name": "Menu", "components": [{"type": "StartScreen", "image_seconds": "long"}]}])",
+       "", {"object 'Menu': component 'StartScreen' field 'image_seconds': expected a number"}},
+      {R"([{"name": "Menu", "components": [{"type": "LoadingForgunselection", "GunsObject": "Menu/Nope"}]}])",
+       "", {"field 'GunsObject': no object at \"Menu/Nope\""}},
+      {R"([{"name": "Menu", "components": [{"type": "LoadingForgunselection", "GunsObject": {"template": "templates/t.json"}}]}])",
+       R"({"name": "Rifle", "components": [{"type": "Rifle"}]})",
+       {"template \"templates/t.json\"", "templates/t.json: object 'Rifle': component 'Rifle': no such component class"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.later);
+    TempDir content;
+    std::filesystem::create_directories(content.path() / "scenes");
+    std::filesystem::create_directories(content.path() / "templates");
+    std::ofstream(content.path() / "scenes.json")
+        << R"({"scenes": [{"index": 0, "name": "First", "file": "scenes/first.json"},
+                          {"index": 1, "name": "Later", "file": "scenes/later.json"}]})";
+    std::ofstream(content.path() / "scenes/first.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(content.path() / "scenes/later.json") << std::string(R"({"objects": )") + c.later + "}";
+    std::ofstream(content.path() / "templates/t.json") << c.template_;
+    TempDir data;
+    GameRun r = run_script(R"({"steps": [{"dump": "never"}]})", data.path(), {},
+                           {"HUNTSCOPE_CONTENT=" + content.path().string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    for (const std::string& s : c.expect) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+  }
+}
+
 // Malformed scripts stop before the game starts: exit 2, nothing on stdout
 // (even the dump steps ahead of the bad one never run), the step named.
 TEST(app, MalformedScriptsExit2NamingTheStep) {
@@ -187,6 +284,8 @@ TEST(app, MalformedScriptsExit2NamingTheStep) {
        {"step 1", "arg"}},
       {R"({"steps": [{"dump": "a"}, {"key": "NoSuchKey"}]})", {"step 1", "NoSuchKey"}},
       {R"({"steps": [{"dump": "a", "watch": "Canvas"}]})", {"step 0", "watch"}},
+      {R"({"steps": [{"dump": "a"}, {"set_state": {"GlobalScripts.Level": 1}}]})", {"step 1", "unknown state key"}},
+      {R"({"steps": [{"dump": "a"}, {"axis": {"horizontal": 1}}]})", {"step 1", "unknown axis \"horizontal\""}},
   };
   TempDir data;
   for (const Case& c : cases) {
@@ -196,6 +295,15 @@ TEST(app, MalformedScriptsExit2NamingTheStep) {
     EXPECT_EQ(r.out, "");
     for (const std::string& s : c.expect) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
   }
+}
+
+// A script that never ends is not read to the end of memory.
+TEST(app, ScriptsLargerThan64MegabytesAreRefused) {
+  TempDir data;
+  GameRun r = run_game({"--headless", "--script", "/dev/zero", "--data-dir", data.path().string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("the script /dev/zero is larger than 64 MB"), std::string::npos) << r.err;
 }
 
 // Steps that cannot be carried out: exit 3 naming the step and why; the
@@ -216,6 +324,12 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
       {R"({"click": "Backdrop/Trees"})", {"step 2", "not a widget"}},
       {R"({"click": "text:PLAY"})", {"step 2", "no object at \"text:PLAY\""}},
       {R"({"aim_at": "Backdrop/MenuCamera"})", {"step 2", "at the view camera's position"}},
+      {R"({"screenshot": "menu.png"})", {"step 2 (screenshot)", "headless run draws nothing"}},
+      {R"({"load_scene": "Game_Play_MQ"})", {"step 2 (load_scene)", "no scene \"Game_Play_MQ\""}},
+      {R"({"until_state": {"GlobalScripts.GameStarted": true}, "timeout": 0.5})",
+       {"step 2 (until_state)", "timed out", "(now {\"GlobalScripts.GameStarted\":false})"}},
+      {R"({"dump": "f", "fields": [["Canvas/GunsLoading", "TextLabel", "text"]]})",
+       {"step 2 (dump)", "has no component TextLabel"}},
   };
   TempDir data;
   for (const Case& c : cases) {
@@ -237,6 +351,13 @@ TEST(app, HelpAndBadCommandLines) {
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_NE(help.out.find("--script"), std::string::npos);
   EXPECT_EQ(help.err, "");
+  GameRun short_help = run_game({"-h"});
+  EXPECT_EQ(short_help.exit_code, 0);
+  EXPECT_EQ(short_help.out, help.out);
+  GameRun version = run_game({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(version.out.starts_with("huntscope ")) << version.out;
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
 
   TempDir data;
   const auto file = data.path() / "a_file";
@@ -245,8 +366,12 @@ TEST(app, HelpAndBadCommandLines) {
       {"--bogus"},
       {"--headless", "--script", "-", "--seed", "minus"},
       {"--headless", "--script", "-", "--dt", "0"},
+      {"--headless", "--script", "-", "--dt", "1e-9"},
+      {"--headless", "--script", "-", "--dt", "2"},
+      {"--script", "-", "--dt", "0.1"},
+      {"--headless", "--script", "-", "--frame-log", "frames.jsonl"},
+      {"--script", "-", "--screenshot", "shot.png"},
       {"--headless"},
-      {"--script", "-"},
       {"--headless", "--script", "-", "stray"},
       {"--headless", "--script", (data.path() / "missing.json").string()},
       {"--headless", "--script", "-", "--data-dir", file.string()},

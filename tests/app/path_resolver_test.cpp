@@ -109,6 +109,28 @@ TEST_F(appPaths, TextFindsTheShownWidgetByItsOwnOrItsChildsTextIgnoringCase) {
   EXPECT_NE(both.error.find("A/B#1/C"), std::string::npos) << both.error;
 }
 
+TEST_F(appPaths, TextNeverNamesTheCanvasAndMatchesWhatAPlayerReads) {
+  FakeWidgets widgets(engine);
+  PathResolver r(engine, &widgets);
+  // Canvas { Title "<color=#ffcc00>forest</color> · snow", Tab(button) "SNOW" { Text "Snow" } }
+  Object& canvas = engine.create_object("Canvas");
+  Object& title = engine.create_object("Title", &canvas);
+  Object& tab = engine.create_object("Tab", &canvas);
+  Object& tab_text = engine.create_object("Text", &tab);
+  widgets.mark(canvas, std::nullopt, {}, std::nullopt);
+  widgets.mark(title, "<color=#ffcc00>forest</color> \xC2\xB7 <size=30>snow</size>", {}, std::nullopt);
+  widgets.mark(tab, "SNOW");
+  widgets.mark(tab_text, "Snow", {}, std::nullopt);
+
+  EXPECT_EQ(r.resolve("text:forest \xC2\xB7 snow").object, &title) << "the text itself, not the canvas round it";
+  Resolved snow = r.resolve("text:snow");
+  EXPECT_EQ(snow.error, "") << "a button and its own label are one match";
+  EXPECT_EQ(snow.object, &tab);
+  EXPECT_EQ(r.resolve("text:<size=30>snow</size>").object, nullptr) << "tags are not what a player reads";
+  EXPECT_EQ(readable_text("<b>bold</b> <color=#ff0000>red</color>"), "<b>bold</b> red")
+      << "unknown tags stay, as they show on screen";
+}
+
 TEST_F(appPaths, DestroyedObjectsAreGone) {
   engine.destroy(*b0);
   EXPECT_EQ(at("A/B"), b1);

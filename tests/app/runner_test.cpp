@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation_runner.h"
+#include "platform/core/class_registry.h"
 #include "platform/core/engine.h"
+#include "state/game_state.h"
 #include "platform/input/input_state.h"
 #include "tests/app/fake_widgets.h"
 
@@ -45,13 +47,54 @@ class Quitter : public Component {
   }
 };
 
+// Counts a kill in its fifth frame, as a dying animal would.
+class Killer : public Component {
+ public:
+  int frames = 0;
+  float reach = 1.5f;
+  std::vector<int> marks{1, 2};
+  Ref<Object> aim;
+  static void describe(ClassBuilder<Killer>& c) {
+    c.field("frames", &Killer::frames);
+    c.field("reach", &Killer::reach);
+    c.field("marks", &Killer::marks);
+    c.field("aim", &Killer::aim);
+  }
+  void on_frame() override {
+    if (++frames == 5) ++statics::DamageManager::KilledAnimal;
+  }
+};
+
+// A window that is not there: counts frames, advances real time by a
+// quarter second each, and writes screenshots into a list.
+class FakeWindowFrames : public FrameDriver {
+ public:
+  explicit FakeWindowFrames(Engine& e) : engine(e) {}
+  bool run_frame() override {
+    if (frames == close_after) return false;
+    ++frames;
+    engine.run_frame(0.25);
+    return true;
+  }
+  std::string screenshot(const std::filesystem::path& png) override {
+    shots.push_back(png.string());
+    return {};
+  }
+  Engine& engine;
+  int frames = 0;
+  int close_after = -1;
+  std::vector<std::string> shots;
+};
+
 class appRunner : public ::testing::Test {
  protected:
   void SetUp() override {
+    reset_game_state();
     input = &engine.add_service(std::make_unique<InputState>());
     engine.open_empty_scene("Test", 5);
     InputReader::seen.clear();
   }
+  void TearDown() override { reset_game_state(); }
   RunOutcome run(const std::string& script_text, AutomationHooks hooks = {}) {
     ScriptResult s = parse_script(script_text);
     EXPECT_EQ(s.error, "");
@@ -68,6 +111,7 @@ class appRunner : public ::testing::Test {
   Engine engine;
   InputState* input = nullptr;
   std::ostringstream out;
+  RunOutcome r_;
 };
 
 TEST_F(appRunner, ScriptedInputReachesTheNextFrameOnly) {
@@ -152,6 +196,91 @@ TEST_F(appRunner, UntilStepsCountTheirTimeoutInFrames) {
   r = run(R"({"steps": [{"until_active": "Later", "timeout": 0.5}, {"seconds": 0.25}]})");
   EXPECT_EQ(r.exit_code, 0) << r.message;
   EXPECT_EQ(engine.clock().frame_count(), 45u);
+}
+
+TEST_F(appRunner, StateIsWrittenAndWaitedFor) {
+  engine.create_object("K").add<Killer>();
+  RunOutcome r = run(R"({"steps": [
+      {"set_state": {"GlobalScripts.CurrLevelIndex": 13, "Game_Controller_MQ.Snow": true, "quality_level": 0}},
+      {"until_state": {"DamageManager.KilledAnimal": 1.0, "Game_Controller_MQ.Snow": true}, "timeout": 1},
+      {"dump": "d"}]})");
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  auto d = lines();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["frame"], 5) << "the wait ends in the frame that counts the kill";
+  EXPECT_EQ(d[0]["state"]["GlobalScripts.CurrLevelIndex"], 13);
+  EXPECT_EQ(d[0]["state"]["Game_Controller_MQ.Snow"], true);
+  EXPECT_EQ(d[0]["state"]["quality_level"], 0);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 13);
+
+  r = run(R"({"steps": [{"until_state": {"DamageManager.KilledAnimal": 2}, "timeout": 0.5}]})");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.message.find("step 0 (until_state): timed out after 0.5 s waiting for state "
+                           "{\"DamageManager.KilledAnimal\":2} (now {\"DamageManager.KilledAnimal\":1})"),
+            std::string::npos)
+      << r.message;
+}
+
+TEST_F(appRunner, SceneLoadsComeFromTheTableAtTheEndOfTheNextFrame) {
+  engine.scene_table().add({0, "First", "none.json"});
+  r_ = run(R"({"steps": [{"load_scene": "Nowhere"}]})");
+  EXPECT_EQ(r_.exit_code, 3);
+  EXPECT_NE(r_.message.find("the scene table has no scene \"Nowhere\" (it has 0 \"First\")"), std::string::npos)
+      << r_.message;
+  r_ = run(R"({"steps": [{"load_scene": 7}]})");
+  EXPECT_EQ(r_.exit_code, 3);
+  EXPECT_NE(r_.message.find("no scene 7"), std::string::npos) << r_.message;
+}
+
+TEST_F(appRunner, FieldsReadRegisteredValuesAndRefuseWhatIsNotThere) {
+  register_class<Killer>(engine.classes());
+  Object& k = engine.create_object("K");
+  Object& target = engine.create_object("Target", &k);
+  k.add<Killer>().aim = Ref<Object>(&target);
+  RunOutcome r = run(R"({"steps": [{"frames": 2}, {"dump": "d", "fields": [
+      ["K", "Killer", "frames"], ["K", "Killer", "reach"], ["K", "Killer", "marks"], ["K", "Killer", "aim"]]}]})");
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  auto d = lines();
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["fields"], nlohmann::json::parse(R"([
+      {"path": "K", "component": "Killer", "field": "frames", "value": 2},
+      {"path": "K", "component": "Killer", "field": "reach", "value": 1.5},
+      {"path": "K", "component": "Killer", "field": "marks", "value": [1, 2]},
+      {"path": "K", "component": "Killer", "field": "aim", "value": "K/Target"}])"));
+
+  const std::pair<const char*, const char*> bad[] = {
+      {R"(["Nobody", "Killer", "frames"])", "no object at \"Nobody\""},
+      {R"(["K/Target", "Killer", "frames"])", "object \"K/Target\" has no component Killer"},
+      {R"(["K", "Killer", "speed"])", "class Killer registers no field \"speed\""},
+  };
+  for (auto [field, why] : bad) {
+    SCOPED_TRACE(field);
+    out.str("");
+    r = run(std::string(R"({"steps": [{"dump": "d", "fields": [)") + field + "]}]}");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.message.find(why), std::string::npos) << r.message;
+    EXPECT_EQ(out.str(), "") << "a failed dump prints nothing";
+  }
+}
+
+TEST_F(appRunner, InAWindowSecondsAreRealTimeAndScreenshotsAreTaken) {
+  FakeWindowFrames window(engine);
+  RunOutcome r = run(R"({"steps": [{"seconds": 1}, {"screenshot": "a.png"}, {"dump": "d"}]})",
+                     {nullptr, nullptr, &window});
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  EXPECT_EQ(window.frames, 4) << "four quarter-second frames make a second";
+  EXPECT_EQ(window.shots, (std::vector<std::string>{"a.png"}));
+
+  r = run(R"({"steps": [{"screenshot": "b.png"}]})");
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.message.find("step 0 (screenshot): a headless run draws nothing"), std::string::npos) << r.message;
+
+  // Closing the window ends the waiting steps, as a quit does.
+  window.close_after = 6;
+  r = run(R"({"steps": [{"until_scene": "Elsewhere", "timeout": 60}]})", {nullptr, nullptr, &window});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_NE(r.message.find("the window was closed while waiting for scene \"Elsewhere\""), std::string::npos)
+      << r.message;
 }
 
 }  // namespace

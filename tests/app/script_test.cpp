@@ -50,6 +50,41 @@ TEST(appScript, StepsReadIntoWhatTheRunnerNeeds) {
   EXPECT_EQ(s[14].watch, (std::vector<std::string>{"tag:Player/Gun", "text:PLAY"}));
 }
 
+TEST(appScript, StateSceneFieldAndScreenshotSteps) {
+  ScriptResult r = parse_script(R"({"steps": [
+      {"set_state": {"GlobalScripts.CurrLevelIndex": 13, "Game_Controller_MQ.Snow": true}},
+      {"load_scene": "MainMenu_MQ"}, {"load_scene": 2},
+      {"until_state": {"quality_level": 2.0}, "timeout": 1.5},
+      {"dump": "d", "fields": [["Canvas/Text", "TextLabel", "text"]]},
+      {"screenshot": "menu.png"}]})");
+  ASSERT_EQ(r.error, "");
+  const auto& s = r.script.steps;
+  ASSERT_EQ(s.size(), 6u);
+  ASSERT_EQ(s[0].state.size(), 2u);
+  for (auto& [key, v] : s[0].state) {
+    SCOPED_TRACE(key);
+    if (key == "GlobalScripts.CurrLevelIndex") {
+      EXPECT_TRUE(v.is_int());
+      EXPECT_EQ(v.as_int(), 13);
+    } else {
+      EXPECT_EQ(key, "Game_Controller_MQ.Snow");
+      EXPECT_TRUE(v.is_bool() && v.as_bool());
+    }
+  }
+  EXPECT_FALSE(s[1].by_index);
+  EXPECT_EQ(s[1].text, "MainMenu_MQ");
+  EXPECT_TRUE(s[2].by_index);
+  EXPECT_EQ(s[2].count, 2);
+  EXPECT_EQ(s[3].kind, StepKind::UntilState);
+  EXPECT_EQ(s[3].seconds, 1.5);
+  EXPECT_DOUBLE_EQ(s[3].state[0].second.as_double(), 2.0) << "a compared number may have a fraction";
+  ASSERT_EQ(s[4].fields.size(), 1u);
+  EXPECT_EQ(s[4].fields[0].component, "TextLabel");
+  EXPECT_EQ(s[4].fields[0].field, "text");
+  EXPECT_EQ(s[5].kind, StepKind::Screenshot);
+  EXPECT_EQ(s[5].text, "menu.png");
+}
+
 TEST(appScript, MalformedScriptsAreRefusedWithTheStepAndTheFault) {
   struct Case {
     const char* script;
@@ -72,12 +107,31 @@ TEST(appScript, MalformedScriptsAreRefusedWithTheStepAndTheFault) {
       {R"({"steps": [{"mouse": "side"}]})", "step 0 (mouse)"},
       {R"({"steps": [{"wheel": 0.5}]})", "step 0 (wheel)"},
       {R"({"steps": [{"look": [1]}]})", "step 0 (look)"},
-      {R"({"steps": [{"axis": {"H": "full"}}]})", "step 0 (axis): axis \"H\""},
+      {R"({"steps": [{"axis": {"Horizontal": "full"}}]})", "step 0 (axis): axis \"Horizontal\" expects a number"},
+      {R"({"steps": [{"axis": {"Horizonal": 1}}]})", "unknown axis \"Horizonal\" (the axes are \"Mouse X\""},
+      {R"({"steps": [{"frames": -1}]})", "expects a whole number of frames from 0, found -1"},
       {R"({"steps": [{"set_store": {"Coins": 1.5}}]})", "store key \"Coins\""},
       {R"({"steps": [{"set_store": {"Coins": 2147483648}}]})", "32-bit"},
       {R"({"steps": [{"click": "tag:"}]})", "step 0 (click): path \"tag:\" names no tag"},
       {R"({"steps": [{"dump": "a", "watch": ["A", 3]}]})", "step 0 (dump): \"watch\" entry 1"},
       {R"({"steps": [{"dump": "a", "watch": ["type:/B"]}]})", "names no type"},
+      {R"({"steps": [{"set_state": {"GlobalScripts.Level": 3}}]})", "step 0 (set_state): unknown state key"},
+      {R"({"steps": [{"set_state": {"Game_Controller_MQ.Snow": 1}}]})", "\"Game_Controller_MQ.Snow\" takes true or false"},
+      {R"({"steps": [{"set_state": {"GlobalScripts.CurrLevelIndex": 1.5}}]})", "takes a whole number"},
+      {R"({"steps": [{"set_state": {"quality_level": 4294967296}}]})", "32-bit"},
+      {R"({"steps": [{"set_state": {}}]})", "step 0 (set_state)"},
+      {R"({"steps": [{"until_state": {"audio_paused": true}}]})", "step 0 (until_state): missing \"timeout\""},
+      {R"({"steps": [{"until_state": {"audio_paused": "yes"}, "timeout": 1}]})", "takes true or false"},
+      {R"({"steps": [{"load_scene": -1}]})", "step 0 (load_scene): \"load_scene\" expects a scene name or a build index"},
+      {R"({"steps": [{"load_scene": ""}]})", "step 0 (load_scene)"},
+      {R"({"steps": [{"screenshot": 3}]})", "step 0 (screenshot): \"screenshot\" expects a file name"},
+      {R"({"steps": [{"dump": "a", "fields": [["A", "C"]]}]})", "step 0 (dump): \"fields\" entry 0 expects [PATH, TYPE, FIELD]"},
+      {R"({"steps": [{"dump": "a", "fields": [["tag:", "C", "f"]]}]})", "\"fields\" entry 0: path \"tag:\" names no tag"},
+      // Bad JSON is refused whole, with where it went wrong.
+      {R"({"steps": [{"frames": 1}, {"frames": 1, "frames": 2}]})", "steps[1]: key \"frames\" is given twice"},
+      {R"({"steps": [], "steps": [{"frames": 1}]})", "key \"steps\" is given twice"},
+      {"{\"steps\": [{\"seconds\":\n 1e400}]}", "line 2, column 6: number 1e400 is too large"},
+      {R"({"steps": [{"call": "A", "component": "C", "method": "m", "arg": -7588e2147483648}]})", "is too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

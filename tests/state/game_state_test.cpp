@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
 #include "state/game_state.h"
 #include "state/progress_keys.h"
@@ -100,6 +101,28 @@ TEST_F(GameState_, ModeOpenClampsToOneThroughThreeAndSurvivesReopening) {
   clamp_mode_open(*store);
   store.reset();
   EXPECT_EQ(ProgressStore::open(dir.root() / "progress.db")->read_int(keys::kModeOpen), 3);
+}
+
+class Lookout : public Component {};
+
+TEST(single_instance, ReadsItsComponentUntilItIsGoneAndEmptiesWithTheStatics) {
+  static SingleInstance<Lookout> the;
+  Engine engine;
+  engine.open_empty_scene();
+  Object& a = engine.create_object("A");
+  Lookout& first = a.add<Lookout>();
+  the.set(&first);
+  EXPECT_EQ(the.get(), &first);
+  reset_game_state();
+  EXPECT_FALSE(the) << "reset with every other static";
+  the.set(&first);
+  engine.destroy(a);
+  EXPECT_FALSE(the);
+  EXPECT_EQ(the.get(), nullptr);
+  // The next scene's component takes over.
+  Lookout& second = engine.create_object("B").add<Lookout>();
+  the.set(&second);
+  EXPECT_EQ(the.ref(), Ref<Lookout>(&second));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class SceneFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     // The shipped scenes carry widgets and 3D views as well as the flow.
-    register_game_classes();
+    register_game_classes(engine.classes());
     StartScreen::visits = 0;
     ASSERT_EQ(engine.scene_table().load(std::filesystem::path(HS_SOURCE_DIR) / "content/scenes.json"), "");
   }

@@ -26,6 +26,7 @@ const std::vector<std::string>& particle_effect_preset_names();
 // The "preset" field: empty, or a known preset name (checked as the file is read).
 struct EffectPresetName {
   std::string name;
+  bool operator==(const EffectPresetName&) const = default;
 };
 
 template <>

@@ -35,6 +35,7 @@ struct FloatRange {
   static FloatRange constant(float v) { return {v, v}; }
   static FloatRange between(float lo, float hi) { return {lo, hi}; }
   float pick(Random& random) const { return random.range(min, max); }
+  bool operator==(const FloatRange&) const = default;
 };
 
 // A colour picked between two colours (one blend factor for all channels,
@@ -45,6 +46,7 @@ struct ColorRange {
   static ColorRange constant(const glm::vec4& c) { return {c, c}; }
   static ColorRange between(const glm::vec4& lo, const glm::vec4& hi) { return {lo, hi}; }
   glm::vec4 pick(Random& random) const;
+  bool operator==(const ColorRange&) const = default;
 };
 
 // Piecewise-linear over t in 0..1; an empty curve reads 1 everywhere.
@@ -55,6 +57,7 @@ struct LifeCurve {
   struct Key {
     float t = 0.0f;
     V value{};
+    bool operator==(const Key&) const = default;
   };
   std::array<Key, kMaxKeys> keys{};
   int count = 0;
@@ -88,6 +91,7 @@ struct LifeCurve {
       }
     return keys[count - 1].value;
   }
+  bool operator==(const LifeCurve&) const = default;
 };
 using FloatCurve = LifeCurve<float>;
 using ColorCurve = LifeCurve<glm::vec4>;
@@ -97,6 +101,7 @@ using ColorCurve = LifeCurve<glm::vec4>;
 struct EffectBurst {
   float time = 0.0f;
   int count = 0;
+  bool operator==(const EffectBurst&) const = default;
 };
 
 // Where new particles appear and which way they set off, in the emitter's
@@ -112,6 +117,7 @@ enum class EffectSpace : uint8_t { World, Local };
 // A blend mode as a field of its own (the trail's).
 struct BlendSetting {
   EffectBlend value = EffectBlend::Alpha;
+  bool operator==(const BlendSetting&) const = default;
 };
 
 // Readers, each returning an error text or "".
@@ -139,6 +145,7 @@ struct EffectOverride {
   void apply_to(T& target) const {
     if (set) target = value;
   }
+  bool operator==(const EffectOverride&) const = default;
 };
 
 template <class T>

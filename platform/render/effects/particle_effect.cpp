@@ -95,18 +95,6 @@ void ParticleEffect::describe(ClassBuilder<ParticleEffect>& c) {
   c.operation("emit", &ParticleEffect::emit);
 }
 
-ParticleEffect::ParticleEffect(const ParticleEffect& other)
-    : Component(other),
-      settings_(other.settings_),
-      resolved_(other.resolved_),
-      preset_(other.preset_)
-#define HS_EFFECT_COPY(name, type, init) , authored_##name##_(other.authored_##name##_)
-      HS_PARTICLE_EFFECT_SETTINGS(HS_EFFECT_COPY)
-#undef HS_EFFECT_COPY
-{
-  if (resolved_) particles_.reserve(size_t(settings_.max_particles));
-}
-
 void ParticleEffect::resolve_authored() {
   if (resolved_) return;
   ParticleEffectSettings s;
@@ -119,8 +107,8 @@ void ParticleEffect::resolve_authored() {
     engine().log("ParticleEffect on '" + object().path() + "': " + problem);
   settings_ = std::move(s);
   resolved_ = true;
-  particles_.reserve(size_t(settings_.max_particles));
-  burst_fired_.assign(settings_.bursts.size(), 0);
+  run_->particles.reserve(size_t(settings_.max_particles));
+  run_->burst_fired.assign(settings_.bursts.size(), 0);
 }
 
 void ParticleEffect::set_settings(const ParticleEffectSettings& s) {
@@ -128,18 +116,18 @@ void ParticleEffect::set_settings(const ParticleEffectSettings& s) {
   sanitize(settings_);
   resolved_ = true;
   const size_t cap = size_t(settings_.max_particles);
-  if (particles_.size() > cap) {
+  if (run_->particles.size() > cap) {
     // Keep the youngest.
-    std::nth_element(particles_.begin(), particles_.begin() + cap, particles_.end(),
+    std::nth_element(run_->particles.begin(), run_->particles.begin() + cap, run_->particles.end(),
                      [](const Particle& a, const Particle& b) { return a.age < b.age; });
-    particles_.resize(cap);
+    run_->particles.resize(cap);
   }
-  particles_.reserve(cap);
+  run_->particles.reserve(cap);
   // Bursts already behind the cycle's clock do not fire again this cycle.
-  burst_fired_.assign(settings_.bursts.size(), 0);
-  if (playing_ && delay_left_ <= 0.0f)
+  run_->burst_fired.assign(settings_.bursts.size(), 0);
+  if (run_->playing && run_->delay_left <= 0.0f)
     for (size_t i = 0; i < settings_.bursts.size(); ++i)
-      burst_fired_[i] = settings_.bursts[i].time < cycle_time_ ? 1 : 0;
+      run_->burst_fired[i] = settings_.bursts[i].time < run_->cycle_time ? 1 : 0;
 }
 
 bool ParticleEffect::use_preset(std::string_view name) {
@@ -153,18 +141,18 @@ bool ParticleEffect::use_preset(std::string_view name) {
 void ParticleEffect::play() {
   resolve_authored();
   // A switched-off effect neither plays nor keeps a play for later.
-  if (playing_ || !active()) return;
-  playing_ = true;
-  delay_left_ = settings_.start_delay;
-  cycle_time_ = 0.0f;
-  emit_carry_ = 0.0;
-  burst_fired_.assign(settings_.bursts.size(), 0);
-  particles_.reserve(size_t(settings_.max_particles));
+  if (run_->playing || !active()) return;
+  run_->playing = true;
+  run_->delay_left = settings_.start_delay;
+  run_->cycle_time = 0.0f;
+  run_->emit_carry = 0.0;
+  run_->burst_fired.assign(settings_.bursts.size(), 0);
+  run_->particles.reserve(size_t(settings_.max_particles));
 }
 
-void ParticleEffect::stop() { playing_ = false; }
+void ParticleEffect::stop() { run_->playing = false; }
 
-void ParticleEffect::clear() { particles_.clear(); }
+void ParticleEffect::clear() { run_->particles.clear(); }
 
 void ParticleEffect::emit(int count) {
   resolve_authored();
@@ -172,21 +160,26 @@ void ParticleEffect::emit(int count) {
 }
 
 glm::vec3 ParticleEffect::particle_position(size_t i) const {
-  const Particle& p = particles_.at(i);
+  const Particle& p = run_->particles.at(i);
   if (settings_.space == EffectSpace::World) return p.position;
   return transform().position() + transform().rotation() * p.position;
 }
 
-void ParticleEffect::on_create() { resolve_authored(); }
+void ParticleEffect::on_create() {
+  resolve_authored();
+  // A copy arrives resolved with no pool yet.
+  run_->particles.reserve(size_t(settings_.max_particles));
+  if (run_->burst_fired.size() != settings_.bursts.size()) run_->burst_fired.assign(settings_.bursts.size(), 0);
+}
 
 void ParticleEffect::on_switched_on() {
   if (settings_.play_on_start) play();
 }
 
 void ParticleEffect::on_switched_off() {
-  playing_ = false;
-  particles_.clear();
-  emit_carry_ = 0.0;
+  run_->playing = false;
+  run_->particles.clear();
+  run_->emit_carry = 0.0;
 }
 
 void ParticleEffect::on_after_frame() {
@@ -232,12 +225,12 @@ void ParticleEffect::move(Particle& p, float dt, const glm::vec3& acceleration, 
 
 void ParticleEffect::age_particles(float dt, const Frame& f) {
   const glm::vec2 turn = sway_turn(dt);
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
+  for (size_t i = 0; i < run_->particles.size();) {
+    Particle& p = run_->particles[i];
     p.age += dt;
     if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
+      p = run_->particles.back();
+      run_->particles.pop_back();
       continue;
     }
     move(p, dt, f.acceleration, turn);
@@ -247,49 +240,53 @@ void ParticleEffect::age_particles(float dt, const Frame& f) {
 
 void ParticleEffect::advance_emission(float dt, const Frame& f) {
   float remaining = dt;
-  if (!playing_) return;
-  if (delay_left_ > 0.0f) {
-    const float used = std::min(delay_left_, remaining);
-    delay_left_ -= used;
+  if (!run_->playing) return;
+  if (run_->delay_left > 0.0f) {
+    const float used = std::min(run_->delay_left, remaining);
+    run_->delay_left -= used;
     remaining -= used;
-    if (delay_left_ > 0.0f) return;
+    if (run_->delay_left > 0.0f) return;
   }
   const ParticleEffectSettings& s = settings_;
-  for (int cycles = 0; remaining > 0.0f && playing_ && cycles < kMaxCyclesPerFrame;) {
-    const float seg = std::min(remaining, s.duration - cycle_time_);
-    const float t1 = cycle_time_ + seg;
+  for (int cycles = 0; remaining > 0.0f && run_->playing && cycles < kMaxCyclesPerFrame;) {
+    const float seg = std::min(remaining, s.duration - run_->cycle_time);
+    const float t1 = run_->cycle_time + seg;
     remaining -= seg;
     const bool cycle_ends = t1 >= s.duration - 1e-6f;
 
-    emit_carry_ += double(s.rate) * double(seg);
+    run_->emit_carry += double(s.rate) * double(seg);
     // The small allowance keeps 60 frames of rate/60 from rounding to one short.
-    const int n = int(std::floor(emit_carry_ + 1e-6));
-    emit_carry_ = std::max(0.0, emit_carry_ - n);
+    const int n = int(std::floor(run_->emit_carry + 1e-6));
+    run_->emit_carry = std::max(0.0, run_->emit_carry - n);
     if (n > 0) spawn(n, seg, remaining, f);
 
     for (size_t i = 0; i < s.bursts.size(); ++i) {
-      if (burst_fired_[i] || !(s.bursts[i].time < t1 || cycle_ends)) continue;
-      burst_fired_[i] = 1;
+      if (run_->burst_fired[i] || !(s.bursts[i].time < t1 || cycle_ends)) continue;
+      run_->burst_fired[i] = 1;
       spawn(s.bursts[i].count, 0.0f, std::max(0.0f, t1 - s.bursts[i].time) + remaining, f);
     }
 
-    cycle_time_ = t1;
+    run_->cycle_time = t1;
     if (cycle_ends) {
       ++cycles;
       if (s.looping) {
-        cycle_time_ = 0.0f;
-        std::fill(burst_fired_.begin(), burst_fired_.end(), 0);
+        run_->cycle_time = 0.0f;
+        std::fill(run_->burst_fired.begin(), run_->burst_fired.end(), 0);
       } else {
-        cycle_time_ = s.duration;
-        playing_ = false;
+        run_->cycle_time = s.duration;
+        run_->playing = false;
       }
     }
   }
 }
 
 void ParticleEffect::spawn(int n, float span, float after, const Frame& f) {
+  // The quality level may allow fewer (never none of an effect that has any).
+  size_t cap = size_t(settings_.max_particles);
+  if (const auto* d = engine().service<FrameDrawData>(); d && d->particle_share() < 1.0f && cap > 0)
+    cap = std::max<size_t>(1, size_t(float(cap) * std::max(d->particle_share(), 0.0f)));
   for (int k = 0; k < n; ++k) {
-    if (particles_.size() >= size_t(settings_.max_particles)) return;
+    if (run_->particles.size() >= cap) return;
     // Born evenly through the span, oldest first, so a slow frame does not
     // release its particles as one clump.
     spawn_one(after + span * (1.0f - (float(k) + 0.5f) / float(n)), f);
@@ -346,11 +343,11 @@ void ParticleEffect::spawn_one(float age, const Frame& f) {
     p.age = age;
     move(p, age, f.acceleration, sway_turn(age));
   }
-  particles_.push_back(p);
+  run_->particles.push_back(p);
 }
 
 void ParticleEffect::draw() const {
-  if (particles_.empty()) return;
+  if (run_->particles.empty()) return;
   FrameDrawData* out = engine().service<FrameDrawData>();
   if (!out) return;
   const ParticleEffectSettings& s = settings_;
@@ -358,13 +355,13 @@ void ParticleEffect::draw() const {
   batch.layer = object().layer();
   batch.blend = s.blend;
   batch.sprite = s.sprite;
-  batch.particles.resize(particles_.size());
+  batch.particles.resize(run_->particles.size());
   const bool local = s.space == EffectSpace::Local;
   const glm::vec3 origin = local ? transform().position() : glm::vec3(0.0f);
   const glm::quat turn = local ? transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   const bool streak = s.sprite == EffectSprite::Streak;
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    const Particle& p = particles_[i];
+  for (size_t i = 0; i < run_->particles.size(); ++i) {
+    const Particle& p = run_->particles[i];
     const float t = p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
     EffectParticle& e = batch.particles[i];
     e.position = local ? origin + turn * p.position : p.position;

@@ -28,6 +28,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/transient.h"
 #include "platform/render/effects/effect_presets.h"
 #include "platform/render/effects/particle_effect_settings.h"
 
@@ -36,10 +37,6 @@ namespace hs {
 class ParticleEffect : public Component {
  public:
   static void describe(ClassBuilder<ParticleEffect>& c);
-
-  ParticleEffect() = default;
-  // Same settings; no live particles, not playing.
-  ParticleEffect(const ParticleEffect& other);
 
   const ParticleEffectSettings& settings() const { return settings_; }
   // Out-of-range values are brought into range. Live particles stay (the
@@ -58,12 +55,12 @@ class ParticleEffect : public Component {
   void emit(int count);
 
   // Emitting, or waiting out its start delay.
-  bool is_playing() const { return playing_; }
+  bool is_playing() const { return run_->playing; }
   // Playing, or some particle still alive.
-  bool is_alive() const { return playing_ || !particles_.empty(); }
-  size_t particle_count() const { return particles_.size(); }
+  bool is_alive() const { return run_->playing || !run_->particles.empty(); }
+  size_t particle_count() const { return run_->particles.size(); }
   // Game seconds into the current cycle.
-  float cycle_time() const { return cycle_time_; }
+  float cycle_time() const { return run_->cycle_time; }
   // Where particle i is now, in world space.
   glm::vec3 particle_position(size_t i) const;
 
@@ -112,13 +109,16 @@ class ParticleEffect : public Component {
   HS_PARTICLE_EFFECT_SETTINGS(HS_EFFECT_AUTHORED_MEMBER)
 #undef HS_EFFECT_AUTHORED_MEMBER
 
-  // Playback.
-  bool playing_ = false;
-  float delay_left_ = 0.0f;
-  float cycle_time_ = 0.0f;
-  double emit_carry_ = 0.0;  // fraction of a particle owed to the next frame
-  std::vector<uint8_t> burst_fired_;
-  std::vector<Particle> particles_;
+  // Playback; a copy has the same settings, no live particles and is not playing.
+  struct Playback {
+    bool playing = false;
+    float delay_left = 0.0f;
+    float cycle_time = 0.0f;
+    double emit_carry = 0.0;  // fraction of a particle owed to the next frame
+    std::vector<uint8_t> burst_fired;
+    std::vector<Particle> particles;
+  };
+  Transient<Playback> run_;
 };
 
 }  // namespace hs

@@ -7,9 +7,9 @@
 
 namespace hs {
 
-void register_render_effects_classes() {
-  register_class<ParticleEffect>();
-  register_class<MotionTrail>();
+void register_render_effects_classes(ClassRegistry& registry) {
+  register_class<ParticleEffect>(registry);
+  register_class<MotionTrail>(registry);
 }
 
 }  // namespace hs

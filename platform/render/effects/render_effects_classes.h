@@ -5,6 +5,8 @@
 
 namespace hs {
 
-void register_render_effects_classes();
+class ClassRegistry;
+
+void register_render_effects_classes(ClassRegistry& registry);
 
 }  // namespace hs

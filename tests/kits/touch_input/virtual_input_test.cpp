@@ -272,7 +272,6 @@ TEST_F(touch_input, AScriptedAxisWinsForItsFrame) {
 }
 
 TEST(touch_input_content, ASceneFileLaysOutTheAreas) {
-  register_touch_input_classes();
   ContentDir dir;
   dir.write("scenes.json", R"({"scenes": [{"index": 0, "name": "Hunt", "file": "hunt.json"}]})");
   dir.write("hunt.json", R"({"objects": [
@@ -282,6 +281,7 @@ TEST(touch_input_content, ASceneFileLaysOutTheAreas) {
                                       "radius": 0.2, "floating": false}]}
   ]})");
   Engine engine(EngineConfig{dir.root(), 1});
+  register_touch_input_classes(engine.classes());
   engine.events().set_echo(false);
   InputState& input = engine.add_service(std::make_unique<InputState>());
   VirtualInput& virt = engine.add_service(std::make_unique<VirtualInput>(engine));

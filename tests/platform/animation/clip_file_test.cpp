@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/animation/animation_classes.h"
 #include "platform/animation/animation_library.h"
@@ -96,12 +97,13 @@ TEST(anim_files, BadStateGraphsSayWhatIsWrong) {
 TEST(anim_files, ShippedClipsAndGraphsLoad) {
   const std::filesystem::path root = std::filesystem::path(HS_SOURCE_DIR) / "content";
   size_t seen = 0;
+  AnimationLibrary library;
   for (auto& entry : std::filesystem::directory_iterator(root / "animations")) {
     const std::string rel = "animations/" + entry.path().filename().string();
     if (rel.ends_with(".clips.json")) {
-      EXPECT_EQ(AnimationLibrary::instance().clips(root, rel).error, "") << rel;
+      EXPECT_EQ(library.clips(root, rel).error, "") << rel;
     } else if (rel.ends_with(".graph.json")) {
-      EXPECT_EQ(AnimationLibrary::instance().graph(root, rel).error, "") << rel;
+      EXPECT_EQ(library.graph(root, rel).error, "") << rel;
     }
     ++seen;
   }
@@ -111,7 +113,6 @@ TEST(anim_files, ShippedClipsAndGraphsLoad) {
 class anim_scene : public ::testing::Test {
  protected:
   void SetUp() override {
-    register_animation_classes();
     dir.write("scenes.json", R"({"scenes": [{"index": 0, "name": "Yard", "file": "yard.json"}]})");
     dir.write("templates/deer.clips.json", R"({"clips": [
       {"name": "Idle", "length": 1, "wrap": "loop", "tracks": [{"path": "Leg", "position": [[0, [0,0,0]], [1, [0,0,0]]]}]},
@@ -120,12 +121,28 @@ class anim_scene : public ::testing::Test {
   std::string open(const std::string& yard) {
     dir.write("yard.json", yard);
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_animation_classes(engine->classes());
+    if (more_classes) more_classes(engine->classes());
     engine->events().set_echo(false);
     EXPECT_EQ(engine->scene_table().load(dir.root() / "scenes.json"), "");
     return engine->open_scene_now("Yard");
   }
   ContentDir dir;
   std::unique_ptr<Engine> engine;
+  std::function<void(ClassRegistry&)> more_classes;
+};
+
+// What the dog's clip events call on a real dog.
+class DogCalls : public Component {
+ public:
+  int footsteps = 0;
+  int bites = 0;
+  static void describe(ClassBuilder<DogCalls>& c) {
+    c.operation("Footstep", &DogCalls::Footstep);
+    c.operation("Bite", &DogCalls::Bite);
+  }
+  void Footstep() { ++footsteps; }
+  void Bite() { ++bites; }
 };
 
 TEST_F(anim_scene, ASceneNamesClipFilesReadOnceAndShared) {
@@ -136,9 +153,8 @@ TEST_F(anim_scene, ASceneNamesClipFilesReadOnceAndShared) {
     s.replace(s.find('%'), 1, n);
     return s;
   };
-  const size_t reads_before = AnimationLibrary::instance().files_read();
   ASSERT_EQ(open(R"({"objects": [)" + named("DeerA") + "," + named("DeerB") + "]}"), "");
-  EXPECT_EQ(AnimationLibrary::instance().files_read(), reads_before + 1);
+  EXPECT_EQ(engine->library<AnimationLibrary>().files_read(), 1u);
   auto* a = engine->find("DeerA")->get<ClipPlayer>();
   auto* b = engine->find("DeerB")->get<ClipPlayer>();
   ASSERT_TRUE(a && b);
@@ -168,8 +184,9 @@ TEST_F(anim_scene, TheShippedDogRunsFromASceneFile) {
   std::filesystem::create_directories(dir.root() / "animations");
   for (const char* f : {"dog.clips.json", "dog.graph.json"})
     std::filesystem::copy_file(content / "animations" / f, dir.root() / "animations" / f);
+  more_classes = [](ClassRegistry& r) { register_class<DogCalls>(r); };
   ASSERT_EQ(open(R"({"objects": [{"name": "Dog", "components": [{"type": "ClipStateMachine",
-      "clips": ["animations/dog.clips.json"], "graph": "animations/dog.graph.json"}],
+      "clips": ["animations/dog.clips.json"], "graph": "animations/dog.graph.json"}, {"type": "DogCalls"}],
       "children": [{"name": "Body", "children": [{"name": "Head"}, {"name": "LegFL"}, {"name": "LegFR"},
                                                  {"name": "LegBL"}, {"name": "LegBR"}]}]}]})"),
             "");
@@ -183,7 +200,28 @@ TEST_F(anim_scene, TheShippedDogRunsFromASceneFile) {
   EXPECT_TRUE(engine->find("Dog")->send_message("set_trigger", Value("Attack")));
   engine->run_frame(1.0 / 60.0);
   EXPECT_EQ(dog->current_state(), "Bite");
+  EXPECT_GT(engine->find("Dog")->get<DogCalls>()->footsteps, 0);
   for (const auto& e : engine->events().pending()) ADD_FAILURE() << "unexpected log: " << e.value;
+}
+
+TEST_F(anim_scene, EventsThatNoComponentAnswersAreReportedOnceAtLoad) {
+  std::filesystem::create_directories(dir.root() / "animations");
+  std::filesystem::copy_file(std::filesystem::path(HS_SOURCE_DIR) / "content/animations/dog.clips.json",
+                             dir.root() / "animations/dog.clips.json");
+  const std::string dog = R"({"name": "%", "components": [{"type": "ClipPlayer", "clips": ["animations/dog.clips.json"],
+                                                          "play_on_start": false}]})";
+  auto named = [&](const char* n) {
+    std::string s = dog;
+    s.replace(s.find('%'), 1, n);
+    return s;
+  };
+  ASSERT_EQ(open(R"({"objects": [)" + named("DogA") + "," + named("DogB") + "]}"), "");
+  std::vector<std::string> lines;
+  for (const GameEvent& e : engine->events().drain())
+    if (e.value.find(" calls '") != std::string::npos) lines.push_back(e.value);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "object 'DogA': ClipPlayer calls 'Footstep', which no component of the object has",
+                       "object 'DogA': ClipPlayer calls 'Bite', which no component of the object has"}));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(audio_clip, TheLibraryLoadsANameOnceAndKeepsToTheSoundsFolder) {
     std::ofstream(dir.root() / f, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                           std::streamsize(bytes.size()));
   dir.write("sounds/broken.wav", "RIFF????WAVEjunk");
-  ClipLibrary& lib = ClipLibrary::instance();
+  ClipLibrary lib;
   std::string error;
   auto a = lib.get(dir.root(), "beep", &error);
   ASSERT_TRUE(a) << error;

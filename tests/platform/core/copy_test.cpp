@@ -11,7 +11,7 @@ TEST(Copy, InternalReferencesPointIntoTheCopyAndExternalOnesStay) {
   take_journal();
   Engine engine;
   engine.open_empty_scene();
-  register_class<Probe>();
+  register_class<Probe>(engine.classes());
   Object& outside = engine.create_object("Outside");
   Object& proto = engine.create_object("Deer");
   Object& head = engine.create_object("Head", &proto);
@@ -45,7 +45,6 @@ TEST(Copy, InternalReferencesPointIntoTheCopyAndExternalOnesStay) {
 
 TEST(Copy, TemplateFilesAreLoadedOnceAndCopiesAreIndependent) {
   take_journal();
-  register_class<Probe>();
   ContentDir dir;
   dir.write("templates/deer.json", R"({
     // a deer with its head as the probe's target
@@ -54,6 +53,7 @@ TEST(Copy, TemplateFilesAreLoadedOnceAndCopiesAreIndependent) {
     "children": [{"name": "Head", "position": [0, 1, 0]}]
   })");
   Engine engine({dir.root(), 1});
+  register_class<Probe>(engine.classes());
   engine.open_empty_scene();
   Object* proto = engine.load_template("templates/deer.json");
   ASSERT_NE(proto, nullptr);

@@ -16,8 +16,6 @@ class SceneLoading : public ::testing::Test {
  protected:
   void SetUp() override {
     take_journal();
-    register_class<Probe>();
-    register_class<LateProbe>();
     dir.write("scenes.json", R"({"scenes": [
       {"index": 0, "name": "First", "file": "scenes/first.json"},
       {"index": 1, "name": "Second", "file": "scenes/second.json"}]})");
@@ -30,6 +28,8 @@ class SceneLoading : public ::testing::Test {
     ]})");
     dir.write("scenes/second.json", R"({"objects": [{"name": "Only", "components": [{"type": "Probe", "label": "second"}]}]})");
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_class<Probe>(engine->classes());
+    register_class<LateProbe>(engine->classes());
     ASSERT_EQ(engine->scene_table().load(dir.root() / "scenes.json"), "");
   }
   ContentDir dir;
@@ -59,7 +59,7 @@ TEST_F(SceneLoading, SwitchingScenesUnloadsTheOldOneAtTheEndOfTheFrame) {
   Ref<Object> old(engine->find("A"));
   take_journal();
   // Asked for during a frame, the switch waits for the frame's end.
-  // The switcher goes with the old scene, so what it saw is kept outside it.
+  // The switcher goes with the first scene, so what it saw is kept outside it.
   static bool saw_first_after_request;
   saw_first_after_request = false;
   struct Switcher : Component {
@@ -115,10 +115,10 @@ struct BadFile {
 class SceneFileErrors : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(SceneFileErrors, NameTheFileTheObjectAndTheField) {
-  register_class<Probe>();
   ContentDir dir;
   dir.write("bad.json", GetParam().text);
   Engine engine({dir.root(), 1});
+  register_class<Probe>(engine.classes());
   Scene& scene = engine.open_empty_scene();
   std::string err = SceneFileLoader::load(engine, scene, dir.root() / "bad.json");
   ASSERT_FALSE(err.empty());

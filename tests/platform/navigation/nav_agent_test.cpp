@@ -273,8 +273,9 @@ TEST_F(navigation_agent, CopiesTakeTheFieldsAndJoinOnTheirOwn) {
 }
 
 TEST(navigation_agent_class, IsRegisteredWithItsFields) {
-  register_navigation_classes();
-  const ClassInfo* info = ClassRegistry::instance().find("NavAgent");
+  ClassRegistry classes;
+  register_navigation_classes(classes);
+  const ClassInfo* info = classes.find("NavAgent");
   ASSERT_NE(info, nullptr);
   for (const char* f :
        {"speed", "angular_speed", "acceleration", "stopping_distance", "radius", "height", "auto_braking"})

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/navigation/nav_cache.h"
@@ -242,7 +244,7 @@ TEST(navigation_cache, SameInputReadsTheFileChangedInputRebuilds) {
   {
     CachedWorld w(dir.path());
     ASSERT_TRUE(w.nav.build_from(wall_scene()));
-    EXPECT_TRUE(w.nav.last_build().from_cache);
+    EXPECT_TRUE(w.nav.last_build().from_cache) << w.nav.last_build().cache_refused;
     EXPECT_FALSE(w.nav.last_build().cache_written);
     EXPECT_EQ(w.nav.last_build().cache_file, first_file);
     EXPECT_EQ(w.nav.find_path({-5, 0, 0}, {5, 0, 0}).corners, first_path);
@@ -295,19 +297,38 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
   // Files whose checksum holds but whose first tile lies: about its
   // polygon count (the size no longer fits), or with a polygon corner past
   // the tile's vertices (the size still fits). The reader itself refuses them.
-  std::vector<char> lying_count, lying_corner;
+  std::vector<char> lying_count, lying_corner, no_outline, zero_bounding_tree, far_vertex, huge_tiling,
+      own_neighbour, inside_out, narrow_tiles, misplaced_tile, stray_corner;
   {
     const uint64_t key = nav_input_key(wall_scene(), NavSettings{});
     NavCacheRead r = read_nav_cache(file, key);
     ASSERT_EQ(r.error, "");
     ASSERT_FALSE(r.data.tiles.empty());
-    auto lie = [&](auto&& edit) {
+    auto lie_about = [&](auto&& edit) {
       NavMeshData d = r.data;
-      edit(d.tiles[0]);
+      edit(d);
       const std::filesystem::path tmp = dir.path() / "lying.navmesh";
       EXPECT_EQ(write_nav_cache(tmp, key, d), "");
       EXPECT_NE(read_nav_cache(tmp, key).error, "");
       return read_file(tmp);
+    };
+    auto lie = [&](auto&& edit) { return lie_about([&](NavMeshData& d) { edit(d.tiles[0]); }); };
+    // Where each array of a tile starts, as Detour lays them out.
+    struct Layout {
+      dtMeshHeader h;
+      size_t verts, dtris, bv;
+    };
+    auto layout = [](const std::vector<unsigned char>& t) {
+      Layout l;
+      std::memcpy(&l.h, t.data(), sizeof(l.h));
+      auto a4 = [](size_t n) { return (n + 3) & ~size_t{3}; };
+      auto n = [](int c) { return static_cast<size_t>(c); };
+      l.verts = a4(sizeof(dtMeshHeader));
+      l.dtris = l.verts + a4(12 * n(l.h.vertCount)) + a4(sizeof(dtPoly) * n(l.h.polyCount)) +
+                a4(sizeof(dtLink) * n(l.h.maxLinkCount)) + a4(sizeof(dtPolyDetail) * n(l.h.detailMeshCount)) +
+                a4(12 * n(l.h.detailVertCount));
+      l.bv = l.dtris + a4(4 * n(l.h.detailTriCount));
+      return l;
     };
     lying_count = lie([](std::vector<unsigned char>& t) {
       const int huge = 5000;
@@ -321,6 +342,49 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
       const unsigned short far = 0xfff0;
       std::memcpy(t.data() + polys + offsetof(dtPoly, verts), &far, sizeof(far));
     });
+    // Detour's nearest point walks outline edges of the surface triangles and
+    // reads through a null pointer when it finds none.
+    no_outline = lie([&](std::vector<unsigned char>& t) {
+      const Layout l = layout(t);
+      std::memset(t.data() + l.dtris, 0, 4 * static_cast<size_t>(l.h.detailTriCount));
+    });
+    zero_bounding_tree = lie([&](std::vector<unsigned char>& t) {
+      const Layout l = layout(t);
+      std::memset(t.data() + l.bv, 0, t.size() - l.bv);
+    });
+    far_vertex = lie([&](std::vector<unsigned char>& t) {
+      const float f = std::numeric_limits<float>::infinity();
+      std::memcpy(t.data() + layout(t).verts, &f, sizeof(f));
+    });
+    // Ray casts across the mesh walk from neighbour to neighbour and never
+    // end when a polygon names one that does not name it back across the
+    // same edge, or when a polygon is turned inside out.
+    auto first_poly = [&](std::vector<unsigned char>& t) { return t.data() + layout(t).verts + 12 * size_t(layout(t).h.vertCount); };
+    own_neighbour = lie([&](std::vector<unsigned char>& t) {
+      dtPoly p;
+      std::memcpy(&p, first_poly(t), sizeof(p));
+      for (int j = 0; j < p.vertCount; ++j)
+        if (p.neis[j] == 0) p.neis[j] = 1;  // polygon 0 across its open edges
+      std::memcpy(first_poly(t), &p, sizeof(p));
+    });
+    inside_out = lie([&](std::vector<unsigned char>& t) {
+      dtPoly p;
+      std::memcpy(&p, first_poly(t), sizeof(p));
+      std::reverse(p.verts, p.verts + p.vertCount);
+      std::memcpy(first_poly(t), &p, sizeof(p));
+    });
+    // Bits that overflow when added.
+    huge_tiling = lie_about([](NavMeshData& d) { d.tiling.tile_bits = d.tiling.poly_bits = 0x7ffffff0; });
+    // Tiles that overlap: one lies about its place, or a corner leaves its tile.
+    misplaced_tile = lie_about([](NavMeshData& d) { d.tiling.origin.z -= 11.6f; });
+    stray_corner = lie([&](std::vector<unsigned char>& t) {
+      float v[3];
+      std::memcpy(v, t.data() + layout(t).verts, sizeof v);
+      v[0] += layout(t).h.bmax[0] - layout(t).h.bmin[0];
+      std::memcpy(t.data() + layout(t).verts, v, sizeof v);
+    });
+    // A query box would cover millions of such tiles.
+    narrow_tiles = lie_about([](NavMeshData& d) { d.tiling.tile_width = 6.7e-9f; });
   }
   auto flipped = good;
   flipped[flipped.size() / 2] ^= 0x5a;
@@ -336,6 +400,15 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
       {"made from other input", read_file(other_file)},
       {"tile counts inconsistent", lying_count},
       {"polygon corner out of range", lying_corner},
+      {"surface triangles without an outline", no_outline},
+      {"bounding tree zeroed", zero_bounding_tree},
+      {"vertex at infinity", far_vertex},
+      {"tiling bits that overflow", huge_tiling},
+      {"a polygon its own neighbour", own_neighbour},
+      {"a polygon turned inside out", inside_out},
+      {"tiles too narrow", narrow_tiles},
+      {"a tile away from its place", misplaced_tile},
+      {"a corner outside its tile", stray_corner},
   };
   for (const Case& c : cases) {
     write_file(file, c.bytes);

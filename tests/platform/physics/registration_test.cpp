@@ -19,10 +19,11 @@ namespace {
 using physics_content = PhysicsTest;
 
 TEST(physics_classes, EveryComponentIsKnownByName) {
-  register_physics_classes();
+  ClassRegistry classes;
+  register_physics_classes(classes);
   for (const char* name : {"CollisionBox", "CollisionSphere", "CollisionCapsule", "CollisionMesh", "CollisionTerrain",
                            "PhysicsBody", "CharacterMover"}) {
-    const ClassInfo* info = ClassRegistry::instance().find(name);
+    const ClassInfo* info = classes.find(name);
     ASSERT_NE(info, nullptr) << name;
     EXPECT_TRUE(info->make) << name;
     EXPECT_TRUE(info->clone) << name;
@@ -30,7 +31,6 @@ TEST(physics_classes, EveryComponentIsKnownByName) {
 }
 
 TEST(physics_classes, ASceneFileSetsTheirFields) {
-  register_physics_classes();
   ContentDir dir;
   dir.write("scenes.json", R"({"scenes": [{"index": 0, "name": "Range", "file": "range.json"}]})");
   dir.write("range.json", R"({"objects": [
@@ -46,6 +46,7 @@ TEST(physics_classes, ASceneFileSetsTheirFields) {
                                        "slope_limit": 50, "step_offset": 0.4, "skin": 0.05}]}
   ]})");
   Engine engine(EngineConfig{dir.root(), 1});
+  register_physics_classes(engine.classes());
   engine.events().set_echo(false);
   ASSERT_EQ(engine.scene_table().load(dir.root() / "scenes.json"), "");
   engine.add_service(std::make_unique<PhysicsWorld>(engine));

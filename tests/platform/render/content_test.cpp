@@ -3,6 +3,8 @@
 // the atmosphere follows the scene. All headless, on the null renderer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/class_registry.h"
@@ -25,7 +27,6 @@ using test::ContentDir;
 class RenderContent : public ::testing::Test {
  protected:
   RenderContent() {
-    register_render_classes();
     dir.write("materials/bark.json", R"({"color": [0.5, 0.25, 0, 1], "texture": {"checker": {"cells": 4}}})");
     dir.write("materials/sky_forest.json", R"({"sky": {"top": [0, 0, 1], "horizon": [1, 1, 1], "bottom": [0, 1, 0]}})");
     dir.write("materials/scope_lens.json",
@@ -38,6 +39,8 @@ class RenderContent : public ::testing::Test {
     dir.write("range.json", scene_json);
     dir.write("plain.json", R"({"objects": []})");
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_render_classes(engine->classes());
+    if (more_classes) more_classes(engine->classes());
     engine->events().set_echo(false);
     if (auto e = engine->scene_table().load(dir.root() / "scenes.json"); !e.empty()) return e;
     engine->add_service(std::make_unique<FrameDrawData>());
@@ -54,6 +57,8 @@ class RenderContent : public ::testing::Test {
   ContentDir dir;
   std::unique_ptr<Engine> engine;
   Renderer* renderer = nullptr;
+  // Classes of a test's own, registered with the render ones.
+  std::function<void(ClassRegistry&)> more_classes;
 };
 
 using render_content = RenderContent;
@@ -210,7 +215,7 @@ class LookTable : public Component {
 };
 
 TEST_F(render_content, GameFieldsHoldMaterialListsAndCubeMaps) {
-  register_class<LookTable>();
+  more_classes = [](ClassRegistry& r) { register_class<LookTable>(r); };
   std::vector<uint8_t> px(4 * 4 * 4, 200);
   for (const char* f : {"px", "nx", "py", "ny", "pz", "nz"}) ASSERT_EQ(write_png(dir.root() / "cube" / (std::string(f) + ".png"), 4, 4, px), "");
   ASSERT_EQ(open(R"({"objects": [{"name": "Setup", "components": [{"type": "LookTable",

@@ -28,6 +28,19 @@ Bounds bounds_of(const MeshData& m) {
   return b;
 }
 
+// Every triangle with an area winds so that cross(b - a, c - a) points the
+// way its vertices' normals do: the front the renderer keeps when it culls.
+int backward_triangles(const MeshData& m) {
+  int bad = 0;
+  for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+    const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::length(face) < 1e-7f) continue;  // the pole of a sphere
+    if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++bad;
+  }
+  return bad;
+}
+
 TEST(render_mesh, PrimitivesHaveTheirAskedSizeAndSaneTriangles) {
   struct Case {
     PrimitiveKind kind;
@@ -43,10 +56,12 @@ TEST(render_mesh, PrimitivesHaveTheirAskedSizeAndSaneTriangles) {
       {PrimitiveKind::Cone, {{1, 1, 1}, 1.0f, 2.0f}, {2.0f, 2.0f, 2.0f}},
       {PrimitiveKind::Plane, {{10, 1, 4}, 0.5f, 1.0f}, {10.0f, 0.0f, 4.0f}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(primitive_name(c.kind));
-    const MeshData m = make_primitive(c.kind, c.size);
+  for (const Case& c : cases)
+    for (int detail = 0; detail < kPrimitiveDetails; ++detail) {
+    SCOPED_TRACE(std::string(primitive_name(c.kind)) + " at detail " + std::to_string(detail));
+    const MeshData m = make_primitive(c.kind, c.size, detail);
     ASSERT_FALSE(m.indices.empty());
+    EXPECT_EQ(backward_triangles(m), 0);
     ASSERT_EQ(m.indices.size() % 3, 0u);
     for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
     const Bounds b = bounds_of(m);
@@ -55,7 +70,7 @@ TEST(render_mesh, PrimitivesHaveTheirAskedSizeAndSaneTriangles) {
       EXPECT_NEAR(b.hi[k] + b.lo[k], 0.0f, 1e-4f) << "centred on axis " << k;
     }
     for (const MeshVertex& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
-  }
+    }
   // Every sphere vertex lies on the sphere, its normal pointing outwards.
   for (const MeshVertex& v : make_primitive(PrimitiveKind::Sphere, {{1, 1, 1}, 2.0f, 1.0f}).vertices) {
     EXPECT_NEAR(glm::length(v.position), 2.0f, 1e-4f);
@@ -69,6 +84,22 @@ TEST(render_mesh, RepeatedPrimitivesShareOneMesh) {
   auto c = shared_primitive(PrimitiveKind::Box, {{1, 2, 4}, 0.1f, 7.0f});
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
+}
+
+TEST(render_mesh, RoundPrimitivesGetCoarserAsTheyShrinkOnScreen) {
+  auto levels = shared_primitive_levels(PrimitiveKind::Sphere, {{1, 1, 1}, 1.0f, 1.0f});
+  ASSERT_EQ(levels->size(), size_t(kPrimitiveDetails));
+  EXPECT_EQ(levels->front().mesh, shared_primitive(PrimitiveKind::Sphere, {{1, 1, 1}, 1.0f, 1.0f}));
+  for (size_t i = 1; i < levels->size(); ++i) {
+    EXPECT_GT((*levels)[i].distance, (*levels)[i - 1].distance);
+    EXPECT_LT((*levels)[i].mesh->indices.size(), (*levels)[i - 1].mesh->indices.size());
+  }
+  // A 1 m sphere keeps its finest outline within about 15 m; one twice as
+  // large keeps it twice as far.
+  EXPECT_NEAR((*levels)[1].distance, 15.6f, 0.5f);
+  auto big = shared_primitive_levels(PrimitiveKind::Sphere, {{1, 1, 1}, 2.0f, 1.0f});
+  EXPECT_NEAR((*big)[1].distance, 2.0f * (*levels)[1].distance, 0.01f);
+  EXPECT_EQ(shared_primitive_levels(PrimitiveKind::Box, {{1, 1, 1}, 1.0f, 1.0f})->size(), 1u) << "a box has no coarser form";
 }
 
 // The height of the mesh's surface under (x, z), found among its triangles.
@@ -104,6 +135,7 @@ TEST(render_mesh, TerrainIsTheSurfaceItsColliderReads) {
     for (int x = 0; x < res; ++x) h.push_back(float((x * 7 + z * 3) % 5) / 4.0f);
   MeshData mesh;
   ASSERT_EQ(make_terrain(res, h, size, max_height, mesh), "");
+  EXPECT_EQ(backward_triangles(mesh), 0);
 
   Engine engine;
   engine.events().set_echo(false);
@@ -151,6 +183,7 @@ TEST(render_mesh, SkinnedPiecesFollowTheirBones) {
   ASSERT_TRUE(mesh);
   ASSERT_TRUE(mesh->skinned);
   EXPECT_EQ(mesh->bone_count, 2);
+  EXPECT_EQ(backward_triangles(*mesh), 0);
   // At rest the head piece sits at the head, in the animal's space.
   glm::vec3 head_centre(0.0f);
   int n = 0;

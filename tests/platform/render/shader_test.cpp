@@ -68,6 +68,23 @@ TEST(render_shaders, EveryShaderValidatesAsEs300AndDesktop330) {
   }
 }
 
+TEST(render_shaders, EveryMeshVariantValidatesAsEs300AndDesktop330) {
+  if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
+  for (uint32_t f = 0; f < kMeshFeatureVariants; ++f) {
+    const auto names = mesh_feature_names(f);
+    std::string label;
+    for (auto n : names) label += std::string(n) + " ";
+    ASSERT_EQ(names.size(), size_t(__builtin_popcount(f))) << "every feature has a name";
+    for (const char* shader : {"mesh.vert", "mesh.frag"}) {
+      const std::string stage = stage_of(shader), tag = "v" + std::to_string(f);
+      EXPECT_EQ(validate(shader_text(shader, ShaderTarget::Es30, names), stage, tag + "es"), 0)
+          << shader << " with " << label << "is not valid GLSL ES 3.00";
+      EXPECT_EQ(validate(shader_text(shader, ShaderTarget::DesktopGl33, names), stage, tag + "gl"), 0)
+          << shader << " with " << label << "is not valid GLSL 3.30";
+    }
+  }
+}
+
 TEST(render_shaders, TheValidatorCatchesDesktopOnlyCode) {
   if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
   // texture2D is gone from ES 3.00; a body that leans on it must fail there.

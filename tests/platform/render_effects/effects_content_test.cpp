@@ -19,10 +19,10 @@ using render_effects_content = EffectsTest;
 // An engine on a one-scene content folder; returns the loader's error.
 struct SceneRun {
   explicit SceneRun(const std::string& objects_json) {
-    register_render_effects_classes();
     dir.write("scenes.json", R"({"scenes": [{"index": 0, "name": "Hunt", "file": "hunt.json"}]})");
     dir.write("hunt.json", "{\"objects\": " + objects_json + "}");
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_render_effects_classes(engine->classes());
     engine->events().set_echo(false);
     engine->add_service(std::make_unique<FrameDrawData>());
     EXPECT_EQ(engine->scene_table().load(dir.root() / "scenes.json"), "");
@@ -41,9 +41,10 @@ struct SceneRun {
 };
 
 TEST(render_effects_classes, BothComponentsAreKnownByName) {
-  register_render_effects_classes();
+  ClassRegistry classes;
+  register_render_effects_classes(classes);
   for (const char* name : {"ParticleEffect", "MotionTrail"}) {
-    const ClassInfo* info = ClassRegistry::instance().find(name);
+    const ClassInfo* info = classes.find(name);
     ASSERT_NE(info, nullptr) << name;
     EXPECT_TRUE(info->make) << name;
     EXPECT_TRUE(info->clone) << name;

@@ -415,6 +415,30 @@ TEST_F(store, WriteThatTheDiskRefusesKeepsProgressInMemory) {
   EXPECT_EQ(store->read_int("before"), 5);
 }
 
+TEST_F(store, LaunchOnAStillFullDiskLoadsSavedProgressAndWorksInMemory) {
+  ProgressStore::open(file_)->write_int("kept", 5);
+  const std::string before = read_bytes(file_);
+  // The disk is still full at the next launch: no file may grow at all.
+  const ChildResult child = run_in_child([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{0, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    auto store = ProgressStore::open(file_);
+    if (!store) return 1;
+    if (store->persistent()) return 2;
+    if (store->read_int("kept") != 5) return 4;
+    store->write_int("kept", 9);
+    if (store->read_int("kept") != 9) return 5;
+    return 0;
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.said;
+  EXPECT_EQ(line_count(child.said), 1u) << child.said;
+  EXPECT_NE(child.said.find("loaded the saved progress, new progress will not be saved"), std::string::npos)
+      << child.said;
+  EXPECT_EQ(read_bytes(file_), before);
+  EXPECT_TRUE(moved_aside(dir_).empty()) << "saved progress is never taken for damage";
+}
+
 TEST_F(store, ReadOnlyStoreLoadsSavedProgressAndWorksInMemory) {
   ProgressStore::open(file_)->write_int("kept", 5);
   fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -15,8 +15,6 @@ using ui_content = UiTest;
 class SceneFileTest : public ::testing::Test {
  protected:
   SceneFileTest() {
-    register_ui_classes();
-    register_class<CallRecorder>();
     dir.write("fonts/DejaVuSans.ttf", "");  // replaced below by the shipped font
     std::filesystem::copy_file(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf",
                                dir.root() / "fonts/DejaVuSans.ttf", std::filesystem::copy_options::overwrite_existing);
@@ -26,6 +24,8 @@ class SceneFileTest : public ::testing::Test {
     dir.write("scenes.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "menu.json"}]})");
     dir.write("menu.json", R"({"objects": [)" + objects + "]}");
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
+    register_ui_classes(engine->classes());
+    register_class<CallRecorder>(engine->classes());
     engine->events().set_echo(false);
     if (auto e = engine->scene_table().load(dir.root() / "scenes.json"); !e.empty()) return e;
     engine->add_service(std::make_unique<InputState>());
@@ -99,6 +99,40 @@ TEST_F(ui_scene_file, ASceneDeclaresWidgetsAndBindsThemToOperations) {
   EXPECT_NEAR(quads[0].shape_param, 12.0f * 2.0f / 3.0f, 1e-4f);
   EXPECT_EQ(quads.back().fill, ScreenFill::Horizontal);
   EXPECT_EQ(quads.back().fill_amount, 0.25f);
+}
+
+TEST_F(ui_scene_file, AnObjectArgumentFollowsEachCopyOfItsTemplate) {
+  dir.write("templates/panel.json", R"({"name": "Panel", "components": [{"type": "CallRecorder"}],
+    "children": [{"name": "Infra"},
+      {"name": "Switch", "components": [{"type": "WidgetRect", "size": [100, 50]}, {"type": "WidgetImage"},
+        {"type": "PushButton", "on_click": [
+          {"target": "Panel", "component": "CallRecorder", "operation": "show", "argument": {"object": "Panel/Infra"}},
+          {"target": "Panel", "component": "CallRecorder", "operation": "Missing"}]}]},
+      {"name": "Other", "components": [{"type": "PushButton", "on_click": [
+          {"target": "Panel", "component": "CallRecorder", "operation": "Missing"}]}]}]})");
+  ASSERT_EQ(open(R"({"name": "Canvas", "components": [{"type": "ScreenRoot"}]})"), "");
+  Object* proto = engine->load_template("templates/panel.json");
+  ASSERT_NE(proto, nullptr) << engine->last_template_error();
+  // Two bindings name the same missing operation: one report, at load, with the path.
+  std::vector<std::string> reports;
+  for (const GameEvent& e : engine->events().drain())
+    if (e.value.find("'Missing'") != std::string::npos) reports.push_back(e.value);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("CallRecorder has no operation 'Missing'"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("Panel/"), std::string::npos) << reports[0];
+
+  Object* canvas = engine->find("Canvas");
+  Object& left = engine->copy(*proto, canvas);
+  Object& right = engine->copy(*proto, canvas);
+  left.find_path("Switch")->get<WidgetRect>()->set_position({-300, 0});
+  right.find_path("Switch")->get<WidgetRect>()->set_position({300, 0});
+  for (Object* panel : {&left, &right}) {
+    click(*panel->find_path("Switch"));
+    auto* rec = panel->get<CallRecorder>();
+    ASSERT_EQ(rec->calls, std::vector<std::string>{"show"});
+    EXPECT_EQ(rec->shown, panel->find_path("Infra")) << "the argument points into its own copy";
+  }
+  EXPECT_EQ(proto->get<CallRecorder>()->shown, nullptr);
 }
 
 TEST_F(ui_scene_file, BadWidgetContentNamesTheFieldAndLoadsNothing) {

@@ -33,14 +33,21 @@ class CallRecorder : public Component {
   std::vector<std::string> calls;
   std::vector<float> values;
 
+  Object* shown = nullptr;
+
   void press() { calls.push_back("press"); }
   void take(Value v) {
     calls.push_back("take " + v.as_string());
     values.push_back(v.as_float());
   }
+  void show(Object* o) {
+    calls.push_back("show");
+    shown = o;
+  }
   static void describe(ClassBuilder<CallRecorder>& c) {
     c.operation("press", &CallRecorder::press);
     c.operation("take", &CallRecorder::take);
+    c.operation("show", &CallRecorder::show);
   }
 };
 

@@ -1,0 +1,20 @@
+// The quality table.
+#include "platform/render/render_quality.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace hs {
+
+RenderQuality quality_for_level(int level) {
+  static constexpr RenderQuality kTable[] = {
+      {0.5f, 0.5f, false, true, 0.25f},
+      {0.67f, 0.5f, false, true, 0.5f},
+      {0.75f, 0.5f, true, false, 0.75f},
+      {0.85f, 0.75f, true, false, 1.0f},
+      {1.0f, 1.0f, true, false, 1.0f},
+  };
+  return kTable[std::clamp(level, 0, int(std::size(kTable)) - 1)];
+}
+
+}  // namespace hs
