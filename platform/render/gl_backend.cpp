@@ -753,8 +753,8 @@ class GlBackend : public RenderBackend {
       if (!sees(t.layer) || t.points.size() < 2) continue;
       effect_vertices_.clear();
       const size_t n = t.points.size();
-      std::vector<EffectVertex> edge;
-      edge.reserve(n * 2);
+      std::vector<EffectVertex>& edge = trail_edge_;
+      edge.clear();
       for (size_t i = 0; i < n; ++i) {
         const glm::vec3 tangent = t.points[std::min(i + 1, n - 1)] - t.points[i > 0 ? i - 1 : 0];
         glm::vec3 side = glm::cross(tangent, cam.position - t.points[i]);
@@ -904,7 +904,7 @@ class GlBackend : public RenderBackend {
   bool abandoned_ = false;
   std::vector<Visible> visible_;
   std::vector<glm::mat4> matrices_;
-  std::vector<EffectVertex> effect_vertices_;
+  std::vector<EffectVertex> effect_vertices_, trail_edge_;
   std::vector<ScreenInstance> screen_instances_;
 };
 
