@@ -1,16 +1,28 @@
 // Frame time of a hunt-sized scene (300 drawn objects, terrain, fog, sky,
-// and 100 screen widgets) drawn by the GL backend under
-// the virtual display, with its draw calls; and how draw calls follow the
-// number of materials rather than the number of objects.
+// and 100 screen widgets) and of the game's main menu drawn by the GL
+// backend under the virtual display, with their draw calls; and how draw
+// calls follow the number of materials rather than the number of objects.
 //
 // Times include the GPU's work (the renderer waits for it each frame).
 // Under Xvfb the GL is Mesa's software rasteriser, so absolute times say
-// little about a phone or desktop GPU; compare runs side by side.
+// little about a phone or desktop GPU. So every frame is also given as a
+// ratio ("x_floor") to the floor measured first in the same run: a frame
+// of the same size with only a clear, one full-screen fog pass into an
+// offscreen target and a blit to the window, the least any picture costs.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/game_boot.h"
+#include "platform/core/scene_table.h"
+#include "platform/render/shader_sources.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -19,6 +31,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/testing/render_test_display.h"
 #include "platform/render/view_camera.h"
+#include "platform/render/window.h"
 #include "platform/ui/screen_root.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_classes.h"
@@ -29,6 +42,28 @@ namespace hs {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+
+// Each repetition's mean frame of the floor, in seconds.
+std::vector<double> g_floor_seconds;
+
+double floor_seconds() {
+  if (g_floor_seconds.empty()) return 0.0;
+  std::vector<double> v = g_floor_seconds;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Times the loop's frames itself, for the ratio to the floor.
+template <class Frame>
+void timed_frames(benchmark::State& state, Frame frame) {
+  frame();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) frame();
+  const double mean =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+  if (floor_seconds() > 0.0) state.counters["x_floor"] = mean / floor_seconds();
+  state.counters["frame_ms"] = mean * 1e3;
+}
 
 std::shared_ptr<Material> material(const glm::vec4& c) {
   auto m = std::make_shared<Material>();
@@ -94,22 +129,98 @@ struct Bench {
   }
 
   // Runs frames until state ends; draw calls of the last frame as counters.
-  void measure(benchmark::State& state) {
-    auto frame = [&] {
+  void measure(benchmark::State& state) { measure_frames(state, engine, gl.renderer()); }
+
+  static void measure_frames(benchmark::State& state, Engine& engine, Renderer& renderer) {
+    timed_frames(state, [&] {
       engine.run_frame(1.0 / 60.0);
-      gl.renderer().draw_frame();
-      gl.renderer().wait_for_gpu();
-    };
-    frame();
-    for (auto _ : state) frame();
-    state.counters["draw_calls"] = gl.renderer().draw_calls();
-    state.counters["mesh_draw_calls"] = gl.renderer().mesh_draw_calls();
+      renderer.draw_frame();
+      renderer.wait_for_gpu();
+    });
+    state.counters["draw_calls"] = renderer.draw_calls();
+    state.counters["mesh_draw_calls"] = renderer.mesh_draw_calls();
   }
 };
 
+// The floor: clear, one full-screen pass of exponential fog by a made-up
+// depth into an offscreen target of the window's size, blit to the window.
+void BM_Floor(benchmark::State& state) {
+  Bench b;
+  if (!b.error.empty()) return state.SkipWithError(b.error.c_str());
+  b.gl.window().make_current();
+  const char* vert = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_ndc = p * 2.0 - 1.0;
+  gl_Position = vec4(v_ndc, 1.0, 1.0);
+})";
+  const char* frag = R"(
+in vec2 v_ndc;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+layout(location = 0) out vec4 o_color;
+void main() {
+  float d = (1.0 + 200.0 * (1.0 - abs(v_ndc.y))) * u_fog_density;
+  o_color = vec4(mix(u_fog_color, vec3(0.3, 0.5, 0.3), exp(-d * d)), 1.0);
+})";
+  GLuint program = glCreateProgram();
+  for (auto [kind, body] : {std::pair{GLenum(GL_VERTEX_SHADER), vert}, std::pair{GLenum(GL_FRAGMENT_SHADER), frag}}) {
+    const std::string text = std::string(shader_header(ShaderTarget::DesktopGl33)) + body;
+    const char* src = text.c_str();
+    GLuint sh = glCreateShader(kind);
+    glShaderSource(sh, 1, &src, nullptr);
+    glCompileShader(sh);
+    glAttachShader(program, sh);
+    glDeleteShader(sh);
+  }
+  glLinkProgram(program);
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) return state.SkipWithError("the floor's shader does not link");
+  GLuint fbo = 0, color = 0, depth = 0, vao = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenTextures(1, &color);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  glGenVertexArrays(1, &vao);
+  timed_frames(state, [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(program);
+    glUniform3f(glGetUniformLocation(program, "u_fog_color"), 0.7f, 0.75f, 0.8f);
+    glUniform1f(glGetUniformLocation(program, "u_fog_density"), 0.005f);
+    glBindVertexArray(vao);
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFinish();
+  });
+  g_floor_seconds.push_back(state.counters["frame_ms"] / 1e3);
+  glDeleteVertexArrays(1, &vao);
+  glDeleteRenderbuffers(1, &depth);
+  glDeleteTextures(1, &color);
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteProgram(program);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The argument is the quality level (2, the default, and 4, full scale).
 void BM_HuntFrame(benchmark::State& state) {
   Bench b;
   if (!b.error.empty()) return state.SkipWithError(b.error.c_str());
+  b.engine.set_quality_level(int(state.range(0)));
   b.camera();
   Renderer& r = b.gl.renderer();
   r.atmosphere().fog = true;
@@ -141,7 +252,41 @@ void BM_HuntFrame(benchmark::State& state) {
   state.counters["widgets"] = 100;
   state.counters["screen_quads"] = double(b.engine.service<FrameDrawData>()->screen().size());
 }
-BENCHMARK(BM_HuntFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HuntFrame)
+    ->ArgName("quality")
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The game's main menu as a launch opens it (build index 0), in a window
+// of the game's size.
+void BM_MainMenu(benchmark::State& state) {
+  const auto data = std::filesystem::temp_directory_path() / ("hs-bench-menu-" + std::to_string(::getpid()));
+  BootSettings settings;
+  settings.headless = true;  // no sound device; the window comes next
+  settings.data_dir = data;
+  settings.content_dir = std::filesystem::path(HS_SOURCE_DIR) / "content";
+  BootResult boot = boot_game(settings);
+  if (!boot.error.empty()) return state.SkipWithError(boot.error.c_str());
+  Engine& engine = *boot.game.engine;
+  engine.events().set_echo(false);
+  {
+    RenderHarness gl(engine);
+    if (std::string err = gl.open(kWidth, kHeight); !err.empty()) return state.SkipWithError(err.c_str());
+    // The menu's opening moves settle first.
+    for (int i = 0; i < 60; ++i) engine.run_frame(1.0 / 60.0);
+    Bench::measure_frames(state, engine, gl.renderer());
+    if (const char* png = std::getenv("HS_RENDER_MENU_PNG")) gl.renderer().save_screenshot(png);
+    state.SetLabel(engine.active_scene().name());
+  }
+  boot.game = Game{};
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Boxes in a grid, their materials dealt round-robin.
 void BM_DrawCalls(benchmark::State& state) {

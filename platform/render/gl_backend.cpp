@@ -190,11 +190,14 @@ class GlBackend : public RenderBackend {
     if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
     if (auto e = link("screen.vert", "screen.frag", screen_); !e.empty()) return e;
     if (auto e = link("effect.vert", "effect.frag", effect_); !e.empty()) return e;
-    glGenSamplers(1, &repeat_sampler_);
-    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(repeat_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    for (GLuint* sampler : {&repeat_sampler_, &repeat_bilinear_sampler_}) {
+      glGenSamplers(1, sampler);
+      glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER,
+                          sampler == &repeat_sampler_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+      glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     // Screen pictures and atlases end at their edges, and are drawn near 1:1.
     glGenSamplers(1, &clamp_sampler_);
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -259,6 +262,7 @@ class GlBackend : public RenderBackend {
     glDeleteTextures(1, &white_2d_);
     glDeleteTextures(1, &white_cube_);
     glDeleteSamplers(1, &repeat_sampler_);
+    glDeleteSamplers(1, &repeat_bilinear_sampler_);
     glDeleteSamplers(1, &clamp_sampler_);
   }
 
@@ -433,8 +437,13 @@ class GlBackend : public RenderBackend {
     glViewport(0, 0, scene_size_.x, scene_size_.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // A first camera with a sky or a colour of its own over the whole
+    // picture leaves nothing of a colour clear to see.
+    const bool covered = !frame.cameras.empty() &&
+                         (frame.cameras[0].clear == CameraClear::Sky || frame.cameras[0].clear == CameraClear::Color) &&
+                         frame.cameras[0].rect == glm::ivec4(0, 0, size_.x, size_.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (size_t i = 0; i < frame.cameras.size(); ++i) draw_camera(frame, frame.cameras[i], i);
     if (scene_fbo_ != out) {
@@ -645,7 +654,7 @@ class GlBackend : public RenderBackend {
   void draw_meshes(const RenderFrame& frame, const CameraPass& cam, size_t begin, size_t end) {
     if (begin >= end) return;
     program_ = nullptr;
-    glBindSampler(0, repeat_sampler_);
+    glBindSampler(0, quality_.trilinear ? repeat_sampler_ : repeat_bilinear_sampler_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     const bool transparent = material_of(visible_[begin])->transparent();
@@ -753,8 +762,8 @@ class GlBackend : public RenderBackend {
       if (!sees(t.layer) || t.points.size() < 2) continue;
       effect_vertices_.clear();
       const size_t n = t.points.size();
-      std::vector<EffectVertex> edge;
-      edge.reserve(n * 2);
+      std::vector<EffectVertex>& edge = trail_edge_;
+      edge.clear();
       for (size_t i = 0; i < n; ++i) {
         const glm::vec3 tangent = t.points[std::min(i + 1, n - 1)] - t.points[i > 0 ? i - 1 : 0];
         glm::vec3 side = glm::cross(tangent, cam.position - t.points[i]);
@@ -891,7 +900,7 @@ class GlBackend : public RenderBackend {
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
   StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
   GLuint white_2d_ = 0, white_cube_ = 0;
-  GLuint repeat_sampler_ = 0, clamp_sampler_ = 0;
+  GLuint repeat_sampler_ = 0, repeat_bilinear_sampler_ = 0, clamp_sampler_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<const void*, GpuTexture> textures_;
   std::unordered_map<const void*, GpuTexture> cubes_;
@@ -904,7 +913,7 @@ class GlBackend : public RenderBackend {
   bool abandoned_ = false;
   std::vector<Visible> visible_;
   std::vector<glm::mat4> matrices_;
-  std::vector<EffectVertex> effect_vertices_;
+  std::vector<EffectVertex> effect_vertices_, trail_edge_;
   std::vector<ScreenInstance> screen_instances_;
 };
 

@@ -188,6 +188,50 @@ TEST_F(render_content, AMissingMaterialOrBadGridIsLoggedAndDoesNotStopTheScene) 
   EXPECT_TRUE(logged("Ground"));
 }
 
+TEST_F(render_content, SceneFilesNameGeneratedModelsInsideTheContentFolder) {
+  dir.write("models/rock.model.json", R"({"format": "huntscope-model", "version": 1, "lods": [
+    {"distance": 0, "positions": [0,0,0, 1,0,0, 0,1,0], "uvs": [0,0, 1,0, 0,1], "indices": [0, 1, 2]}]})");
+  dir.write("outside.model.json", "{}");
+  ASSERT_EQ(open(R"({"objects": [
+    {"name": "RockA", "components": [{"type": "MeshVisual", "shape": "model", "model": "models/rock.model.json"}]},
+    {"name": "RockB", "components": [{"type": "MeshVisual", "shape": "model", "model": "models/./rock.model.json"}]},
+    {"name": "Climber", "components": [{"type": "MeshVisual", "shape": "model", "model": "models/../../outside.model.json"}]}
+  ]})"),
+            "");
+  auto* a = engine->find("RockA")->get<MeshVisual>();
+  EXPECT_EQ(a->shape(), MeshShape::Model);
+  ASSERT_TRUE(a->drawable()) << a->mesh_error();
+  EXPECT_EQ(a->mesh()->indices.size(), 3u);
+  EXPECT_TRUE(engine->find("RockB")->get<MeshVisual>()->drawable()) << "a path that stays inside is fine";
+  auto* climber = engine->find("Climber")->get<MeshVisual>();
+  EXPECT_FALSE(climber->drawable());
+  EXPECT_NE(climber->mesh_error().find("not a file inside the content folder"), std::string::npos)
+      << climber->mesh_error();
+  EXPECT_TRUE(logged("Climber"));
+}
+
+TEST_F(render_content, TheQualityLevelIsLookedUpEachFrame) {
+  ASSERT_EQ(open(R"({"objects": []})"), "");
+  auto* draw = engine->service<FrameDrawData>();
+  float last_scale = 0.0f;
+  for (int level : {0, 1, 2, 3, 4}) {
+    engine->set_quality_level(level);
+    engine->run_frame(1.0 / 60.0);
+    const RenderQuality& q = renderer->quality();
+    EXPECT_GT(q.render_scale, last_scale) << "level " << level << " draws a larger picture than the one below";
+    last_scale = q.render_scale;
+    EXPECT_EQ(draw->particle_share(), q.particle_share) << level;
+  }
+  EXPECT_EQ(last_scale, 1.0f);
+  engine->set_quality_level(0);
+  engine->run_frame(1.0 / 60.0);
+  EXPECT_FALSE(renderer->quality().focus_blur);
+  EXPECT_LT(draw->particle_share(), 1.0f);
+  engine->set_quality_level(99);  // beyond the table: its top
+  engine->run_frame(1.0 / 60.0);
+  EXPECT_EQ(renderer->quality().render_scale, 1.0f);
+}
+
 TEST_F(render_content, EachSceneStartsFromItsOwnAtmosphere) {
   ASSERT_EQ(open(R"({"objects": [{"name": "Look", "components": [{"type": "SceneAtmosphere", "fog": true}]}]})"), "");
   EXPECT_TRUE(renderer->atmosphere().fog);

@@ -99,6 +99,84 @@ TEST_F(render_gl, ARedBoxInFrontOfTheCamera) {
   EXPECT_EQ(back.pixels, shot.rgba);
 }
 
+// Back faces are culled, so a primitive wound the wrong way would show its
+// far side: behind a wall through its middle, where the wall hides it.
+TEST_F(render_gl, EveryPrimitiveShowsItsFrontFromEverySide) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  auto wall_material = unlit({0, 1, 0, 1});
+  wall_material->double_sided = true;
+  Object& wall = engine.create_object("Wall");
+  wall.transform().set_position({0, 0, 5});
+  wall.transform().set_euler({90, 0, 0});
+  auto& wv = wall.add<MeshVisual>();
+  wv.set_primitive(MeshShape::Plane, {{4, 1, 4}, 0.5f, 1.0f});
+  wv.set_material(wall_material);
+  Object& o = engine.create_object("Shape");
+  o.transform().set_position({0, 0, 5});
+  auto& v = o.add<MeshVisual>();
+  v.set_material(unlit({1, 0, 0, 1}));
+  const MeshShape shapes[] = {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
+                              MeshShape::Cone};
+  const glm::vec3 turns[] = {{0, 0, 0}, {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {-90, 0, 0}};
+  for (MeshShape shape : shapes)
+    for (const glm::vec3& turn : turns) {
+      SCOPED_TRACE(std::string(primitive_name(PrimitiveKind(int(shape)))) + " turned " + std::to_string(turn.x) +
+                   ", " + std::to_string(turn.y));
+      v.set_primitive(shape, {{1, 1, 1}, 0.5f, 1.0f});
+      o.transform().set_euler(turn);
+      EXPECT_EQ(gl.run().at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255));
+    }
+  // A plane shows its top; its underside only with a double-sided material.
+  wall.get<MeshVisual>()->set_shown(false);
+  v.set_primitive(MeshShape::Plane, {{2, 1, 2}, 0.5f, 1.0f});
+  o.transform().set_euler({-90, 0, 0});  // top towards the camera
+  EXPECT_EQ(gl.run().at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255));
+  o.transform().set_euler({90, 0, 0});
+  EXPECT_EQ(gl.run().at(kW / 2, kH / 2), glm::u8vec4(0, 0, 0, 255)) << "one-sided from below";
+  v.material()->double_sided = true;
+  EXPECT_EQ(gl.run().at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255)) << "double-sided";
+}
+
+TEST_F(render_gl, TheQualityLevelScalesThe3dAtOnceAndLeavesWidgetsSharp) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  box("Box", {0.3f, 0.1f, 5}, unlit({1, 0, 0, 1}));
+  // Pixels on a row across the box's edges that are neither box nor clear:
+  // a stretched picture blends its edges.
+  auto blended = [](const Pixels& p, int y) {
+    int n = 0;
+    for (int x = 0; x < kW; ++x) {
+      const glm::u8vec4 c = p.at(x, y);
+      n += c != glm::u8vec4(255, 0, 0, 255) && c != glm::u8vec4(0, 0, 0, 255);
+    }
+    return n;
+  };
+  auto with_widget = [&] {
+    engine.run_frame(1.0 / 60.0);
+    ScreenQuad q;
+    q.min = {10, 10};
+    q.max = {31, 25};
+    q.color = {1, 1, 1, 1};
+    draw_data->screen().push_back(q);
+    return gl.draw();
+  };
+  engine.set_quality_level(4);
+  const Pixels full = with_widget();
+  EXPECT_EQ(gl.renderer().quality().render_scale, 1.0f);
+  EXPECT_EQ(blended(full, kH / 2), 0);
+  engine.set_quality_level(0);
+  const Pixels low = with_widget();
+  EXPECT_LT(gl.renderer().quality().render_scale, 1.0f);
+  EXPECT_GT(blended(low, kH / 2), 0) << "the 3D is drawn smaller and stretched";
+  EXPECT_EQ(low.at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255));
+  // The widget keeps its exact pixels.
+  for (const Pixels* p : {&full, &low}) {
+    EXPECT_EQ(p->at(10, 17), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(p->at(30, 17), glm::u8vec4(255, 255, 255, 255));
+    EXPECT_EQ(p->at(9, 17), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(p->at(31, 17), glm::u8vec4(0, 0, 0, 255));
+  }
+}
+
 TEST_F(render_gl, FogTintsFarObjectsTowardTheFogColour) {
   ViewCamera& cam = camera("Cam");
   const auto red = unlit({1, 0, 0, 1});

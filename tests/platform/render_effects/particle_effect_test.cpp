@@ -47,6 +47,19 @@ TEST_F(render_effects_particles, EmissionWaitsForItsStartDelayAndStaysUnderMaxPa
   EXPECT_EQ(fx.particle_count(), 50u) << "an explicit emit also waits for room";
 }
 
+TEST_F(render_effects_particles, TheQualityLevelsShareOfParticlesCapsEachEffect) {
+  ParticleEffectSettings s = quiet_settings();
+  s.rate = 600.0f;
+  s.max_particles = 50;
+  ParticleEffect& fx = effect(s);
+  draw->set_particle_share(0.25f);
+  frames(60);
+  EXPECT_EQ(fx.particle_count(), 12u);
+  draw->set_particle_share(1.0f);
+  frames(30);
+  EXPECT_EQ(fx.particle_count(), 50u) << "back to the full count when the level rises";
+}
+
 TEST_F(render_effects_particles, ABurstEmitsItsCountOncePerCycle) {
   struct Case {
     const char* what;
