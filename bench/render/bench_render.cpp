@@ -55,13 +55,13 @@ double floor_seconds() {
 
 // Times the loop's frames itself, for the ratio to the floor.
 template <class Frame>
-void timed_frames(benchmark::State& state, Frame frame) {
+void timed_frames(benchmark::State& state, Frame frame, bool is_floor = false) {
   frame();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) frame();
   const double mean =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-  if (floor_seconds() > 0.0) state.counters["x_floor"] = mean / floor_seconds();
+  if (!is_floor && floor_seconds() > 0.0) state.counters["x_floor"] = mean / floor_seconds();
   state.counters["frame_ms"] = mean * 1e3;
 }
 
@@ -205,7 +205,7 @@ void main() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFinish();
-  });
+  }, true);
   g_floor_seconds.push_back(state.counters["frame_ms"] / 1e3);
   glDeleteVertexArrays(1, &vao);
   glDeleteRenderbuffers(1, &depth);
