@@ -7,8 +7,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
+
+#include "platform/core/json_text.h"
 
 namespace hs {
 
@@ -146,18 +147,6 @@ bool read_png_rows(png_structp png, png_infop info, PngRead& r) {
   return true;
 }
 
-std::string read_bytes(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::strerror(errno);
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (bytes.size() > kMaxPictureFileBytes) return "larger than " + std::to_string(kMaxPictureFileBytes >> 20) + " MB";
-  }
-  if (in.bad()) return "read failed";
-  return {};
-}
-
 }  // namespace
 
 std::string write_png(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
@@ -203,9 +192,10 @@ std::string decode_png(std::span<const uint8_t> bytes, ScreenImage& out) {
 }
 
 std::string read_image(const std::filesystem::path& file, ScreenImage& out) {
-  std::vector<uint8_t> bytes;
-  std::string e = read_bytes(file, bytes);
-  if (e.empty()) e = decode_png(bytes, out);
+  std::string bytes;
+  if (std::string e = read_text_file(file, bytes, kMaxPictureFileBytes); !e.empty())
+    return "image " + file.string() + " " + e;  // "cannot be read", "is larger than 512 MB"
+  std::string e = decode_png({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, out);
   return e.empty() ? e : "cannot read image " + file.string() + ": " + e;
 }
 

@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+
+#include "platform/core/json_text.h"
 
 namespace hs {
 
 namespace {
 
 // A font file is read whole into memory; nothing the game ships comes near.
-constexpr std::uintmax_t kMaxFontBytes = 64u << 20;
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
 // No glyph is drawn larger than the glyph atlas can hold, so a font that
 // claims an enormous outline never asks for an enormous bitmap.
 constexpr int kMaxGlyphSide = 4096;
@@ -79,20 +80,12 @@ FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read font " + file.string();
+  std::string text;
+  if (std::string e = read_text_file(file, text, kMaxFontBytes); !e.empty()) {
+    error = "font " + file.string() + " " + e;  // "cannot be read", "is larger than 64 MB"
     return nullptr;
   }
-  std::vector<uint8_t> bytes;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (bytes.size() > kMaxFontBytes) {
-      error = file.string() + ": larger than " + std::to_string(kMaxFontBytes >> 20) + " MB, not a font";
-      return nullptr;
-    }
-  }
+  std::vector<uint8_t> bytes(text.begin(), text.end());
   auto face = from_bytes(std::move(bytes), error);
   if (!face) error = file.string() + ": " + error;
   return face;
