@@ -117,9 +117,8 @@ std::string usage_text() {
 huntscope: a first-person sniper hunting game.
 
 Without --headless the game opens a window and runs on real time until the
-window is closed or the game quits (Escape is the back key). With --script
-and no --headless it plays the script in the window on real time and exits
-when the script ends.
+window is closed or the game quits. With --script and no --headless it
+plays the script in the window on real time and exits when the script ends.
 
   --headless        run with no window and no audio, on a fixed frame time,
                     playing the script given with --script
@@ -139,9 +138,10 @@ when the script ends.
   --version         print the version and exit
   --help, -h        print this text and exit
 
-In a window, F12 writes a screenshot into the data folder and F11 switches
-full screen. The window's size, place and full-screen state are kept in
-window.json in the data folder.
+In a window, F12 writes a screenshot into the data folder, F11 switches
+full screen, and Escape is the back key of the screens that bind one. The
+window's size, place and full-screen state are kept in window.json in the
+data folder.
 
 A script run prints only the lines of the script's dump steps on standard
 output, one JSON object a line; logs and errors go to standard error. The

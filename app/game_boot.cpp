@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "kits/action_camera/action_camera_classes.h"
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
 #include "kits/tween/tweens.h"
@@ -49,6 +50,7 @@ void register_game_classes(ClassRegistry& registry) {
   register_animation_classes(registry);
   register_audio_classes(registry);
   register_touch_input_classes(registry);
+  register_action_camera_classes(registry);
   register_ui_classes(registry);
   register_render_effects_classes(registry);
   register_render_classes(registry);

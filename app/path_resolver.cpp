@@ -117,7 +117,7 @@ Resolved PathResolver::resolve(std::string_view path) const {
     auto [type, rest] = split_first(path.substr(5));
     Object* found = nullptr;
     for (Object* r : roots())
-      visit(*r, [&](Object& o) {
+      visit(*r, [&, type = type](Object& o) {
         if (!found && o.get(type)) found = &o;
       });
     return {below(found, rest), {}};

@@ -85,7 +85,7 @@ class WindowFrames : public FrameDriver {
     // Nobody reads the events in a player's window run; keep them from
     // piling up. A script's dumps drain them.
     if (drain_events_) engine.events().drain();
-    const Uint64 updated = SDL_GetPerformanceCounter();
+    const Uint64 updated = log_ ? SDL_GetPerformanceCounter() : 0;
     renderer_.draw_frame();
     ++frames_;
     if (want_shot) {

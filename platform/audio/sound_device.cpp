@@ -3,6 +3,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
 
 #include <unordered_map>
 #include <vector>
@@ -12,6 +15,23 @@ namespace {
 
 // Our +Z forward, +X right frame is left-handed; OpenAL's is right-handed.
 glm::vec3 to_al(const glm::vec3& v) { return {v.x, v.y, -v.z}; }
+
+// Without a sound card, ALSA and OpenAL Soft each print their own lines of
+// complaint before the sound system's one clear notice. OpenAL Soft reads
+// its log level from the environment (a level the user set is kept, for
+// debugging); ALSA takes an error handler, set through the same copy of
+// the library that OpenAL Soft loads, so the game needs no ALSA of its own.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_sound_libraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY)) {
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsa_says_nothing);
+    // Kept open: OpenAL Soft's own dlopen shares this copy and its handler.
+  }
+}
 
 }  // namespace
 
@@ -50,6 +70,7 @@ struct SoundDevice::Impl {
 };
 
 std::unique_ptr<SoundDevice> SoundDevice::open(std::string* error) {
+  quiet_sound_libraries();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) {

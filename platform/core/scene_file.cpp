@@ -25,6 +25,54 @@ bool known_object_key(const std::string& k) {
   return false;
 }
 
+// The class of a scene file's components[i] entry, or null with why not.
+const ClassInfo* component_class(const Json& c, size_t i, const ClassRegistry& classes, std::string& why) {
+  if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    why = "components[" + std::to_string(i) + "]: expected an object with a \"type\"";
+    return nullptr;
+  }
+  const std::string type = c["type"].get<std::string>();
+  const ClassInfo* info = classes.find(type);
+  if (!info) why = "component '" + type + "': no such component class";
+  else if (!info->make) why = "component '" + type + "': cannot be made from content";
+  return info && info->make ? info : nullptr;
+}
+
+// Reads an object entry's "components": `add` gives the component each
+// entry fills, `set_enabled` takes its "enabled", `before_read` hears
+// which field is read next; `error(where, what)` makes the error text.
+template <class Add, class SetEnabled, class BeforeRead, class Error>
+std::string read_components(const Json& j, const std::string& where, const ClassRegistry& classes, FieldReader& reader,
+                            Add add, SetEnabled set_enabled, BeforeRead before_read, Error error) {
+  if (!j.contains("components")) return {};
+  const Json& cs = j["components"];
+  if (!cs.is_array()) return error(where, "field 'components': expected an array");
+  for (size_t i = 0; i < cs.size(); ++i) {
+    const Json& c = cs[i];
+    std::string why;
+    const ClassInfo* info = component_class(c, i, classes, why);
+    if (!info) return error(where, why);
+    const std::string type = c["type"].get<std::string>();
+    Component& comp = add(*info);
+    for (auto& [k, val] : c.items()) {
+      if (k == "type") continue;
+      const std::string fwhere = where + ": component '" + type + "' field '" + k + "'";
+      if (k == "enabled") {
+        if (!val.is_boolean()) return error(fwhere, "expected true or false");
+        set_enabled(comp, val.template get<bool>());
+        continue;
+      }
+      const FieldInfo* f = info->field(k);
+      if (!f) return error(fwhere, "no such field");
+      before_read(*info, fwhere);
+      if (auto e = f->read(comp, FieldValue(val), reader); !e.empty()) return error(fwhere, e);
+    }
+    if (info->validate)
+      if (auto e = info->validate(comp); !e.empty()) return error(where + ": component '" + type + "'", e);
+  }
+  return {};
+}
+
 size_t count_objects(const Json& root) {
   size_t n = 0;
   std::vector<const Json*> open{&root};
@@ -169,37 +217,16 @@ struct SceneFileLoader::State : FieldReader {
       if (auto e = FieldCodec<glm::vec3>::read(FieldValue(j["scale"]), v, *this); !e.empty()) return error(where, "field 'scale': " + e);
       o->transform_.set_local_scale(v);
     }
-    if (j.contains("components")) {
-      const Json& cs = j["components"];
-      if (!cs.is_array()) return error(where, "field 'components': expected an array");
-      for (size_t i = 0; i < cs.size(); ++i) {
-        const Json& c = cs[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          return error(where, "components[" + std::to_string(i) + "]: expected an object with a \"type\"");
-        const std::string type = c["type"].get<std::string>();
-        const ClassInfo* info = host.classes().find(type);
-        if (!info) return error(where, "component '" + type + "': no such component class");
-        if (!info->make) return error(where, "component '" + type + "': cannot be made from content");
-        Component& comp = o->add(*info);
-        for (auto& [k, val] : c.items()) {
-          if (k == "type") continue;
-          const std::string fwhere = where + ": component '" + type + "' field '" + k + "'";
-          if (k == "enabled") {
-            if (!val.is_boolean()) return error(fwhere, "expected true or false");
-            comp.enabled_ = val.get<bool>();
-            continue;
-          }
-          const FieldInfo* f = info->field(k);
-          if (!f) return error(fwhere, "no such field");
+    const auto err = read_components(
+        j, where, host.classes(), *this, [&](const ClassInfo& info) -> Component& { return o->add(info); },
+        [](Component& c, bool on) { c.enabled_ = on; },
+        [&](const ClassInfo& info, const std::string& fwhere) {
           current_object = o;
-          current_class = info;
+          current_class = &info;
           current_where = fwhere;
-          if (auto e = f->read(comp, FieldValue(val), *this); !e.empty()) return error(fwhere, e);
-        }
-        if (info->validate)
-          if (auto e = info->validate(comp); !e.empty()) return error(where + ": component '" + type + "'", e);
-      }
-    }
+        },
+        [&](const std::string& w, const std::string& what) { return error(w, what); });
+    if (!err.empty()) return err;
     if (j.contains("children")) {
       const Json& ch = j["children"];
       if (!ch.is_array()) return error(where, "field 'children': expected an array");
@@ -397,35 +424,17 @@ struct FileCheck {
     const std::string where = "object '" + path + "'";
     for (auto& [k, v] : j.items())
       if (!known_object_key(k)) return error(where, "unknown field '" + k + "'");
-    if (j.contains("components")) {
-      const Json& cs = j["components"];
-      if (!cs.is_array()) return error(where, "field 'components': expected an array");
-      for (size_t i = 0; i < cs.size(); ++i) {
-        const Json& c = cs[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          return error(where, "components[" + std::to_string(i) + "]: expected an object with a \"type\"");
-        const std::string type = c["type"].get<std::string>();
-        const ClassInfo* info = engine.classes().find(type);
-        if (!info) return error(where, "component '" + type + "': no such component class");
-        if (!info->make) return error(where, "component '" + type + "': cannot be made from content");
-        std::unique_ptr<Component> scratch = info->make();
-        CheckReader reader(engine);
-        for (auto& [k, val] : c.items()) {
-          if (k == "type") continue;
-          const std::string fwhere = where + ": component '" + type + "' field '" + k + "'";
-          if (k == "enabled") {
-            if (!val.is_boolean()) return error(fwhere, "expected true or false");
-            continue;
-          }
-          const FieldInfo* f = info->field(k);
-          if (!f) return error(fwhere, "no such field");
-          reader.where = fwhere;
-          if (auto e = f->read(*scratch, FieldValue(val), reader); !e.empty()) return error(fwhere, e);
-        }
-        for (auto& [fwhere, r] : reader.refs)
-          if (std::string e = reference(j, fwhere, *r); !e.empty()) return e;
-      }
-    }
+    // Components that belong to no object, read and then dropped.
+    std::vector<std::unique_ptr<Component>> scratch;
+    CheckReader reader(engine);
+    const auto err = read_components(
+        j, where, engine.classes(), reader,
+        [&](const ClassInfo& info) -> Component& { return *scratch.emplace_back(info.make()); },
+        [](Component&, bool) {}, [&](const ClassInfo&, const std::string& fwhere) { reader.where = fwhere; },
+        [&](const std::string& w, const std::string& what) { return error(w, what); });
+    if (!err.empty()) return err;
+    for (auto& [fwhere, r] : reader.refs)
+      if (std::string e = reference(j, fwhere, *r); !e.empty()) return e;
     if (j.contains("children")) {
       if (!j["children"].is_array()) return error(where, "field 'children': expected an array");
       for (const Json& ch : j["children"])

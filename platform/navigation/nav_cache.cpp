@@ -104,6 +104,9 @@ size_t align4(size_t n) { return (n + 3) & ~size_t{3}; }
 // still fit in a float, which Detour's nearest-edge search relies on.
 constexpr float kMaxCoordinate = 1e9f;
 
+// Below the narrowest tile the settings allow (16 cells of 0.01 m).
+constexpr float kMinTileWidth = 0.1f;
+
 bool sane(float f) { return std::isfinite(f) && std::fabs(f) <= kMaxCoordinate; }
 
 bool sane_points(const unsigned char* at, int count) {
@@ -171,17 +174,71 @@ std::string check_nav_tile(const std::vector<unsigned char>& tile, const NavTili
   if (end != tile.size()) return "tile size does not match its counts";
   if (!sane_points(tile.data() + verts_at, hd.vertCount) || !sane_points(tile.data() + dverts_at, hd.detailVertCount))
     return "vertex out of range";
+  // A tile covers its own cell of the tiling and its vertices lie in its
+  // bounds: tiles that overlapped would send walks across the mesh back and
+  // forth between them for ever.
+  const float cell_x = tiling.origin.x + float(hd.x) * tiling.tile_width;
+  const float cell_z = tiling.origin.z + float(hd.y) * tiling.tile_width;
+  const auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-3f + 1e-6f * std::fabs(a); };
+  if (!near(hd.bmin[0], cell_x) || !near(hd.bmin[2], cell_z) || !near(hd.bmax[0], cell_x + tiling.tile_width) ||
+      !near(hd.bmax[2], cell_z + tiling.tile_width))
+    return "tile bounds do not match its place";
+  const auto inside = [&](const unsigned char* at, int count) {
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+      float v[3];
+      std::memcpy(v, at + 12 * i, sizeof v);
+      for (int a = 0; a < 3; ++a)
+        if ((v[a] < hd.bmin[a] && !near(v[a], hd.bmin[a])) || (v[a] > hd.bmax[a] && !near(v[a], hd.bmax[a])))
+          return false;
+    }
+    return true;
+  };
+  if (!inside(tile.data() + verts_at, hd.vertCount) || !inside(tile.data() + dverts_at, hd.detailVertCount))
+    return "vertex outside its tile";
 
   // Every index Detour follows without checking must stay inside its array.
-  for (int i = 0; i < hd.polyCount; ++i) {
-    dtPoly p;
-    std::memcpy(&p, tile.data() + polys_at + sizeof(dtPoly) * n(i), sizeof(p));
+  std::vector<dtPoly> polys(n(hd.polyCount));
+  if (!polys.empty()) std::memcpy(polys.data(), tile.data() + polys_at, sizeof(dtPoly) * polys.size());
+  auto vertex = [&](unsigned short v) {
+    float xyz[3];
+    std::memcpy(xyz, tile.data() + verts_at + 12 * size_t{v}, sizeof xyz);
+    return glm::vec2(xyz[0], xyz[2]);
+  };
+  for (const dtPoly& p : polys) {
     if (p.vertCount < 3 || p.vertCount > DT_VERTS_PER_POLYGON || p.getType() != DT_POLYTYPE_GROUND)
       return "polygon malformed";
     for (int j = 0; j < p.vertCount; ++j) {
       if (p.verts[j] >= hd.vertCount) return "polygon vertex out of range";
       const unsigned short nei = p.neis[j];
       if (!(nei & DT_EXT_LINK) && nei != 0 && nei - 1 >= hd.polyCount) return "polygon neighbour out of range";
+    }
+  }
+  for (int i = 0; i < hd.polyCount; ++i) {
+    const dtPoly& p = polys[n(i)];
+    // Walks across the mesh (ray casts) step from polygon to neighbour and
+    // only end when each step moves on: polygons are convex, all wound the
+    // same way, and two neighbours share their edge from opposite sides.
+    double area = 0;
+    for (int j = 0; j < p.vertCount; ++j) {
+      const glm::vec2 a = vertex(p.verts[j]), b = vertex(p.verts[(j + 1) % p.vertCount]),
+                      c = vertex(p.verts[(j + 2) % p.vertCount]);
+      if (double(b.x - a.x) * double(c.y - a.y) - double(b.y - a.y) * double(c.x - a.x) > 0.0)
+        return "polygon not convex";
+      area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    if (!(area < 0.0)) return "polygon not convex";
+    for (int j = 0; j < p.vertCount; ++j) {
+      const unsigned short nei = p.neis[j];
+      if ((nei & DT_EXT_LINK) || nei == 0) continue;
+      const dtPoly& q = polys[n(nei - 1)];
+      const unsigned short va = p.verts[j], vb = p.verts[(j + 1) % p.vertCount];
+      bool shared = nei - 1 != i;
+      if (shared) {
+        shared = false;
+        for (int k = 0; k < q.vertCount && !shared; ++k)
+          shared = q.neis[k] == i + 1 && q.verts[k] == vb && q.verts[(k + 1) % q.vertCount] == va;
+      }
+      if (!shared) return "polygon neighbours disagree";
     }
     dtPolyDetail pd;
     std::memcpy(&pd, tile.data() + dmesh_at + sizeof(dtPolyDetail) * n(i), sizeof(pd));
@@ -284,7 +341,9 @@ NavCacheRead parse_nav_cache(std::span<const unsigned char> bytes, uint64_t key)
     r.error = "truncated";
     return r;
   }
-  if (!sane(t.tile_width) || !(t.tile_width > 0.0f) || !sane(t.origin.x) || !sane(t.origin.y) || !sane(t.origin.z) ||
+  // Detour visits every tile a query box touches: tiles far narrower than
+  // any cell the builder makes would turn one query into billions of steps.
+  if (!sane(t.tile_width) || !(t.tile_width >= kMinTileWidth) || !sane(t.origin.x) || !sane(t.origin.y) || !sane(t.origin.z) ||
       t.tiles_x < 1 || t.tiles_z < 1 || t.tile_bits < 1 || t.poly_bits < 1 || t.tile_bits > 22 || t.poly_bits > 22 ||
       t.tile_bits + t.poly_bits > 22 || int64_t{t.tiles_x} * t.tiles_z > (int64_t{1} << t.tile_bits) ||
       tile_count > static_cast<uint64_t>(int64_t{t.tiles_x} * t.tiles_z)) {

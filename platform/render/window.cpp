@@ -5,7 +5,12 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#ifdef HS_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 namespace hs {
 
@@ -24,6 +29,32 @@ SDL_Rect usable_area(std::optional<glm::ivec2> point) {
   if (point) return SDL_Rect{0, 0, 0, 0};  // off every screen
   if (screens > 0 && SDL_GetDisplayUsableBounds(0, &r) == 0) return r;
   return SDL_Rect{0, 0, 0, 0};
+}
+
+// Whether something honours a full-screen request. Under X11 that is a
+// window manager (it names itself on the root window); other systems
+// always have one.
+bool window_manager_runs(SDL_Window* w) {
+#ifdef HS_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* d = info.info.x11.display;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int rc = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                    &after, &data);
+  const bool found = rc == Success && count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)w;
+  return true;
+#endif
 }
 
 // The asked size scaled down, shape kept, to fit inside `area`.
@@ -87,7 +118,6 @@ std::string Window::open(const std::string& title, int width, int height, const 
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), placed ? corner.x : int(SDL_WINDOWPOS_CENTERED),
                              placed ? corner.y : int(SDL_WINDOWPOS_CENTERED), size.x, size.y, flags);
   if (!window_) {
@@ -108,9 +138,11 @@ std::string Window::open(const std::string& title, int width, int height, const 
     close();
     return err;
   }
-  fullscreen_ = options.fullscreen;
+  fullscreen_ = false;
   SDL_GetWindowPosition(sdl(window_), &windowed_position_.x, &windowed_position_.y);
   windowed_size_ = size;
+  // Through set_fullscreen, which also copes without a window manager.
+  if (options.fullscreen) set_fullscreen(true);
   set_vsync(options.vsync);
   token_ = std::make_shared<int>(0);
   return {};
@@ -163,29 +195,27 @@ WindowPlacement Window::placement() const {
 
 void Window::set_fullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
+  SDL_Window* w = sdl(window_);
   if (on) {
-    SDL_GetWindowPosition(sdl(window_), &windowed_position_.x, &windowed_position_.y);
-    SDL_GetWindowSize(sdl(window_), &windowed_size_.x, &windowed_size_.y);
+    SDL_GetWindowPosition(w, &windowed_position_.x, &windowed_position_.y);
+    SDL_GetWindowSize(w, &windowed_size_.x, &windowed_size_.y);
   }
-  if (SDL_SetWindowFullscreen(sdl(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
-  fullscreen_ = on;
-  // Without a window manager nobody honours the full-screen request: the
-  // window keeps its size while the desktop-sized picture is cut to it.
-  // Cover the screen (or go back) by hand then.
-  const int screen = SDL_GetWindowDisplayIndex(sdl(window_));
+  if (window_manager_runs(w)) {
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    return;
+  }
+  // Without a window manager nobody honours the request: SDL would draw a
+  // screen-sized picture into the unchanged window, cut to its size. A
+  // borderless window over the whole screen does the same job.
   SDL_Rect bounds{0, 0, 0, 0};
-  if (screen < 0 || SDL_GetDisplayBounds(screen, &bounds) != 0) return;
-  if (on) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(sdl(window_), &w, &h);
-    if (w != bounds.w || h != bounds.h) {
-      SDL_SetWindowPosition(sdl(window_), bounds.x, bounds.y);
-      SDL_SetWindowSize(sdl(window_), bounds.w, bounds.h);
-    }
-  } else {
-    SDL_SetWindowSize(sdl(window_), windowed_size_.x, windowed_size_.y);
-    SDL_SetWindowPosition(sdl(window_), windowed_position_.x, windowed_position_.y);
-  }
+  const int screen = SDL_GetWindowDisplayIndex(w);
+  if (on && (screen < 0 || SDL_GetDisplayBounds(screen, &bounds) != 0)) return;
+  SDL_SetWindowBordered(w, on ? SDL_FALSE : SDL_TRUE);
+  const glm::ivec2 at = on ? glm::ivec2(bounds.x, bounds.y) : windowed_position_;
+  const glm::ivec2 size = on ? glm::ivec2(bounds.w, bounds.h) : windowed_size_;
+  SDL_SetWindowSize(w, size.x, size.y);
+  SDL_SetWindowPosition(w, at.x, at.y);
+  fullscreen_ = on;
 }
 
 bool Window::set_vsync(bool on) {

@@ -1,18 +1,7 @@
 #include "platform/ui/widget_assets.h"
 
 #include "platform/core/engine.h"
-
-// The picture reader is compiled here alone, with internal linkage, so that
-// another module using the same single-file library cannot clash with it.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "platform/render/image_file.h"
 
 namespace hs {
 
@@ -38,19 +27,10 @@ const FontFace* WidgetAssets::font(const std::string& file, int* id) {
 std::shared_ptr<const ScreenImage> WidgetAssets::picture(const std::string& file) {
   auto it = pictures_.find(file);
   if (it != pictures_.end()) return it->second;
-  std::shared_ptr<ScreenImage> img;
-  const std::string path = resolve(file).string();
-  int w = 0, h = 0, n = 0;
-  if (stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {
-    img = std::make_shared<ScreenImage>();
-    img->width = w;
-    img->height = h;
-    img->channels = 4;
-    img->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    img->version = 1;
-    stbi_image_free(data);
-  } else {
-    engine_.log("screen image: cannot read picture " + path + " (" + stbi_failure_reason() + ")");
+  auto img = std::make_shared<ScreenImage>();
+  if (std::string error = read_image(resolve(file), *img); !error.empty()) {
+    engine_.log("screen image: " + error);
+    img.reset();
   }
   pictures_.emplace(file, img);
   return img;

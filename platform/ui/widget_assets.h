@@ -24,7 +24,7 @@ class WidgetAssets {
 
   // The font at a content path and its id; nullptr when it cannot be read.
   const FontFace* font(const std::string& file, int* id = nullptr);
-  // A picture (PNG, JPEG, ...) as RGBA; nullptr when it cannot be read.
+  // A PNG picture as RGBA; nullptr when it cannot be read.
   std::shared_ptr<const ScreenImage> picture(const std::string& file);
 
  private:

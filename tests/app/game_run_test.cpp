@@ -2,6 +2,9 @@
 // exit status, standard output holding dump lines only.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -171,6 +174,18 @@ TEST(app, ScriptFromAFileWorksLikeStdin) {
   EXPECT_TRUE(std::filesystem::exists(data.path() / "store" / "progress.db")) << "--data-dir is created";
 }
 
+TEST(app, AReadOnlyDataFolderSaysProgressIsKeptInMemoryOnly) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  TempDir data;
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  GameRun r = run_script(R"({"steps": [{"set_store": {"Coins": 5}}, {"dump": "d"}]})", data.path());
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("progress is kept in memory only"), std::string::npos) << r.err;
+  ASSERT_EQ(r.dumps().size(), 1u);
+  EXPECT_EQ(r.dumps()[0]["store"]["Coins"], 5) << "the game plays on with the store in memory";
+}
+
 TEST(app, AScriptThatIsAFolderOrMissingSaysSo) {
   TempDir data;
   const auto missing = data.path() / "missing.json";
@@ -191,7 +206,7 @@ TEST(app, StateScenesAndFieldsThroughTheGame) {
       {"until_state": {"GlobalScripts.CurrLevelIndex": 13}, "timeout": 0},
       {"dump": "start", "fields": [["Canvas/Studio", "TextLabel", "text"], ["StartScreen", "StartScreen", "next_scene"],
                                    ["Canvas/Studio", "WidgetRect", "size"]]},
-      {"load_scene": "MainMenu_MQ"}, {"frames": 1}, {"dump": "menu"},
+      {"load_scene": "MainMenu_MQ"}, {"frames": 1}, {"dump": "menu", "watch": ["text:forest \u00b7 snow \u00b7 desert"]},
       {"load_scene": 2}, {"frames": 1}, {"dump": "splash"}]})",
                          data.path());
   ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -207,6 +222,7 @@ TEST(app, StateScenesAndFieldsThroughTheGame) {
   EXPECT_EQ(d[1]["scene"], "MainMenu_MQ");
   EXPECT_EQ(d[1]["frame"], 1) << "the load lands at the end of the next frame, past the start screen and splash";
   EXPECT_EQ(d[1]["state"]["GlobalScripts.CurrLevelIndex"], 13) << "statics cross the scene change";
+  EXPECT_EQ(d[1]["watch"]["text:forest \u00b7 snow \u00b7 desert"]["exists"], true) << "the subtitle, as a player reads it";
   EXPECT_EQ(d[2]["scene"], "Splash");
   EXPECT_EQ(d[2]["build_index"], 2);
   EXPECT_FALSE(d[1].contains("fields")) << "fields only when asked for";
@@ -335,6 +351,13 @@ TEST(app, HelpAndBadCommandLines) {
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_NE(help.out.find("--script"), std::string::npos);
   EXPECT_EQ(help.err, "");
+  GameRun short_help = run_game({"-h"});
+  EXPECT_EQ(short_help.exit_code, 0);
+  EXPECT_EQ(short_help.out, help.out);
+  GameRun version = run_game({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(version.out.starts_with("huntscope ")) << version.out;
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
 
   TempDir data;
   const auto file = data.path() / "a_file";

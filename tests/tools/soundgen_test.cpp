@@ -3,66 +3,28 @@
 // from its code), every file loads as 16-bit mono at 22050 Hz, and loops
 // join end to start without a click.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/audio/sound_clip.h"
+#include "tests/tools/generator_run.h"
 #include "tools/soundgen/recipes.h"
 #include "tools/soundgen/synth.h"
-
-extern char** environ;
 
 namespace hs::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<char> read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs the generator into `folder` (no shell) and returns its exit status.
-int run_generator(const fs::path& folder) {
-  std::string exe = HS_SOUNDGEN;
-  std::string arg = folder.string();
-  char* argv[] = {exe.data(), arg.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hs-soundgen-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-};
 
 TEST(tools_soundgen, WritesTheSameBytesTwiceAndTheShippedSoundsMatch) {
   TempDir a, b;
-  ASSERT_EQ(run_generator(a.root() / "sounds"), 0);
-  ASSERT_EQ(run_generator(b.root() / "sounds"), 0);
+  ASSERT_EQ(run_generator(HS_SOUNDGEN, a.root() / "sounds"), 0);
+  ASSERT_EQ(run_generator(HS_SOUNDGEN, b.root() / "sounds"), 0);
   const fs::path shipped = fs::path(HS_SOURCE_DIR) / "content" / "sounds";
   size_t count = 0;
   for (const auto& recipe : soundgen::all_sounds()) {

@@ -338,7 +338,10 @@ Buffer rain_loop() {
   // Single drops on leaves close by.
   for (int k = 0; k < 260; ++k) {
     const double t = n.range(0.0, total - 0.02);
-    Buffer drop = metal_click(600 + uint64_t(k), n.range(0.8, 1.6), 0.004, {n.range(1800.0, 4200.0)});
+    // Drawn one at a time: the order of a call's arguments is the compiler's.
+    const double partial = n.range(1800.0, 4200.0);
+    const double brightness = n.range(0.8, 1.6);
+    Buffer drop = metal_click(600 + uint64_t(k), brightness, 0.004, {partial});
     mix(b, drop, t, float(n.range(0.05, 0.25)));
   }
   b.resize(size_t(total * kRate));

@@ -69,13 +69,16 @@ TEST_F(audio_scene, FieldsOperationsAndTheHearingListener) {
   EXPECT_TRUE(button->call("play_one_shot", Value("beep")));
   EXPECT_TRUE(button->call("play_one_shot", Value("beep")));
   EXPECT_EQ(button->one_shot_count(), 2u);
-  // A missing clip plays nothing and is logged once.
-  button->call("play_one_shot", Value("nothing_here"));
-  button->call("play_one_shot", Value("nothing_here"));
+  // A missing or garbage clip plays nothing and is logged once, naming the file.
+  dir.write("sounds/garbage.wav", "RIFF\x10\0\0\0WAVEfmt nonsense");
+  for (int i = 0; i < 2; ++i)
+    for (const char* name : {"nothing_here", "garbage"}) button->call("play_one_shot", Value(name));
   EXPECT_EQ(button->one_shot_count(), 2u);
-  int logged = 0;
-  for (const auto& ev : engine->events().pending()) logged += ev.value.find("nothing_here") != std::string::npos;
-  EXPECT_EQ(logged, 1);
+  for (const char* file : {"sounds/nothing_here.wav", "sounds/garbage.wav"}) {
+    int logged = 0;
+    for (const auto& ev : engine->events().pending()) logged += ev.value.find(file) != std::string::npos;
+    EXPECT_EQ(logged, 1) << file;
+  }
   EXPECT_TRUE(birds->call("pause"));
   EXPECT_TRUE(birds->is_paused());
   EXPECT_TRUE(birds->call("resume"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <recastnavigation/DetourNavMesh.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -296,7 +297,8 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
   // Files whose checksum holds but whose first tile lies: about its
   // polygon count (the size no longer fits), or with a polygon corner past
   // the tile's vertices (the size still fits). The reader itself refuses them.
-  std::vector<char> lying_count, lying_corner, no_outline, zero_bounding_tree, far_vertex, huge_tiling;
+  std::vector<char> lying_count, lying_corner, no_outline, zero_bounding_tree, far_vertex, huge_tiling,
+      own_neighbour, inside_out, narrow_tiles, misplaced_tile, stray_corner;
   {
     const uint64_t key = nav_input_key(wall_scene(), NavSettings{});
     NavCacheRead r = read_nav_cache(file, key);
@@ -354,8 +356,35 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
       const float f = std::numeric_limits<float>::infinity();
       std::memcpy(t.data() + layout(t).verts, &f, sizeof(f));
     });
+    // Ray casts across the mesh walk from neighbour to neighbour and never
+    // end when a polygon names one that does not name it back across the
+    // same edge, or when a polygon is turned inside out.
+    auto first_poly = [&](std::vector<unsigned char>& t) { return t.data() + layout(t).verts + 12 * size_t(layout(t).h.vertCount); };
+    own_neighbour = lie([&](std::vector<unsigned char>& t) {
+      dtPoly p;
+      std::memcpy(&p, first_poly(t), sizeof(p));
+      for (int j = 0; j < p.vertCount; ++j)
+        if (p.neis[j] == 0) p.neis[j] = 1;  // polygon 0 across its open edges
+      std::memcpy(first_poly(t), &p, sizeof(p));
+    });
+    inside_out = lie([&](std::vector<unsigned char>& t) {
+      dtPoly p;
+      std::memcpy(&p, first_poly(t), sizeof(p));
+      std::reverse(p.verts, p.verts + p.vertCount);
+      std::memcpy(first_poly(t), &p, sizeof(p));
+    });
     // Bits that overflow when added.
     huge_tiling = lie_about([](NavMeshData& d) { d.tiling.tile_bits = d.tiling.poly_bits = 0x7ffffff0; });
+    // Tiles that overlap: one lies about its place, or a corner leaves its tile.
+    misplaced_tile = lie_about([](NavMeshData& d) { d.tiling.origin.z -= 11.6f; });
+    stray_corner = lie([&](std::vector<unsigned char>& t) {
+      float v[3];
+      std::memcpy(v, t.data() + layout(t).verts, sizeof v);
+      v[0] += layout(t).h.bmax[0] - layout(t).h.bmin[0];
+      std::memcpy(t.data() + layout(t).verts, v, sizeof v);
+    });
+    // A query box would cover millions of such tiles.
+    narrow_tiles = lie_about([](NavMeshData& d) { d.tiling.tile_width = 6.7e-9f; });
   }
   auto flipped = good;
   flipped[flipped.size() / 2] ^= 0x5a;
@@ -375,6 +404,11 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
       {"bounding tree zeroed", zero_bounding_tree},
       {"vertex at infinity", far_vertex},
       {"tiling bits that overflow", huge_tiling},
+      {"a polygon its own neighbour", own_neighbour},
+      {"a polygon turned inside out", inside_out},
+      {"tiles too narrow", narrow_tiles},
+      {"a tile away from its place", misplaced_tile},
+      {"a corner outside its tile", stray_corner},
   };
   for (const Case& c : cases) {
     write_file(file, c.bytes);

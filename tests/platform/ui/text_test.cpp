@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/ui/font_face.h"
 #include "platform/ui/rich_text.h"
@@ -185,6 +186,11 @@ TEST_F(ui_text, TheSharedAtlasGrowsAndEveryGlyphPointsAtItsInk) {
   EXPECT_EQ(painter->atlas().image()->version, version);
 }
 
+std::vector<uint8_t> shipped_font_bytes() {
+  std::ifstream in(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(ui_font, TheShippedFontCoversTheGamesCharacters) {
   std::string error;
   auto face = FontFace::load(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", error);
@@ -194,15 +200,61 @@ TEST(ui_font, TheShippedFontCoversTheGamesCharacters) {
   const FontMetrics m = face->metrics(32);
   EXPECT_GT(m.ascent, 20.0f);
   EXPECT_GT(m.descent, 0.0f);
-  EXPECT_FALSE(FontFace::from_bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, error));
-  // A font file cut short is refused, not read past its end.
-  std::ifstream in(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  bytes.resize(bytes.size() / 2);
-  EXPECT_FALSE(FontFace::from_bytes(bytes, error));
-  EXPECT_EQ(error, "not a TrueType font");
+  // A capital sits on the baseline and reaches most of the ascent; pairs
+  // such as "AV" close up.
+  const int a = face->glyph_index(U'A'), v = face->glyph_index(U'V');
+  const GlyphBitmap g = face->rasterize(a, 32);
+  ASSERT_GT(g.width, 0);
+  EXPECT_EQ(g.coverage.size(), static_cast<size_t>(g.width) * g.height);
+  EXPECT_NEAR(g.offset_y + g.height, 0, 1);
+  EXPECT_GT(-g.offset_y, 0.6f * m.ascent);
+  EXPECT_EQ(*std::max_element(g.coverage.begin(), g.coverage.end()), 255);
+  EXPECT_GT(face->advance(a, 32), g.width - 2.0f);
+  EXPECT_LT(face->kerning(a, v, 32), -0.5f);
+}
+
+TEST(ui_font, BadFontFilesAreRefusedAndOddRequestsDrawNothing) {
+  const std::vector<uint8_t> font = shipped_font_bytes();
+  ASSERT_GT(font.size(), 1000u);
+  auto cut = font;
+  cut.resize(cut.size() / 2);
+  auto table_past_end = font;  // the first table's length reaches past the file
+  for (int i = 0; i < 4; ++i) table_past_end[12 + 12 + i] = 0x7F;
+  auto bytes_of = [](std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  const std::vector<uint8_t> cases[] = {
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+      {},
+      bytes_of("%!PS-AdobeFont-1.0: Type 1 font, which FreeType could read"),
+      bytes_of("wOFF\x00\x01\x00\x00 a web font"),
+      {0x00, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0},  // 65535 tables in 12 bytes
+      cut,
+      table_past_end,
+  };
+  for (const auto& bytes : cases) {
+    std::string error;
+    EXPECT_FALSE(FontFace::from_bytes(bytes, error)) << bytes.size();
+    EXPECT_EQ(error, "not a TrueType font") << bytes.size();
+  }
+  std::string error;
   EXPECT_FALSE(FontFace::load("/nonexistent/font.ttf", error));
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+
+  // Glyphs the font lacks and sizes no text asks for give empty bitmaps
+  // and no advance, never a crash or an enormous allocation.
+  auto face = FontFace::from_bytes(font, error);
+  ASSERT_TRUE(face) << error;
+  const int a = face->glyph_index(U'A');
+  EXPECT_EQ(face->glyph_index(0x10FFFF), 0);
+  for (int glyph : {-1, 1 << 20})
+    EXPECT_EQ(face->rasterize(glyph, 32).width, 0) << glyph;
+  EXPECT_EQ(face->advance(-1, 32), 0.0f);
+  EXPECT_EQ(face->kerning(-1, a, 32), 0.0f);
+  for (float px : {0.0f, -5.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()}) {
+    const GlyphBitmap g = face->rasterize(a, px);
+    EXPECT_EQ(g.width, 0) << px;
+    EXPECT_TRUE(g.coverage.empty()) << px;
+  }
+  EXPECT_GT(face->rasterize(a, 12).width, 0) << "a good size after bad ones still draws";
 }
 
 TEST_F(ui_text, AMissingFontIsReportedOnceAndDrawsNothing) {

@@ -1,0 +1,236 @@
+#include "tools/modelgen/content_files.h"
+
+#include <cctype>
+
+#include "tools/modelgen/animals.h"
+#include "tools/modelgen/palette.h"
+#include "tools/modelgen/rifles.h"
+#include "tools/modelgen/scenery.h"
+
+namespace hs::modelgen {
+namespace {
+
+ContentFile text_file(std::string path, const std::string& text) {
+  return {std::move(path), std::vector<uint8_t>(text.begin(), text.end())};
+}
+
+Json component(const std::string& type, Json fields = Json::object()) {
+  Json c = {{"type", type}};
+  for (auto it = fields.begin(); it != fields.end(); ++it) c[it.key()] = it.value();
+  return c;
+}
+
+Json v3(V3 v, int decimals = 4) { return vec3(v.x, v.y, v.z, decimals); }
+
+// The organ marker: a small bright ball, hidden until the infrared view
+// shows where the organ sits.
+TemplateObject organ_marker(double radius) {
+  TemplateObject m;
+  m.name = "Marker";
+  m.shown = false;
+  m.components.push_back(component(
+      "MeshVisual", {{"shape", "sphere"}, {"radius", rounded(radius, 3)}, {"material", "organ_marker"}}));
+  return m;
+}
+
+TemplateObject zone_object(const Zone& z, const Skeleton& sk, bool living) {
+  TemplateObject o;
+  o.name = z.name;
+  if (living) o.tag = z.tag;
+  o.position = z.centre - sk[z.bone].rest;
+  if (z.box)
+    o.components.push_back(component("CollisionBox", {{"size", v3(z.size, 3)}}));
+  else
+    o.components.push_back(component("CollisionSphere", {{"radius", rounded(z.radius, 3)}}));
+  if (z.organ) o.add(organ_marker(z.radius * 0.8));
+  return o;
+}
+
+// The animal's object tree: the model first (the infrared view swaps its
+// material), then the bones with the hit zones on them.
+TemplateObject animal_object(const AnimalModel& a, bool living) {
+  const Skeleton& sk = a.skeleton;
+  TemplateObject top;
+  top.name = living ? a.name : a.name + "Dead";
+  const std::string model = "models/" + a.file + (living ? "" : "_dead") + ".model.json";
+  Json bones = Json::array();
+  for (size_t i = 0; i < sk.size(); ++i) bones.push_back(top.name + "/" + sk.path(int(i)));
+  TemplateObject mesh;
+  mesh.name = "Model";
+  mesh.components.push_back(
+      component("MeshVisual", {{"shape", "model"}, {"model", model}, {"bones", bones}, {"material", "palette"}}));
+  top.add(mesh);
+
+  const Pose rest;
+  const Pose& pose = living ? rest : a.dead;
+  std::vector<TemplateObject> objects(sk.size());
+  for (size_t i = 0; i < sk.size(); ++i) {
+    objects[i].name = sk[int(i)].name;
+    objects[i].position = sk.local_position(int(i), pose);
+    if (auto r = pose.rotation.find(int(i)); r != pose.rotation.end()) objects[i].rotation = r->second;
+  }
+  for (const Zone& z : a.zones) objects[size_t(z.bone)].add(zone_object(z, sk, living));
+  // Children are complete before they join their parent (parents come first).
+  for (size_t i = sk.size(); i-- > 1;) {
+    auto& parent = objects[size_t(sk[int(i)].parent)];
+    parent.children.insert(parent.children.begin(), std::move(objects[i]));
+  }
+  top.add(std::move(objects[0]));
+
+  Json player = {{"clips", Json::array({"animations/" + a.file + ".clips.json"})}};
+  if (living) {
+    player["clip"] = "Idle";
+  } else {
+    player["clip"] = "Death";
+    player["play_on_start"] = false;
+  }
+  top.components.push_back(component("ClipPlayer", player));
+  return top;
+}
+
+std::string template_text(const TemplateObject& o, const std::string& comment) {
+  return json_text(Json{{"object", o.to_json()}}, comment);
+}
+
+}  // namespace
+
+TemplateObject& TemplateObject::add(TemplateObject child) {
+  children.push_back(std::move(child));
+  return children.back();
+}
+
+TemplateObject* TemplateObject::find(const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (TemplateObject& c : children)
+    if (c.name == head) return slash == std::string::npos ? &c : c.find(path.substr(slash + 1));
+  return nullptr;
+}
+
+Json TemplateObject::to_json() const {
+  Json j = {{"name", name}};
+  if (!tag.empty()) j["tag"] = tag;
+  if (!shown) j["shown"] = false;
+  if (length(position) > 0.0) j["position"] = v3(position);
+  if (length(rotation) > 0.0) j["rotation"] = v3(rotation, 2);
+  if (!components.empty()) j["components"] = components;
+  if (!children.empty()) {
+    Json c = Json::array();
+    for (const TemplateObject& o : children) c.push_back(o.to_json());
+    j["children"] = c;
+  }
+  return j;
+}
+
+std::string model_text(const std::vector<std::string>& bones, const std::vector<Mesh>& lods,
+                       const std::vector<double>& distances) {
+  Json j = {{"format", "huntscope-model"}, {"version", 1}};
+  if (!bones.empty()) j["bones"] = bones;
+  Json levels = Json::array();
+  for (size_t l = 0; l < lods.size(); ++l) {
+    const Mesh& m = lods[l];
+    Json positions = Json::array(), uvs = Json::array(), bone = Json::array(), indices = Json::array();
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      positions.push_back(rounded(m.positions[i].x, 4));
+      positions.push_back(rounded(m.positions[i].y, 4));
+      positions.push_back(rounded(m.positions[i].z, 4));
+      uvs.push_back(rounded(palette_u(m.colours[i]), 5));
+      uvs.push_back(kPaletteV);
+      bone.push_back(m.bones[i]);
+      indices.push_back(i);
+    }
+    Json level = {{"distance", distances[l]}, {"positions", positions}, {"uvs", uvs}};
+    if (!bones.empty()) level["bones"] = bone;
+    level["indices"] = indices;
+    levels.push_back(level);
+  }
+  j["lods"] = levels;
+  return json_text(j);
+}
+
+std::vector<ContentFile> all_content() {
+  std::vector<ContentFile> files;
+  files.push_back({"models/palette.png", palette_png()});
+  files.push_back(text_file("materials/palette.json",
+                            json_text(Json({{"color", {1, 1, 1, 1}}, {"texture", "models/palette.png"}}),
+                                      "Generated models: flat colours from the shared palette.")));
+  files.push_back(text_file(
+      "materials/animal_infrared.json",
+      json_text(Json({{"color", {1.0, 0.92, 0.7, 1}}, {"emission", {1.0, 0.8, 0.45}}, {"unlit", true}}),
+                "The infrared look of an animal: a white-hot silhouette, unlit.")));
+  files.push_back(text_file(
+      "materials/animal_nightvision.json",
+      json_text(Json({{"color", {0.72, 1.0, 0.62, 1}}, {"emission", {0.5, 1.0, 0.4}}, {"unlit", true}}),
+                "The second infrared look: a bright green silhouette, unlit.")));
+  files.push_back(text_file("materials/organ_marker.json",
+                            json_text(Json({{"color", {1.0, 0.12, 0.08, 1}}, {"unlit", true}}),
+                                      "An organ's marker, bright red so it reads through the scope.")));
+
+  for (const AnimalModel& a : all_animals()) {
+    std::vector<std::string> bones;
+    for (const Bone& b : a.skeleton.bones()) bones.push_back(b.name);
+    files.push_back(text_file("models/" + a.file + ".model.json", model_text(bones, a.lods, a.distances)));
+    std::vector<Mesh> dead;
+    for (const Mesh& m : a.lods) dead.push_back(a.skeleton.posed(m, a.dead));
+    files.push_back(text_file("models/" + a.file + "_dead.model.json", model_text(bones, dead, a.distances)));
+    files.push_back(text_file("templates/animals/" + a.file + ".json",
+                              template_text(animal_object(a, true), a.name + ", made by tools/modelgen.")));
+    files.push_back(text_file("templates/animals/" + a.file + "_dead.json",
+                              template_text(animal_object(a, false),
+                                            a.name + "'s dead body, lying on its side; made by tools/modelgen.")));
+    files.push_back(text_file("animations/" + a.file + ".clips.json",
+                              json_text(a.clips, a.name + "'s clips, made by tools/modelgen.")));
+  }
+  for (const RifleModel& r : all_rifles()) {
+    const std::string stem = "models/rifle_" + std::to_string(r.index);
+    files.push_back(text_file(stem + ".model.json", model_text({}, r.body, r.distances)));
+    TemplateObject top;
+    top.name = r.name;
+    top.components.push_back(component(
+        "ClipPlayer", {{"clips", Json::array({"animations/rifle.clips.json"})}, {"clip", "Idle"}}));
+    TemplateObject body;
+    body.name = "Model";
+    body.components.push_back(component("MeshVisual", {{"shape", "model"}, {"model", stem + ".model.json"}, {"material", "palette"}}));
+    for (const RiflePart& p : r.parts) {
+      TemplateObject part;
+      part.name = p.name;
+      part.position = p.position;
+      if (!p.lods.empty()) {
+        std::string file = stem + "_";
+        for (char c : p.name) file += char(std::tolower(static_cast<unsigned char>(c)));
+        file += ".model.json";
+        files.push_back(text_file(file, model_text({}, p.lods, r.distances)));
+        part.components.push_back(component("MeshVisual", {{"shape", "model"}, {"model", file}, {"material", "palette"}}));
+      }
+      body.add(std::move(part));
+    }
+    top.add(std::move(body));
+    files.push_back(text_file("templates/rifles/rifle_" + std::to_string(r.index) + ".json",
+                              template_text(top, "Rifle " + std::to_string(r.index) + ", made by tools/modelgen.")));
+  }
+  for (const SceneryModel& s : all_scenery()) {
+    const std::string model = "models/" + s.file + ".model.json";
+    files.push_back(text_file(model, model_text({}, s.lods, s.distances)));
+    TemplateObject o;
+    o.name = s.name;
+    o.components.push_back(component("MeshVisual", {{"shape", "model"}, {"model", model}, {"material", "palette"}}));
+    if (s.trunk_radius > 0.0) {
+      o.components.push_back(component("CollisionCapsule", {{"radius", rounded(s.trunk_radius, 3)},
+                                                            {"height", rounded(s.trunk_height, 3)},
+                                                            {"center", vec3(0, s.trunk_height / 2, 0, 3)}}));
+    } else {
+      const Mesh& coarse = s.lods.back();
+      Json vertices = Json::array(), indices = Json::array();
+      for (size_t i = 0; i < coarse.positions.size(); ++i) {
+        vertices.push_back(vec3(coarse.positions[i].x, coarse.positions[i].y, coarse.positions[i].z, 3));
+        indices.push_back(i);
+      }
+      o.components.push_back(component("CollisionMesh", {{"vertices", vertices}, {"indices", indices}}));
+    }
+    files.push_back(text_file("templates/scenery/" + s.file + ".json",
+                              template_text(o, s.name + ", made by tools/modelgen.")));
+  }
+  return files;
+}
+
+}  // namespace hs::modelgen
