@@ -140,7 +140,11 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
   }
   static std::string show(const glm::vec<N, float, glm::defaultp>& v) {
     std::string out = "[";
-    for (int i = 0; i < N; ++i) out += (i ? "," : "") + json_text(v[i]);
+    for (int i = 0; i < N; ++i) {
+      // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "," + text.
+      if (i) out += ',';
+      out += json_text(v[i]);
+    }
     return out + "]";
   }
   static void remap(glm::vec<N, float, glm::defaultp>&, const RefRemap&) {}
@@ -205,7 +209,10 @@ struct FieldCodec<std::vector<E>> {
     requires requires(const E& e) { FieldCodec<E>::show(e); }
   {
     std::string out = "[";
-    for (size_t i = 0; i < v.size(); ++i) out += (i ? "," : "") + FieldCodec<E>::show(v[i]);
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ',';
+      out += FieldCodec<E>::show(v[i]);
+    }
     return out + "]";
   }
   static void remap(std::vector<E>& v, const RefRemap& m) {
