@@ -52,6 +52,12 @@ void ConsentStartScreen::finish_images() {
   set_shown(consent_panel, true);
   // Without a panel to answer, asking would strand the player.
   if (!consent_panel) engine().load_scene(next_scene);
+  else if (consent_seconds > 0.0f) call_later("go_on_unanswered", consent_seconds);
+}
+
+void ConsentStartScreen::go_on_unanswered() {
+  set_shown(consent_panel, false);
+  engine().load_scene(next_scene);
 }
 
 void ConsentStartScreen::Agree() {
@@ -59,6 +65,7 @@ void ConsentStartScreen::Agree() {
     s->write_int(kConsentKey, 1);
     s->flush();
   }
+  cancel_call("go_on_unanswered");
   set_shown(consent_panel, false);
   engine().load_scene(next_scene);
 }

@@ -10,7 +10,9 @@
 //
 // Authored fields: company_image, game_image, consent_panel (objects),
 // image_seconds (each image's time, game seconds; a missing game image
-// takes none), next_scene,
+// takes none), consent_seconds (how long the question waits before the
+// game goes on without an answer, which asks it again at the next launch;
+// 0 waits for the answer), next_scene,
 // return_scene (build indices). Operations: Agree (the consent's button),
 // show_game_image, finish_images (its own delayed calls).
 #pragma once
@@ -39,6 +41,7 @@ class ConsentStartScreen : public Component {
   Ref<Object> game_image;
   Ref<Object> consent_panel;
   float image_seconds = 1.5f;
+  float consent_seconds = 0.0f;
   int next_scene = 2;
   int return_scene = 1;
 
@@ -46,17 +49,21 @@ class ConsentStartScreen : public Component {
   void show_game_image();
   void finish_images();
   void Agree();
+  // The question timed out: on to the next scene, nothing stored.
+  void go_on_unanswered();
 
   static void describe(ClassBuilder<ConsentStartScreen>& c) {
     c.field("company_image", &ConsentStartScreen::company_image);
     c.field("game_image", &ConsentStartScreen::game_image);
     c.field("consent_panel", &ConsentStartScreen::consent_panel);
     c.field("image_seconds", &ConsentStartScreen::image_seconds);
+    c.field("consent_seconds", &ConsentStartScreen::consent_seconds);
     c.field("next_scene", &ConsentStartScreen::next_scene);
     c.field("return_scene", &ConsentStartScreen::return_scene);
     c.operation("show_game_image", &ConsentStartScreen::show_game_image);
     c.operation("finish_images", &ConsentStartScreen::finish_images);
     c.operation("Agree", &ConsentStartScreen::Agree);
+    c.operation("go_on_unanswered", &ConsentStartScreen::go_on_unanswered);
   }
 
   // Visits of the start screen in this process (tests reset it).

@@ -2,7 +2,7 @@
 """Writes content/scenes/main_menu.json, the main-menu scene, from code.
 
 The menu repeats itself (fifteen level buttons on three lists, six rifles
-with their specification panels, rows of buttons of one look), so it is
+with their spec sheets, rows of buttons of one look), so it is
 made here and a change is one line: a rifle's figures in RIFLES, a button's
 look in BUTTON_LOOKS, a list in LISTS. Deterministic: the same script writes
 the same bytes.

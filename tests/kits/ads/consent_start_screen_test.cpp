@@ -70,6 +70,26 @@ TEST_F(StartScreen_, ImagesThenConsentAskedOnceThenTheSplash) {
   EXPECT_EQ(engine.active_scene().name(), "Splash");
 }
 
+TEST_F(StartScreen_, AnUnansweredQuestionGoesOnAfterItsTimeAndIsAskedAgainNextLaunch) {
+  ASSERT_EQ(engine.open_scene_now(0), "");
+  screen().consent_seconds = 10.0f;
+  run(2.0 + 9.5);
+  EXPECT_TRUE(shown("Consent"));
+  EXPECT_EQ(engine.active_scene().name(), "Start");
+  run(1.0);
+  EXPECT_EQ(engine.active_scene().name(), "Splash") << "no answer strands nobody";
+  EXPECT_EQ(store->read_int(ConsentStartScreen::kConsentKey), 0) << "nothing was agreed";
+
+  ConsentStartScreen::visits = 0;
+  ASSERT_EQ(engine.open_scene_now(0), "");
+  run(2.0 + 4 * kDt);
+  EXPECT_TRUE(shown("Consent")) << "asked again, since it was never answered";
+  screen().Agree();
+  run(12.0);
+  EXPECT_EQ(engine.active_scene().name(), "Splash");
+  EXPECT_EQ(store->read_int(ConsentStartScreen::kConsentKey), 1);
+}
+
 TEST_F(StartScreen_, EnteredAgainInTheSameProcessItGoesStraightToTheMainMenu) {
   store->write_int(ConsentStartScreen::kConsentKey, 1);
   ASSERT_EQ(engine.open_scene_now(0), "");
