@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/gun.h"
 #include "hunt/weapon/stand_ins.h"

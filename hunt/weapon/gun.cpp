@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/stand_ins.h"
 #include "hunt/weapon/time_manager_mq.h"

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "hunt/screen/gameplay_ui_handler.h"
+#include "hunt/screen/screen_classes.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/bullet_ray_hit.h"
 #include "hunt/weapon/cam_ray.h"
@@ -62,6 +64,7 @@ class WeaponTest : public ::testing::Test {
   WeaponTest() {
     reset_game_state();
     register_weapon_classes(engine.classes());
+    register_screen_classes(engine.classes());
     engine.events().set_echo(false);
     engine.open_empty_scene("Hunt");
     input = &engine.add_service(std::make_unique<InputState>());
