@@ -104,9 +104,9 @@ void GamePlay_UI_Handler_B::on_start() {
 }
 
 int GamePlay_UI_Handler_B::kills_needed(int level) const {
-  // Mission levels share the kills of the standard level below them.
-  const int entry = level >= kFirstMission ? level - kFirstMission : level;
-  return entry >= 0 && size_t(entry) < kills.size() ? kills[size_t(entry)] : 0;
+  // One entry per level, missions included: the counter, the rifle's bullet
+  // time and the completion test all read the same number.
+  return level >= 0 && size_t(level) < kills.size() ? kills[size_t(level)] : 0;
 }
 
 void GamePlay_UI_Handler_B::on_frame() {

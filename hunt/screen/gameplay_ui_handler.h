@@ -20,8 +20,9 @@
 // unlock); a kill that lands after the level has failed changes nothing;
 // a second kill while the story types does not start a second story; a
 // mission level, which has no story, shows the success panel with its
-// verdict; the kill counter of a mission level shows the kills its
-// completion test needs.
+// verdict; a mission level completes on its own entry of `kills`, the
+// number its counter shows (the organ test of missions 28 and 29 is still
+// that of levels 13 and 14).
 #pragma once
 
 #include <cstdint>
@@ -78,7 +79,8 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   void on_start() override;
   void on_frame() override;
 
-  // Kills needed at a level index (0 for an index without an entry).
+  // Kills needed at a level index (0 for an index without an entry), on
+  // standard and mission levels alike.
   int kills_needed(int level) const;
   // The level-end test, after each counted kill.
   void Complete_level();

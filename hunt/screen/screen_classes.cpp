@@ -1,6 +1,7 @@
 #include "hunt/screen/screen_classes.h"
 
 #include "hunt/screen/gameplay_ui_handler.h"
+#include "hunt/screen/loading_on_next.h"
 #include "hunt/screen/rewarded_video.h"
 #include "hunt/screen/screen_widgets.h"
 #include "hunt/screen/timer_f.h"
@@ -12,6 +13,7 @@ namespace hs {
 void register_screen_classes(ClassRegistry& registry) {
   register_class<GamePlay_UI_Handler_B>(registry);
   register_class<TimerF>(registry);
+  register_class<LoadingOnNext>(registry);
   register_class<TutorialHandler>(registry);
   register_class<fillimage>(registry);
   register_class<fillerimg>(registry);

@@ -3,6 +3,7 @@
 // hold the hunt, and the hit message.
 #include <gtest/gtest.h>
 
+#include "hunt/screen/loading_on_next.h"
 #include "tests/hunt/screen/screen_fixture.h"
 
 namespace hs::test {
@@ -124,11 +125,11 @@ TEST_F(ScreenController, TheScopeOverlaysGoAfterOneAndAHalfSecondsOfAWrongOrgan)
   EXPECT_FALSE(shown(screen->GoodJobPanel)) << "a failed level types no story";
 }
 
-TEST_F(ScreenController, AMissionCompletesOnTheKillsOfItsStandardLevelWithNoStory) {
+TEST_F(ScreenController, AMissionCompletesOnTheKillsItsCounterShowsWithNoStory) {
   statics::Game_Controller_MQ::Forest = true;
   store->write_int("Unlocked", 17);
   std::vector<int32_t> kills(30, 9);
-  kills[2] = 3;
+  kills[17] = 3;
   build(17, kills);
   start_hunt();
   EXPECT_EQ(screen->HuntedAnimal->text(), "0/3") << "the counter shows what the mission needs";
@@ -192,6 +193,18 @@ TEST_P(NextButton, NextPlaysTheFollowingLevelOrAfterTheLastGoesToTheMainMenu) {
 
 INSTANTIATE_TEST_SUITE_P(ScreenController, NextButton,
                          ::testing::Values(NextCase{14, 15, true}, NextCase{28, 29, true}, NextCase{29, 29, false}));
+
+TEST_F(ScreenController, TheNextLevelLoadingPanelPlaysTheNextLevelEightSecondsAfterItShows) {
+  build(3);
+  start_hunt();
+  make("NextLoading", nullptr, false).add<LoadingOnNext>().object().set_shown(true);
+  advance_game(7.9);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 3);
+  advance_game(0.2);
+  frames(1);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4);
+  EXPECT_TRUE(reloaded());
+}
 
 TEST_F(ScreenController, RestartFromAPanelShowsTheLoadingBarForEightSecondsThenReloads) {
   build(6);
