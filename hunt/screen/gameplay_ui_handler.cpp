@@ -240,7 +240,11 @@ void GamePlay_UI_Handler_B::OnTapHome() {
 void GamePlay_UI_Handler_B::hitText_Off() { call_later("text_off", kHitMessageSeconds); }
 
 void GamePlay_UI_Handler_B::text_off() {
-  if (TextLabel* t = hitText.get()) t->object().set_shown(false);
+  if (TextLabel* t = hitText.get()) {
+    t->object().set_shown(false);
+    // The zone picture goes with its message, so the next hit names only its own zone.
+    for (size_t k = 0; k < t->object().child_count(); ++k) t->object().child(k)->set_shown(false);
+  }
   if (TextLabel* t = ScoreText.get()) t->object().set_shown(false);
 }
 

@@ -18,7 +18,8 @@
 // the kill counter back at 0; a wrong organ on the brain or heart level
 // fails the level without also winning it (no story, no success panel, no
 // unlock); a kill that lands after the level has failed changes nothing;
-// a second kill while the story types does not start a second story; a
+// a second kill while the story types does not start a second story; the
+// zone picture hides with its message, so a later hit shows only its own; a
 // mission level, which has no story, shows the success panel with its
 // verdict; a mission level completes on its own entry of `kills`, the
 // number its counter shows (the organ test of missions 28 and 29 is still

@@ -276,7 +276,7 @@ struct HitCase {
   const char* coins;
 };
 
-TEST_F(ScreenController, EachScoreMessageShowsItsTextPictureAndCoinsForTwoAndAHalfSeconds) {
+TEST_F(ScreenController, EachScoreMessageShowsItsTextPictureAndCoinsForTwoAndAHalfSecondsThenAllOfItGoes) {
   build(0);
   const HitCase cases[] = {{"HeadShotScore", "", 1, "$100"},
                            {"BodyShotScore", "", 0, "$50"},
@@ -286,7 +286,6 @@ TEST_F(ScreenController, EachScoreMessageShowsItsTextPictureAndCoinsForTwoAndAHa
   engine->clock().set_time_scale(1.0);
   for (const HitCase& c : cases) {
     SCOPED_TRACE(c.operation);
-    for (size_t k = 0; k < 5; ++k) hit_text->object().child(k)->set_shown(false);
     ASSERT_TRUE(screen->call(c.operation));
     EXPECT_TRUE(hit_text->object().shown_self());
     EXPECT_TRUE(score_text->object().shown_self());
@@ -298,6 +297,7 @@ TEST_F(ScreenController, EachScoreMessageShowsItsTextPictureAndCoinsForTwoAndAHa
     advance_game(0.2);
     EXPECT_FALSE(hit_text->object().shown_self());
     EXPECT_FALSE(score_text->object().shown_self());
+    for (int k = 0; k < 5; ++k) EXPECT_FALSE(hit_text->object().child(size_t(k))->shown_self()) << "picture " << k;
   }
   EXPECT_TRUE(logged("bodyshot1"));
   EXPECT_TRUE(logged("bodyshot2"));
