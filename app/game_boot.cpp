@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "hunt/screen/screen_classes.h"
+#include "hunt/setup/setup_classes.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/action_camera_classes.h"
 #include "kits/animal_ai/animal_ai_classes.h"
@@ -64,6 +65,7 @@ void register_game_classes(ClassRegistry& registry) {
   register_navigation_classes(registry);
   register_weapon_classes(registry);
   register_screen_classes(registry);
+  register_setup_classes(registry);
 }
 
 namespace {
