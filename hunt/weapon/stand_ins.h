@@ -1,10 +1,6 @@
-// Small stand-ins for the animal's damage receiver and the hunt screen,
-// holding only what the rifle and the shot resolution use of them, until
-// the animal and hunt-screen code replaces them under the same names.
-//
-// DamageManager: hit points on an animal's root; ApplyDamage subtracts,
-// and the first time they reach 0 it counts the kill in KilledAnimal and
-// pays the 200-coin kill bonus.
+// A small stand-in for the hunt screen, holding only what the rifle and the
+// shot resolution use of it, until the hunt-screen code replaces it under
+// the same name.
 //
 // GamePlay_UI_Handler_B: the kills each level needs, the hit message
 // (`hitText`, whose children 0..4 are the zone pictures) and the coin text
@@ -14,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
 #include "state/game_state.h"
@@ -23,19 +17,6 @@
 namespace hs {
 
 class TextLabel;
-
-class DamageManager : public Component, public statics::DamageManager {
- public:
-  static constexpr int kKillCoins = 200;
-  static void describe(ClassBuilder<DamageManager>& c);
-
-  void ApplyDamage(int damage, glm::vec3 force, float distance, int suffix);
-
-  float Health = 100.0f;
-  bool dead = false;
-  int last_suffix = 0;
-  float distancedamage = 0.0f;
-};
 
 class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Handler_B {
  public:

@@ -45,7 +45,6 @@ void register_weapon_classes(ClassRegistry& registry) {
   register_class<Hit_Heart>(registry);
   register_class<Hit_Lungs>(registry);
   register_class<HitEffect>(registry);
-  register_class<DamageManager>(registry);
   register_class<GamePlay_UI_Handler_B>(registry);
   KitBullet::set_end_hook([](KitBullet&) { end_bullet_time(); });
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "hunt/animals/damage_manager.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/bullet_ray_hit.h"
 #include "hunt/weapon/cam_ray.h"
