@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "hunt/briefing/briefing_classes.h"
+#include "hunt/setup/setup_classes.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/action_camera_classes.h"
 #include "kits/animal_ai/animal_ai_classes.h"
@@ -63,6 +64,7 @@ void register_game_classes(ClassRegistry& registry) {
   register_physics_classes(registry);
   register_navigation_classes(registry);
   register_weapon_classes(registry);
+  register_setup_classes(registry);
   register_briefing_classes(registry);
 }
 
