@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "hunt/weapon/stand_ins.h"
+#include "hunt/setup/levels_contoller_mq.h"
 #include "platform/core/engine.h"
 #include "platform/ui/text_label.h"
 #include "state/game_state.h"
@@ -101,6 +103,15 @@ void TypingText::describe(ClassBuilder<TypingText>& c) {
   c.operation("ShowDlgBar", &TypingText::ShowDlgBar);
 }
 
+void TypingText::on_start() {
+  const int level = GlobalScripts::CurrLevelIndex;
+  if (level < 0 || level >= kLevelsPerList) return;
+  // Both controllers create before any start: their instances are set.
+  const auto* screen = statics::GamePlay_UI_Handler_B::instance.get();
+  const auto* levels = statics::LevelsContoller_MQ::instance.get();
+  ShowDlgBar(briefing_text(level, screen ? screen->kills_needed(level) : 0, levels ? levels->level_time(level) : 0.0f));
+}
+
 void TypingText::ShowDlgBar(std::string messege) {
   engine().clock().set_time_scale(1.0);
   CharText = std::move(messege);
@@ -109,6 +120,9 @@ void TypingText::ShowDlgBar(std::string messege) {
     text->set_text({});
     text->set_enabled(true);
   }
+  // A second briefing replaces the first: two typings at once would
+  // interleave their letters.
+  stop_sequences();
   start_sequence(typeText());
 }
 

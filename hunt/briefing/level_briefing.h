@@ -32,6 +32,9 @@ class TypingText : public Component {
  public:
   static void describe(ClassBuilder<TypingText>& c);
 
+  // Outside levels 0 to 29 nothing is typed and the time scale is left alone.
+  void on_start() override;
+
   // Starts typing `messege` from an empty text.
   void ShowDlgBar(std::string messege);
 

@@ -2,11 +2,15 @@
 // AutoType and the briefing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hunt/briefing/auto_type.h"
 #include "hunt/briefing/level_briefing.h"
+#include "hunt/setup/levels_contoller_mq.h"
+#include "hunt/weapon/stand_ins.h"
 #include "platform/core/engine.h"
 #include "platform/core/scheduler.h"
 #include "platform/ui/text_label.h"
@@ -82,6 +86,36 @@ const std::vector<Case>& cases() {
 TEST(Briefing, EveryLevelReadsItsOwnTextWithItsNumbers) {
   ASSERT_EQ(cases().size(), 30u);
   for (const Case& c : cases()) EXPECT_EQ(briefing_text(c.level, c.kills, c.time), c.text) << "level " << c.level;
+}
+
+// The level table of the scene generator (tools/scenegen/hunt/levels.py)
+// writes the kills and times into the hunt scene and words each briefing
+// for the level lists; the game must type the same text for every level.
+TEST(Briefing, EveryLevelTypesWhatTheLevelTableSays) {
+  const std::string cmd = "cd '" HS_SOURCE_DIR "/tools/scenegen' && python3 -c '"
+                          "from hunt import levels\n"
+                          "for l in range(30): print(l, levels.KILLS[l], levels.TIME_COUNT[l], levels.briefing(l), "
+                          "sep=\"\\t\")'";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0) << "the level table did not run: " << out;
+  std::istringstream lines(out);
+  std::string line;
+  int rows = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream row(line);
+    std::string level, kills, time, text;
+    std::getline(row, level, '\t');
+    std::getline(row, kills, '\t');
+    std::getline(row, time, '\t');
+    std::getline(row, text);
+    EXPECT_EQ(briefing_text(std::stoi(level), std::stoi(kills), std::stof(time)), text) << "level " << level;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 30);
 }
 
 TEST(Briefing, LevelsOutsideTheListHaveNoBriefing) {
@@ -163,8 +197,9 @@ TEST_F(TypewriterTest, TheBriefingSetsTheTimeScaleTo1AndTakesAPausePerLetterAndO
   text->set_text("old");
   text->set_enabled(false);
   frames(1);
+  ASSERT_FALSE(briefing.typed().empty()) << "the start step typed the level's briefing";
   const double t0 = engine.clock().game_time();
-  briefing.ShowDlgBar("abc");
+  briefing.ShowDlgBar("abc");  // and a new one replaces it
   EXPECT_EQ(engine.clock().time_scale(), 1.0);
   EXPECT_TRUE(text->enabled());
   EXPECT_EQ(text->text(), "a") << "the first letter shows at once";
@@ -177,6 +212,51 @@ TEST_F(TypewriterTest, TheBriefingSetsTheTimeScaleTo1AndTakesAPausePerLetterAndO
   EXPECT_DOUBLE_EQ(engine.clock().game_time() - t0, 4 * 0.125);
   EXPECT_EQ(briefing.typed(), "abc");
   EXPECT_EQ(text->text(), "abc");
+}
+
+// At the start of a hunt the briefing reads the level's kills from the hunt
+// screen and its time from the level controller.
+TEST_F(TypewriterTest, AtTheStartTheBriefingTypesTheLevelsOwnNumbers) {
+  struct Case {
+    int level;
+    std::string text;  // empty: nothing is typed and the time scale stays held
+  };
+  const std::vector<Case> all = {
+      {4, "Hunt down1Boar that are showing on your map  With In 90Seconds"},
+      {23, "Hunt down 1 Elephant, 2 Fox, 1 Lion and 1 Wolf that are showing on your map With In 190 Seconds"},
+      {30, ""},
+  };
+  for (const Case& c : all) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    engine.open_empty_scene("Hunt");
+    text = &engine.create_object("Text").add<TextLabel>();
+    text->set_text("old");
+    GlobalScripts::CurrLevelIndex = c.level;
+    engine.clock().set_time_scale(1e-7);
+    auto& screen = engine.create_object("HuntScreen").add<GamePlay_UI_Handler_B>();
+    screen.kills.assign(30, 7);
+    screen.kills[4] = 1;
+    auto& levels = engine.create_object("Levels").add<LevelsContoller_MQ>();
+    levels.TimeCount.assign(30, 100.0f);
+    levels.TimeCount[4] = 90;
+    levels.TimeCount[17] = 220;
+    levels.TimeCount[23] = 190;
+    Object& o = engine.create_object("Briefing", nullptr);
+    o.set_shown(false);
+    auto& briefing = o.add<TypingText>();
+    briefing.TimePause = 0.001f;
+    briefing.DlgBar_Text = Ref<TextLabel>(text);
+    o.set_shown(true);
+    frames(1);
+    if (c.text.empty()) {
+      EXPECT_EQ(text->text(), "old");
+      EXPECT_EQ(engine.clock().time_scale(), 1e-7);
+      continue;
+    }
+    EXPECT_EQ(engine.clock().time_scale(), 1.0);
+    frames(int(c.text.size()) + 2);
+    EXPECT_EQ(text->text(), c.text);
+  }
 }
 
 }  // namespace
