@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/setup/levels_contoller_mq.h"
 #include "platform/core/engine.h"
 #include "platform/ui/text_label.h"

@@ -10,7 +10,7 @@
 #include "hunt/briefing/auto_type.h"
 #include "hunt/briefing/level_briefing.h"
 #include "hunt/setup/levels_contoller_mq.h"
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "platform/core/engine.h"
 #include "platform/core/scheduler.h"
 #include "platform/ui/text_label.h"
