@@ -14,7 +14,7 @@
 #include "hunt/weapon/cam_ray.h"
 #include "hunt/weapon/organ_hits.h"
 #include "hunt/animals/damage_manager.h"
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "platform/core/engine.h"

@@ -1,6 +1,6 @@
 #include "hunt/animals/hunt_links.h"
 
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "platform/core/engine.h"
 
 namespace hs {
