@@ -43,7 +43,7 @@ void DamageCharacter::Damage(float damageReceived) {
   take(damageReceived);
 }
 
-void DamageCharacter::Fail() { ask_hunt_screen("Level_Failed"); }
+void DamageCharacter::Fail() { hunt_screen_level_failed(); }
 
 void DamageCharacter::take(float damage) {
   currentHealth -= damage;
@@ -56,7 +56,7 @@ void DamageCharacter::die() {
   show_bar_frame(false);
   if (object().tag() == "Player") {
     play(deadSound);
-    ask_hunt_screen("Level_Failed");
+    hunt_screen_level_failed();
     PlayerDied = true;
     engine().clock().set_time_scale(0.0);
   } else if (object().tag() == "Enemy") {
