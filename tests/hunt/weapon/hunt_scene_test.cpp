@@ -1,5 +1,6 @@
-// The hunt scene through the real executable, headless: aiming at the
-// target's heart and firing pays the heart's 150 coins, and the rifle's
+// The hunt scene through the real executable, headless: on level 0 (one
+// kill), with the objective popup closed, aiming at the target's heart and
+// firing pays the heart's 150 coins, and the rifle's
 // magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   TempDir data;
   const std::string rifle = "Player/FPSCamera/Weapons/Rifle";
   const std::string script = R"({"steps": [
+    {"set_state": {"GlobalScripts.CurrLevelIndex": 0}},
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"click": "text:OK"},
     {"seconds": 1.5},
     {"aim_at": "Deer/Body/Heart"},
     {"seconds": 0.3},
