@@ -1,5 +1,8 @@
 """Scene objects of the hunt: the hunt screen and its canvas.
 
+Widget positions are canvas units from their anchor, y growing down (anchor
+(0, 0) is the top-left corner).
+
 The canvas is laid out on a 1920x1080 reference and scaled to the window, so
 it reads the same at 1280x720, 1920x1080 and a wide 2400x1080: the top bar
 (PAUSE, the kill counter, the clock) along the top edge, the hit message
@@ -42,11 +45,11 @@ ZONES = [("Body", "BODY SHOT", [0.45, 0.4, 0.3, 0.9]),
 STORY = "Good job, hunter! The quarry is down."
 
 # The first hunt's five hints: where each stands and what it says.
-HINTS = [(rect([0.5, 0], (0, 150), (900, 90), [0.5, 0.5]), "Drag anywhere to look around"),
-         (rect([1, 1], (-275, -265), (560, 90), [0.5, 0.5]), "SCOPE raises the rifle's scope"),
+HINTS = [(rect([0.5, 1], (0, -150), (900, 90), [0.5, 0.5]), "Drag anywhere to look around"),
+         (rect([1, 1], (-370, -250), (560, 90), [0.5, 0.5]), "SCOPE raises the rifle's scope"),
          (rect([1, 0.5], (-400, 0), (520, 90), [0.5, 0.5]), "Slide the bar to zoom in"),
-         (rect([0.5, 0], (0, 150), (1100, 90), [0.5, 0.5]), "Click or tap to fire: a green mark is on target"),
-         (rect([0, 1], (420, -190), (700, 90), [0.5, 0.5]), "Make the kills shown here before time runs out")]
+         (rect([0.5, 1], (0, -150), (860, 90), [0.5, 0.5]), "Click or tap to fire on a green mark"),
+         (rect([0, 0], (420, 190), (700, 90), [0.5, 0.5]), "Make the kills shown here before time runs out")]
 
 
 def path(*parts):
@@ -70,31 +73,31 @@ def modal(name, title, title_color, size, kids, shown=False, extra=()):
     """A full-screen panel: a dim layer that takes every click, and a card
     in the middle with its title at the top."""
     card = node("Card", [rect([0.5, 0.5], (0, 0), size, [0.5, 0.5]), image(CARD, "rounded_rect", 28)],
-                [text("Title", title, 64, rect([0.5, 1], (0, -70), (size[0] - 60, 90), [0.5, 0.5]), title_color)] +
+                [text("Title", title, 64, rect([0.5, 0], (0, 70), (size[0] - 60, 90), [0.5, 0.5]), title_color)] +
                 kids)
     return node(name, [stretch(), image(DIM)] + list(extra), [card], shown=shown)
 
 
 def button_row(y, *buttons):
-    """Buttons side by side, centred, 300 wide with 40 between."""
+    """Buttons side by side, centred, 300 wide with 40 between, `y` up from the card's bottom."""
     width, gap = 300, 40
     x0 = -(len(buttons) - 1) * (width + gap) / 2
-    return [screen_button(name, caption, rect([0.5, 0], (x0 + i * (width + gap), y), (width, 100), [0.5, 0.5]),
+    return [screen_button(name, caption, rect([0.5, 1], (x0 + i * (width + gap), -y), (width, 100), [0.5, 0.5]),
                           operation, look)
             for i, (name, caption, operation, look) in enumerate(buttons)]
 
 
 def top_bar():
-    counter = node("KillCounter", [rect([0, 1], (400, -70), (250, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
+    counter = node("KillCounter", [rect([0, 0], (400, 70), (250, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
         text("Caption", "KILLS", 26, rect([0, 0.5], (22, 0), (100, 60), [0, 0.5]), MUTED, align="left"),
         text("Count", "0/0", 52, rect([1, 0.5], (-22, 0), (130, 80), [1, 0.5]), CREAM, align="right"),
     ])
-    clock = node("Timer", [rect([0.5, 1], (0, -70), (260, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18), {
+    clock = node("Timer", [rect([0.5, 0], (0, 70), (260, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18), {
         "type": "TimerF", "timerText": path("Timer", "Value"), "Timeup": path("TimeUp")}], [
         text("Caption", "TIME", 26, rect([0, 0.5], (22, 0), (90, 60), [0, 0.5]), MUTED, align="left"),
         text("Value", "", 52, rect([1, 0.5], (-22, 0), (140, 80), [1, 0.5]), CREAM, align="right"),
     ])
-    pause = screen_button("PauseButton", "PAUSE", rect([0, 1], (140, -70), (200, 90), [0.5, 0.5]), "OnTapPause")
+    pause = screen_button("PauseButton", "PAUSE", rect([0, 0], (140, 70), (200, 90), [0.5, 0.5]), "OnTapPause")
     return [pause, counter, clock]
 
 
@@ -104,10 +107,10 @@ def hit_message():
     pictures = [node(name, [stretch(), image(color, "rounded_rect", 20)],
                      [text("Label", caption, 56, stretch(8), CREAM)], shown=False)
                 for name, caption, color in ZONES]
-    hit = node("HitText", [rect([0.5, 1], (0, -205), (640, 96), [0.5, 0.5]), label("", 56, AMBER)], pictures,
+    hit = node("HitText", [rect([0.5, 0], (0, 205), (640, 96), [0.5, 0.5]), label("", 56, AMBER)], pictures,
                shown=False)
-    coins = text("ScoreText", "", 50, rect([0.5, 1], (0, -295), (400, 70), [0.5, 0.5]), GREEN, shown=False)
-    kill_score = text("KillScore", "", 40, rect([0.5, 1], (0, -365), (600, 60), [0.5, 0.5]), CREAM, shown=False)
+    coins = text("ScoreText", "", 50, rect([0.5, 0], (0, 295), (400, 70), [0.5, 0.5]), GREEN, shown=False)
+    kill_score = text("KillScore", "", 40, rect([0.5, 0], (0, 365), (600, 60), [0.5, 0.5]), CREAM, shown=False)
     return [hit, coins, kill_score]
 
 
@@ -118,9 +121,9 @@ def blood():
 
 
 def story():
-    panel = node("GoodJobPanel", [rect([0.5, 0], (0, 260), (1100, 150), [0.5, 0.5]), image(BAR, "rounded_rect", 24)],
+    panel = node("GoodJobPanel", [rect([0.5, 0.5], (0, 170), (1100, 120), [0.5, 0.5]), image(BAR, "rounded_rect", 24)],
                  shown=False)
-    typed = text("GoodJobText", "", 48, rect([0.5, 0], (0, 260), (1040, 130), [0.5, 0.5]), AMBER, shown=False,
+    typed = text("GoodJobText", "", 48, rect([0.5, 0.5], (0, 170), (1040, 110), [0.5, 0.5]), AMBER, shown=False,
                  wrap=True)
     return [panel, typed]
 
@@ -135,23 +138,23 @@ def tutorial():
 
 
 def objective_panel():
-    briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, 20), (880, 300), [0.5, 0.5]), CREAM, wrap=True)
-    ok = screen_button("OkButton", "OK", rect([0.5, 0], (0, 90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
-    return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 600), [briefing, ok], shown=True)
+    briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -20), (880, 300), [0.5, 0.5]), CREAM, wrap=True)
+    ok = screen_button("OkButton", "OK", rect([0.5, 1], (0, -90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
+    return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, ok], shown=True)
 
 
 def pause_panel():
-    buttons = [screen_button(name, caption, rect([0.5, 1], (0, -210 - 130 * i), (420, 100), [0.5, 0.5]), op, look)
+    buttons = [screen_button(name, caption, rect([0.5, 0], (0, 210 + 130 * i), (420, 100), [0.5, 0.5]), op, look)
                for i, (name, caption, op, look) in enumerate([("ResumeButton", "RESUME", "OnTapResume", PRIMARY),
                                                               ("RestartButton", "RESTART", "OnTapRestart", SECONDARY),
                                                               ("HomeButton", "HOME", "OnTapHome", SECONDARY)])]
-    return modal("PausedPanel", "PAUSED", CREAM, (640, 620), buttons,
+    return modal("PausedPanel", "PAUSED", CREAM, (640, 560), buttons,
                  extra=[{"type": "onenablefailsuccess", "isInterstitial": False}])
 
 
 def success_panel():
     kids = [text("Message", "The quarry is down. The next hunt is open.", 38,
-                 rect([0.5, 0.5], (0, 30), (820, 120), [0.5, 0.5]), CREAM, wrap=True)]
+                 rect([0.5, 0.5], (0, -30), (820, 120), [0.5, 0.5]), CREAM, wrap=True)]
     kids += button_row(90, ("HomeButton", "HOME", "OnTapHome", SECONDARY),
                        ("RestartButton", "RESTART", "OnTapRestart_Success", SECONDARY),
                        ("NextButton", "NEXT", "OnTapNext", PRIMARY))
@@ -160,7 +163,7 @@ def success_panel():
 
 
 def failed_panel():
-    kids = [text("Message", "The hunt is over. Try again?", 38, rect([0.5, 0.5], (0, 30), (820, 120), [0.5, 0.5]),
+    kids = [text("Message", "The hunt is over. Try again?", 38, rect([0.5, 0.5], (0, -30), (820, 120), [0.5, 0.5]),
                  CREAM, wrap=True)]
     kids += button_row(90, ("HomeButton", "HOME", "OnTapHome", SECONDARY),
                        ("RestartButton", "RESTART", "OnTapRestart", PRIMARY))
@@ -170,16 +173,16 @@ def failed_panel():
 
 def time_up():
     # Above the failed panel's card when the clock runs out.
-    return node("TimeUp", [rect([0.5, 0.5], (0, 350), (620, 110), [0.5, 0.5]), image(DANGER[0], "rounded_rect", 24)],
+    return node("TimeUp", [rect([0.5, 0.5], (0, -350), (620, 110), [0.5, 0.5]), image(DANGER[0], "rounded_rect", 24)],
                 [text("Label", "TIME UP", 64, stretch(8), CREAM)], shown=False)
 
 
 def loading_panel():
-    bar = node("Bar", [rect([0.5, 0.5], (0, -40), (900, 36), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
+    bar = node("Bar", [rect([0.5, 0.5], (0, 40), (900, 36), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
         node("Fill", [stretch(4), image(AMBER, "rounded_rect", 14, fill_method="horizontal", fill_amount=0,
                                         raycast_target=False)])])
     return node("LoadingPanel", [stretch(), image([0.03, 0.04, 0.03, 1])],
-                [text("Title", "LOADING", 64, rect([0.5, 0.5], (0, 60), (800, 100), [0.5, 0.5]), CREAM), bar],
+                [text("Title", "LOADING", 64, rect([0.5, 0.5], (0, -60), (800, 100), [0.5, 0.5]), CREAM), bar],
                 shown=False)
 
 
