@@ -46,10 +46,10 @@ STORY = "Good job, hunter! The quarry is down."
 
 # The first hunt's five hints: where each stands and what it says.
 HINTS = [(rect([0.5, 1], (0, -150), (900, 90), [0.5, 0.5]), "Drag anywhere to look around"),
-         (rect([1, 1], (-370, -250), (560, 90), [0.5, 0.5]), "SCOPE raises the rifle's scope"),
-         (rect([1, 0.5], (-400, 0), (520, 90), [0.5, 0.5]), "Slide the bar to zoom in"),
+         (rect([1, 1], (-430, -250), (700, 90), [0.5, 0.5]), "SCOPE raises the rifle's scope"),
+         (rect([1, 0.5], (-400, 0), (580, 90), [0.5, 0.5]), "Slide the bar to zoom in"),
          (rect([0.5, 1], (0, -150), (860, 90), [0.5, 0.5]), "Click or tap to fire on a green mark"),
-         (rect([0, 0], (420, 190), (700, 90), [0.5, 0.5]), "Make the kills shown here before time runs out")]
+         (rect([0, 0], (330, 215), (560, 130), [0.5, 0.5]), "Make these kills before\nthe time runs out")]
 
 
 def path(*parts):
@@ -115,8 +115,8 @@ def hit_message():
 
 
 def blood():
-    # A red rim round the view while the player is hurt.
-    return node("BloodImage", [stretch(), image([0.6, 0.02, 0.02, 0.5], "scope_mask", raycast_target=False)],
+    # A red veil over the view while the player is hurt.
+    return node("BloodImage", [stretch(), image([0.7, 0.02, 0.02, 0.3], raycast_target=False)],
                 shown=False)
 
 
@@ -129,7 +129,8 @@ def story():
 
 
 def tutorial():
-    hints = [node("Hint%d" % i, [where, image(BAR, "rounded_rect", 20)], [text("Label", s, 36, stretch(12), CREAM)],
+    hints = [node("Hint%d" % i, [where, image(BAR, "rounded_rect", 20)],
+                  [text("Label", s, 36, stretch(12), CREAM, wrap=True)],
                   shown=False)
              for i, (where, s) in enumerate(HINTS)]
     return node("Tutorial", [stretch(), {"type": "TutorialHandler",
