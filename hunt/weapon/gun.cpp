@@ -4,7 +4,7 @@
 
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/animals/damage_manager.h"
 #include "hunt/weapon/time_manager_mq.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "kits/action_camera/smooth_follow.h"
@@ -68,6 +68,7 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("SemiAuto", &Gun::SemiAuto);
   c.field("InfinityAmmo", &Gun::InfinityAmmo);
   c.field("BulletNum", &Gun::BulletNum);
+  c.field("BulletDamage", &Gun::BulletDamage);
   c.field("Spread", &Gun::Spread);
   c.field("Clip", &Gun::Clip);
   c.field("ClipSize", &Gun::ClipSize);
@@ -338,6 +339,7 @@ void Gun::Shoot() {
       const glm::vec3 at = view->screen_to_world(glm::vec3(float(screen.x / 2), float(screen.y / 2), 0.0f));
       const glm::vec3 dir = bullet_direction(view->forward(), spread_sample());
       Object& b = engine().copy(*tmpl, at, look_rotation(dir));
+      if (KitBullet* kb = b.get<KitBullet>(); kb && BulletDamage > 0) kb->set_damage(BulletDamage);
       b.set_shown(true);
       bullet = b.ref();
       if (!bullet_time_shot()) {
@@ -552,7 +554,9 @@ void Gun::SetActive(bool active) {
   if (active) instance.set(this);
   IndexZoom = 0;
   Zooming = false;
-  transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
+  // A rifle shown here for the first time is created after this call and
+  // lowers itself then; lowering it now would make its held pose a unit low.
+  if (created()) transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
   if (ViewCamera* view = NormalCamera.get()) view->set_field_of_view(fovTemp);
 }
 

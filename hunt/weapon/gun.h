@@ -69,6 +69,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   void reload() override { Reload(); }
   void zoom_toggle() override { ZoomToggle(); }
   void aim_offset(float x, float y) override { OffsetAdjust(x, y); }
+  void scope_up() override { ZoomButton(); }
+  void scope_down() override { ZoomButton1(); }
+  void zoom_slider_moved() override { sliderValue(); }
   void set_weapon_active(bool active) override { SetActive(active); }
   int zoom_step_count() const override { return int(ZoomFOVLists.size()); }
   void set_view(ViewCamera* camera, float field_of_view) override;
@@ -101,6 +104,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   bool SemiAuto = false;
   bool InfinityAmmo = true;
   int BulletNum = 1;
+  // Damage of this rifle's bullets; 0 keeps the bullet template's own, so
+  // rifles share one bullet and still hit as hard as their armory sheet says.
+  int BulletDamage = 0;
   int Spread = 0;
   int Clip = 30;
   int ClipSize = 30;

@@ -57,6 +57,7 @@ class KitBullet : public Component {
   static void set_end_hook(EndHook hook);
 
   int damage() const { return damage_; }
+  void set_damage(int d) { damage_ = d; }
   int hit_force() const { return hit_force_; }
   float muzzle_velocity() const { return muzzle_velocity_; }
   void set_muzzle_velocity(float v) { muzzle_velocity_ = v; }

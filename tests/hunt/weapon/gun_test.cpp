@@ -160,6 +160,21 @@ TEST_F(Rifle, EveryBulletOfAManyBulletShotIsReleased) {
   EXPECT_EQ(released, 3) << "a bullet never released would never end";
 }
 
+TEST_F(Rifle, ItsBulletsCarryTheRiflesDamageOrElseTheTemplatesOwn) {
+  rig();
+  frames(30);
+  const int own = gun->Bullets->get<KitBullet>()->damage();
+  for (auto [set, expected] : {std::pair{0, own}, std::pair{16, 16}}) {
+    gun->BulletDamage = set;
+    gun->AmmoIn = 1;
+    gun->gunState = 0;
+    gun->timefire = -10.0;
+    gun->Shoot();
+    ASSERT_NE(last_bullet(), nullptr);
+    EXPECT_EQ(last_bullet()->get<KitBullet>()->damage(), expected) << set;
+  }
+}
+
 TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
   rig();
   auto* sound = gun->object().get<SoundEmitter>();

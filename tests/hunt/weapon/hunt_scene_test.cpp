@@ -11,7 +11,7 @@ namespace {
 
 TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   TempDir data;
-  const std::string rifle = "Player/FPSCamera/Weapons/Rifle";
+  const std::string rifle = "Player/FPSCamera/Weapons/Rifle0";
   const std::string script = R"({"steps": [
     {"set_state": {"GlobalScripts.CurrLevelIndex": 0}},
     {"load_scene": "Game_Play_MQ"},
@@ -45,6 +45,37 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   EXPECT_EQ(after["fields"][1]["value"], 1);
   EXPECT_EQ(after["time_scale"], 1.0);
   EXPECT_TRUE(after["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "the view is back on the rifle";
+}
+
+TEST(HuntScene, TheRigHoldsTheSixArmoryRiflesAndQTakesUpTheNextInTheSamePlace) {
+  TempDir data;
+  const std::string weapons = "Player/FPSCamera/Weapons";
+  const std::string script = R"({"steps": [
+    {"load_scene": "Game_Play_MQ"},
+    {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"seconds": 2},
+    {"dump": "first", "watch": [")" + weapons + R"(/Rifle0", ")" + weapons + R"(/Rifle1", "Canvas/ZoomSlider"]},
+    {"key": "Q"},
+    {"seconds": 2},
+    {"dump": "next", "watch": [")" + weapons + R"(/Rifle0", ")" + weapons + R"(/Rifle1"],
+     "fields": [[")" + weapons + R"(/Rifle1", "Gun", "Active"], [")" + weapons + R"(/Rifle0", "Gun", "Active"]]}
+  ]})";
+  GameRun run = run_script(script, data.path());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  auto dumps = run.dumps();
+  ASSERT_EQ(dumps.size(), 2u);
+  const auto& first = dumps[0]["watch"];
+  EXPECT_TRUE(first[weapons + "/Rifle0"]["active"].get<bool>());
+  EXPECT_FALSE(first[weapons + "/Rifle1"]["active"].get<bool>());
+  const auto& next = dumps[1];
+  EXPECT_FALSE(next["watch"][weapons + "/Rifle0"]["active"].get<bool>());
+  EXPECT_TRUE(next["watch"][weapons + "/Rifle1"]["active"].get<bool>());
+  EXPECT_EQ(next["fields"][0]["value"], true);
+  EXPECT_EQ(next["fields"][1]["value"], false);
+  // The rifle taken up rises to where the first one was held, not below it.
+  const auto was = first[weapons + "/Rifle0"]["position"];
+  const auto now = next["watch"][weapons + "/Rifle1"]["position"];
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i].get<double>(), was[i].get<double>(), 0.05) << i;
 }
 
 }  // namespace
