@@ -117,5 +117,55 @@ TEST(hunt_screen_scenario, RestartFillsTheLoadingBarThenRebuildsTheLevelWithTheC
   EXPECT_GT(d[2]["real_time"].get<double>() - d[1]["real_time"].get<double>(), 4.4) << "8 s of bar, then 0.5 s";
 }
 
+TEST(hunt_screen_scenario, AWonLevelTypesTheStoryShowsSuccessAndNextPlaysTheFollowingLevelWithTheChosenRifle) {
+  const std::string rifles = R"("Player/FPSCamera/Weapons/Rifle0", "Player/FPSCamera/Weapons/Rifle2")";
+  GameRun r = play(R"({"set_state": {"Guns_Selection_MQ.g_no": 2}}, )" + hunt_at(0) + R"(,
+      {"dump": "start", "watch": [)" + rifles + R"(]},
+      {"click": "text:OK"}, {"seconds": 1},
+      {"set_state": {"DamageManager.KilledAnimal": 1}},
+      {"call": "HuntScreen", "component": "GamePlay_UI_Handler_B", "method": "Complete_level"}, {"seconds": 1},
+      {"dump": "typing", "watch": ["Canvas/GoodJobText", "Canvas/SuccessPanel"]},
+      {"until_active": "Canvas/SuccessPanel", "timeout": 15},
+      {"dump": "won", "watch": ["Canvas/GoodJobText", "Canvas/GoodJobPanel", "text:NEXT"]},
+      {"click": "text:NEXT"}, {"until_state": {"GlobalScripts.CurrLevelIndex": 1}, "timeout": 5}, {"frames": 2},
+      {"dump": "next", "watch": ["Canvas/ObjectivePanel", "Canvas/KillCounter/Count", )" + rifles + R"(]})");
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 4u) << r.out;
+  for (int k : {0, 3}) {
+    EXPECT_EQ(d[k]["watch"]["Player/FPSCamera/Weapons/Rifle0"]["active"], false) << k;
+    EXPECT_EQ(d[k]["watch"]["Player/FPSCamera/Weapons/Rifle2"]["active"], true) << "the armory's choice, " << k;
+  }
+  const std::string typed = d[1]["watch"]["Canvas/GoodJobText"]["text"];
+  EXPECT_GT(typed.size(), 3u);
+  EXPECT_LT(typed.size(), 12u) << "a letter each 0.125 s";
+  EXPECT_EQ(d[1]["state"]["GlobalScripts.GameStarted"], false);
+  EXPECT_EQ(d[1]["state"]["GlobalScripts.timeOver"], true);
+
+  EXPECT_EQ(d[2]["watch"]["Canvas/GoodJobText"]["active"], false);
+  EXPECT_EQ(d[2]["watch"]["Canvas/GoodJobPanel"]["active"], false);
+  EXPECT_DOUBLE_EQ(d[2]["time_scale"].get<double>(), 0.001);
+  EXPECT_EQ(d[2]["store"]["Unlocked"], 1);
+  EXPECT_EQ(d[2]["store"]["Pressed"], 1);
+
+  EXPECT_EQ(d[3]["scene"], "Game_Play_MQ");
+  EXPECT_DOUBLE_EQ(d[3]["time_scale"].get<double>(), 1.0);
+  EXPECT_EQ(d[3]["state"]["DamageManager.KilledAnimal"], 0);
+  EXPECT_EQ(d[3]["watch"]["Canvas/ObjectivePanel"]["active"], true);
+  EXPECT_EQ(d[3]["watch"]["Canvas/KillCounter/Count"]["text"], "0/1");
+  EXPECT_EQ(d[3]["store"]["Unlocked"], 1);
+}
+
+TEST(hunt_screen_scenario, HomeFromTheFailedPanelReachesTheMainMenu) {
+  GameRun r = play(hunt_at(4) + R"(, {"click": "text:OK"}, {"seconds": 1},
+      {"set_state": {"DamageManager.KilledAnimal": 1}},
+      {"call": "HuntScreen", "component": "GamePlay_UI_Handler_B", "method": "Level_Failed"}, {"frames": 1},
+      {"click": "text:HOME"}, {"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "menu"})");
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 1u) << r.out;
+  EXPECT_DOUBLE_EQ(d[0]["time_scale"].get<double>(), 1.0);
+  EXPECT_EQ(d[0]["state"]["DamageManager.KilledAnimal"], 0);
+  EXPECT_EQ(d[0]["state"]["GlobalScripts.CurrLevelIndex"], 4);
+}
+
 }  // namespace
 }  // namespace hs::test

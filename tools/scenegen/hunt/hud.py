@@ -139,7 +139,9 @@ def tutorial():
 
 
 def objective_panel():
+    # The level briefing types the level's quarry, kills and time limit here.
     briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -20), (880, 300), [0.5, 0.5]), CREAM, wrap=True)
+    briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing")})
     ok = screen_button("OkButton", "OK", rect([0.5, 1], (0, -90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
     return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, ok], shown=True)
 
@@ -197,6 +199,9 @@ def screen_controller():
         "BloodImage": path("BloodImage"),
         "UICanvas": CANVAS,
         "ObjectivePanel": path("ObjectivePanel"),
+        "GunsModel": player.rifle_models(),
+        "DummyGuns": player.dummy_rifles(),
+        "GunsBolt": player.rifle_bolts(),
         "hitText": path("HitText"),
         "ScoreText": path("ScoreText"),
         "HuntedAnimal": path("KillCounter", "Count"),
