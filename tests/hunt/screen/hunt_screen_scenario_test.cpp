@@ -37,19 +37,23 @@ bool has_event(const OJson& dump, const std::string& kind, const std::string& va
 
 TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   GameRun r = play(hunt_at(0) + R"(, {"seconds": 2},
-      {"dump": "popup", "watch": ["Canvas/Timer/Value", "text:OK"], "fields": [)" + kTimer + R"(]},
+      {"key": "Escape"}, {"frames": 2},
+      {"dump": "popup", "watch": ["Canvas/Timer/Value", "text:OK", "Canvas/PausedPanel"], "fields": [)" + kTimer + R"(]},
       {"click": "text:OK"}, {"seconds": 2},
       {"dump": "running", "watch": ["Canvas/Timer/Value", "Canvas/ObjectivePanel"], "fields": [)" + kTimer + R"(]},
       {"click": "text:PAUSE"}, {"seconds": 5},
       {"dump": "paused", "watch": ["Canvas/Timer/Value", "text:RESUME"], "fields": [)" + kTimer + R"(]},
       {"click": "text:RESUME"}, {"seconds": 2},
-      {"dump": "resumed", "watch": ["Canvas/PausedPanel"], "fields": [)" + kTimer + R"(]})");
+      {"dump": "resumed", "watch": ["Canvas/PausedPanel"], "fields": [)" + kTimer + R"(]},
+      {"key": "Escape"}, {"frames": 2}, {"dump": "back key", "watch": ["Canvas/PausedPanel"]},
+      {"key": "Escape"}, {"frames": 2}, {"dump": "back again", "watch": ["Canvas/PausedPanel"]})");
   auto d = r.dumps();
-  ASSERT_EQ(d.size(), 4u) << r.out;
+  ASSERT_EQ(d.size(), 6u) << r.out;
   const double limit = timer_of(d[0]);
   EXPECT_GT(limit, 10.0) << "the level's limit is in the clock";
   EXPECT_EQ(d[0]["watch"]["Canvas/Timer/Value"]["text"], "") << "nothing counts before OK";
   EXPECT_EQ(d[0]["watch"]["text:OK"]["active"], true);
+  EXPECT_EQ(d[0]["watch"]["Canvas/PausedPanel"]["active"], false) << "the popup keeps the back key from pausing";
 
   EXPECT_EQ(d[1]["state"]["GlobalScripts.GameStarted"], true);
   EXPECT_EQ(d[1]["watch"]["Canvas/ObjectivePanel"]["active"], false);
@@ -65,6 +69,11 @@ TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   EXPECT_DOUBLE_EQ(d[3]["time_scale"].get<double>(), 1.0);
   EXPECT_EQ(d[3]["watch"]["Canvas/PausedPanel"]["active"], false);
   EXPECT_NEAR(timer_of(d[3]), timer_of(d[2]) - 2.0, 0.2) << "and it goes on from where it stood";
+
+  EXPECT_EQ(d[4]["watch"]["Canvas/PausedPanel"]["active"], true) << "the back key pauses the hunt";
+  EXPECT_EQ(d[4]["state"]["GlobalScripts.GameStarted"], false);
+  EXPECT_EQ(d[5]["watch"]["Canvas/PausedPanel"]["active"], false) << "and on the pause panel resumes it";
+  EXPECT_EQ(d[5]["state"]["GlobalScripts.GameStarted"], true);
 }
 
 TEST(hunt_screen_scenario, RunningOutOfTimeShowsTimeUpAndFailsTheLevel) {

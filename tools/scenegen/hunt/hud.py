@@ -69,13 +69,23 @@ def screen_button(name, caption, where, operation, look=SECONDARY, font=40):
     return button(name, caption, where, call(operation), base, ink, font=font)
 
 
+def back_key(on_back=(), priority=1):
+    """What the back key (Escape, a phone's back button) does while its
+    object is shown; a panel over the hunt keeps it from pausing."""
+    return {"type": "BackKey", "priority": priority, "on_back": list(on_back)}
+
+
+def press(button_path):
+    return [bind(button_path, "PushButton", "click")]
+
+
 def modal(name, title, title_color, size, kids, shown=False, extra=()):
-    """A full-screen panel: a dim layer that takes every click, and a card
-    in the middle with its title at the top."""
+    """A full-screen panel: a dim layer that takes every click and the back
+    key, and a card in the middle with its title at the top."""
     card = node("Card", [rect([0.5, 0.5], (0, 0), size, [0.5, 0.5]), image(CARD, "rounded_rect", 28)],
                 [text("Title", title, 64, rect([0.5, 0], (0, 70), (size[0] - 60, 90), [0.5, 0.5]), title_color)] +
                 kids)
-    return node(name, [stretch(), image(DIM)] + list(extra), [card], shown=shown)
+    return node(name, [stretch(), image(DIM), back_key()] + list(extra), [card], shown=shown)
 
 
 def button_row(y, *buttons):
@@ -98,6 +108,7 @@ def top_bar():
         text("Value", "", 52, rect([1, 0.5], (-22, 0), (140, 80), [1, 0.5]), CREAM, align="right"),
     ])
     pause = screen_button("PauseButton", "PAUSE", rect([0, 0], (140, 70), (200, 90), [0.5, 0.5]), "OnTapPause")
+    pause["components"].append(back_key(press(path("PauseButton")), priority=0))
     return [pause, counter, clock]
 
 
@@ -152,7 +163,8 @@ def pause_panel():
                                                               ("RestartButton", "RESTART", "OnTapRestart", SECONDARY),
                                                               ("HomeButton", "HOME", "OnTapHome", SECONDARY)])]
     return modal("PausedPanel", "PAUSED", CREAM, (640, 560), buttons,
-                 extra=[{"type": "onenablefailsuccess", "isInterstitial": False}])
+                 extra=[{"type": "onenablefailsuccess", "isInterstitial": False},
+                        back_key(press(path("PausedPanel", "Card", "ResumeButton")), priority=2)])
 
 
 def success_panel():
@@ -184,7 +196,7 @@ def loading_panel():
     bar = node("Bar", [rect([0.5, 0.5], (0, 40), (900, 36), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
         node("Fill", [stretch(4), image(AMBER, "rounded_rect", 14, fill_method="horizontal", fill_amount=0,
                                         raycast_target=False)])])
-    return node("LoadingPanel", [stretch(), image([0.03, 0.04, 0.03, 1])],
+    return node("LoadingPanel", [stretch(), image([0.03, 0.04, 0.03, 1]), back_key(priority=3)],
                 [text("Title", "LOADING", 64, rect([0.5, 0.5], (0, -60), (800, 100), [0.5, 0.5]), CREAM), bar],
                 shown=False)
 
