@@ -161,9 +161,11 @@ TEST_F(ScreenController, AMissionCompletesOnTheKillsItsCounterShowsWithNoStory) 
 TEST_F(ScreenController, AFailedLevelCannotBeWonByALateKillNorAWonOneFailedAfterwards) {
   build(4, std::vector<int32_t>(30, 1));
   start_hunt();
+  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
   screen->Level_Failed();
   EXPECT_TRUE(shown(screen->failedPanel));
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), GamePlay_UI_Handler_B::kFailedScale);
+  EXPECT_TRUE(GamePlay_UI_Handler_B::time_held());
   kill();
   advance_real(1.0);
   EXPECT_FALSE(shown(screen->GoodJobPanel));
@@ -257,7 +259,9 @@ TEST_F(ScreenController, PauseHoldsTheHuntResumeLetsItGoAndHomeLeavesForTheMenu)
   EXPECT_FALSE(GlobalScripts::GameStarted);
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), GamePlay_UI_Handler_B::kPausedScale);
   EXPECT_TRUE(shown(screen->pausedPanel));
+  EXPECT_TRUE(GamePlay_UI_Handler_B::time_held()) << "the rifle leaves a pause's scale alone";
   screen->OnTapResume();
+  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
   EXPECT_TRUE(GlobalScripts::GameStarted);
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0);
   EXPECT_FALSE(shown(screen->pausedPanel));
