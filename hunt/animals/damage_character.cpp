@@ -54,10 +54,6 @@ void DamageCharacter::take(float damage) {
 void DamageCharacter::die() {
   died_ = true;
   show_bar_frame(false);
-  if (Object* death = DeathObject.get()) {
-    engine().copy(*death, transform().position(), transform().rotation());
-    engine().destroy(object());
-  }
   if (object().tag() == "Player") {
     play(deadSound);
     ask_hunt_screen("Level_Failed");
@@ -66,6 +62,11 @@ void DamageCharacter::die() {
   } else if (object().tag() == "Enemy") {
     report_enemy_killed(engine());
     play(deadSound);
+  }
+  // Last: outside a frame the body goes at once, and this component with it.
+  if (Object* death = DeathObject.get()) {
+    engine().copy(*death, transform().position(), transform().rotation());
+    engine().destroy(object());
   }
 }
 

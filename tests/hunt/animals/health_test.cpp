@@ -99,9 +99,13 @@ TEST_F(HealthTest, AnAnimalDiesOnceIntoItsDeathObject) {
   health.DeathObject = corpse.ref();
   frames(1);
   EXPECT_FLOAT_EQ(health.currentHealth, 30.0f) << "full health at start";
+  // Blows outside a frame: the first kills and the body goes at once, so a
+  // second can only reach a body still standing.
+  const Ref<DamageCharacter> watched(&health);
   health.ApplyDamage(40.0f);
-  health.ApplyDamage(40.0f);
+  if (DamageCharacter* still = watched.get()) still->ApplyDamage(40.0f);
   frames(1);
+  EXPECT_EQ(watched.get(), nullptr);
   EXPECT_EQ(engine.find("Wolf"), nullptr);
   int corpses = 0;
   for (auto& root : engine.active_scene().roots()) corpses += root->name() == "Corpse";
