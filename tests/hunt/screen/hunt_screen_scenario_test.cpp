@@ -82,10 +82,12 @@ TEST(hunt_screen_scenario, RunningOutOfTimeShowsTimeUpAndFailsTheLevel) {
       {"until_active": "Canvas/FailedPanel", "timeout": 400},
       {"dump": "failed", "watch": ["Canvas/TimeUp", "Canvas/Timer/Value", "text:RESTART", "text:HOME"],
        "fields": [)" + kTimer + R"(]},
-      {"seconds": 3}, {"dump": "later", "fields": [)" + kTimer + R"(]})",
+      {"seconds": 3}, {"dump": "later", "fields": [)" + kTimer + R"(]},
+      {"click": "text:RESTART"}, {"until_active": "Canvas/ObjectivePanel", "timeout": 15}, {"seconds": 2},
+      {"dump": "again", "watch": ["Canvas/TimeUp", "Canvas/FailedPanel", "Canvas/Timer/Value"], "fields": [)" + kTimer + R"(]})",
                    {"--dt", "0.05"});
   auto d = r.dumps();
-  ASSERT_EQ(d.size(), 2u) << r.out;
+  ASSERT_EQ(d.size(), 3u) << r.out;
   EXPECT_EQ(d[0]["watch"]["Canvas/TimeUp"]["active"], true);
   EXPECT_EQ(d[0]["watch"]["text:RESTART"]["active"], true);
   EXPECT_EQ(d[0]["watch"]["text:HOME"]["active"], true);
@@ -96,6 +98,13 @@ TEST(hunt_screen_scenario, RunningOutOfTimeShowsTimeUpAndFailsTheLevel) {
   EXPECT_TRUE(has_event(d[0], "ad", "level_outcome"));
   EXPECT_DOUBLE_EQ(timer_of(d[1]), timer_of(d[0])) << "nothing more is counted";
   EXPECT_EQ(d[1]["store"].value("Unlocked", 0), 0) << "a failed level opens nothing";
+
+  // RESTART on the failed panel plays the level again, its clock waiting for OK.
+  EXPECT_EQ(d[2]["watch"]["Canvas/TimeUp"]["active"], false);
+  EXPECT_EQ(d[2]["watch"]["Canvas/FailedPanel"]["active"], false);
+  EXPECT_EQ(d[2]["watch"]["Canvas/Timer/Value"]["text"], "");
+  EXPECT_GT(timer_of(d[2]), 60.0);
+  EXPECT_DOUBLE_EQ(d[2]["time_scale"].get<double>(), 1.0);
 }
 
 TEST(hunt_screen_scenario, RestartFillsTheLoadingBarThenRebuildsTheLevelWithTheCounterAtZero) {
