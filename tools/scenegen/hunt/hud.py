@@ -49,7 +49,7 @@ HINTS = [(rect([0.5, 1], (0, -150), (900, 90), [0.5, 0.5]), "Drag anywhere to lo
          (rect([1, 1], (-430, -250), (700, 90), [0.5, 0.5]), "SCOPE raises the rifle's scope"),
          (rect([1, 0.5], (-400, 0), (580, 90), [0.5, 0.5]), "Slide the bar to zoom in"),
          (rect([0.5, 1], (0, -150), (860, 90), [0.5, 0.5]), "Click or tap to fire on a green mark"),
-         (rect([0, 0], (330, 215), (560, 130), [0.5, 0.5]), "Make these kills before\nthe time runs out")]
+         (rect([0, 0], (355, 215), (560, 130), [0.5, 0.5]), "Make these kills before\nthe time runs out")]
 
 
 def path(*parts):
@@ -98,9 +98,10 @@ def button_row(y, *buttons):
 
 
 def top_bar():
-    counter = node("KillCounter", [rect([0, 0], (400, 70), (250, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
+    # Room for "10/10" beside its caption.
+    counter = node("KillCounter", [rect([0, 0], (425, 70), (300, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
         text("Caption", "KILLS", 26, rect([0, 0.5], (22, 0), (100, 60), [0, 0.5]), MUTED, align="left"),
-        text("Count", "0/0", 52, rect([1, 0.5], (-22, 0), (130, 80), [1, 0.5]), CREAM, align="right"),
+        text("Count", "0/0", 48, rect([1, 0.5], (-22, 0), (160, 80), [1, 0.5]), CREAM, align="right"),
     ])
     clock = node("Timer", [rect([0.5, 0], (0, 70), (260, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18), {
         "type": "TimerF", "timerText": path("Timer", "Value"), "Timeup": path("TimeUp")}], [
