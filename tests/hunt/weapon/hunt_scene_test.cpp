@@ -1,6 +1,13 @@
+<<<<<<< HEAD
 // The hunt scene through the real executable, headless: aiming at the
 // quarry's heart and firing pays the heart's 150 coins and the kill's 200,
 // and the rifle's magazine reads 29 once the bolt has run.
+=======
+// The hunt scene through the real executable, headless: on level 0 (one
+// kill), with the objective popup closed, aiming at the target's heart and
+// firing pays the heart's 150 coins, and the rifle's
+// magazine reads 29 once the bolt has run.
+>>>>>>> screen12
 #include <gtest/gtest.h>
 
 #include "tests/app/game_process.h"
@@ -13,8 +20,10 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   // Level 5 (the default) hunts hippos; the first one is made to stand.
   const std::string rifle = "Player/FPSCamera/Weapons/Rifle0";
   const std::string script = R"({"steps": [
+    {"set_state": {"GlobalScripts.CurrLevelIndex": 0}},
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"click": "text:OK"},
     {"seconds": 1.5},
     {"call": "Hippo", "component": "NavAgent", "method": "stop"},
     {"aim_at": "tag:Heart"},
