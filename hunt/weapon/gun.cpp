@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/animals/damage_manager.h"
 #include "hunt/weapon/time_manager_mq.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "kits/action_camera/smooth_follow.h"

@@ -75,7 +75,7 @@ TEST_F(BulletTime, OnlyAGreenShotThatCanFinishTheLevelGetsBulletTime) {
     animal_camera->set_enabled(true);
     statics::DamageManager::KilledAnimal = 0;
     store->write_int("Coins", 0);
-    engine.find("Deer")->get<DamageManager>()->Health = 100.0f;
+    engine.find("Deer")->get<DamageManager>()->hp = 100;
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
   ASSERT_TRUE(run_until([&] { return !b || b->get<KitBullet>()->ended(); }, 120.0));
   ASSERT_TRUE(b) << "on through the heart to the ground, where it stops";
   EXPECT_EQ(b->get<KitBullet>()->hits(), 3) << "body, heart, ground";
-  EXPECT_FLOAT_EQ(deer.get<DamageManager>()->Health, 70.0f);
+  EXPECT_EQ(deer.get<DamageManager>()->hp, 70);
   EXPECT_TRUE(statics::bulletRayHit::Heart_s);
 
   ASSERT_TRUE(run_until([&] { return !b; }, 120.0));

@@ -1,0 +1,76 @@
+#include "hunt/animals/damage_manager.h"
+
+#include "hunt/animals/hunt_links.h"
+#include "kits/fps/score_display.h"
+#include "platform/audio/clip_library.h"
+#include "platform/core/engine.h"
+#include "state/progress.h"
+
+namespace hs {
+
+void DamageManager::describe(ClassBuilder<DamageManager>& c) {
+  c.field("deadbody", &DamageManager::deadbody);
+  c.field("hitsound", &DamageManager::hitsound);
+  c.field("hp", &DamageManager::hp);
+  c.field("Score", &DamageManager::Score);
+  c.field("isDead", &DamageManager::isDead);
+  c.operation("Dead", &DamageManager::Dead);
+  c.operation("AfterDead", &DamageManager::AfterDead);
+}
+
+void DamageManager::on_start() { isDead = false; }
+
+void DamageManager::on_frame() {
+  if (hp > 0) return;
+  Dead(engine().random().range(0, int(deadbody.size())));
+}
+
+void DamageManager::ApplyDamage(int damage, glm::vec3 /*velocity*/, float distance) {
+  if (hp < 1) return;
+  hp -= damage;
+  distancedamage = distance;
+}
+
+void DamageManager::ApplyDamage(int damage, glm::vec3 /*velocity*/, float distance, int suffix) {
+  if (hp < 1) return;
+  hp -= damage;
+  distancedamage = distance;
+  if (hp <= 0) Dead(suffix);
+}
+
+void DamageManager::Dead(int suffix) {
+  if (!isDead) {
+    ++KilledAnimal;
+    ask_hunt_screen("Complete_level");
+    ProgressStore& store = progress_store(engine());
+    store.write_int("Coins", store.read_int("Coins") + kKillCoins);
+    isDead = true;
+  }
+  if (suffix >= 0 && size_t(suffix) < deadbody.size()) {
+    if (Object* variant = deadbody[size_t(suffix)].get()) {
+      Object& body = engine().copy(*variant, transform().position(), transform().rotation());
+      CopyTransformsRecurse(object(), body);
+      engine().destroy(body, kBodyLies);
+      ask_hunt_screen("SliderOff");
+      engine().destroy(object(), kLivingObjectGoes);
+      object().set_shown(false);
+    }
+  }
+  AfterDead(suffix);
+}
+
+void DamageManager::AfterDead(int suffix) {
+  if (score_reported_) return;
+  score_reported_ = true;
+  const int score = suffix == 2 ? 5 * Score : Score;
+  auto displays = engine().find_all<ScoreDisplay>();
+  if (!displays.empty()) displays.front()->show_score(score, distancedamage);
+}
+
+void DamageManager::CopyTransformsRecurse(const Object& src, Object& dst) {
+  dst.transform().set_position_and_rotation(src.transform().position(), src.transform().rotation());
+  for (auto& c : dst.children())
+    if (const Object* namesake = src.child(c->name())) CopyTransformsRecurse(*namesake, *c);
+}
+
+}  // namespace hs
