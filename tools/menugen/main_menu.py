@@ -209,12 +209,16 @@ def rifle_rack():
 
 
 def viewer_stage():
-    # The gun viewer's rifle at the world origin, on a layer only the
-    # viewer's camera sees; the stations turn with the rifle.
-    gun = rifle(0, VIEWER_LAYER)
-    gun["name"] = "ViewerRifle"
-    gun["scale"] = [1.5, 1.5, 1.5]
-    butt, scope, muzzle = (part_position(0, n) for n in ("Butt", "Scope", "Muzzle"))
+    # The gun viewer's rifles at the world origin, on a layer only the
+    # viewer's camera sees; the one the armory shows is shown when the viewer
+    # opens, and the stations turn with it. The muzzle station sits at the
+    # rifles' mean muzzle, as their barrels differ in length.
+    models = [rifle(i, VIEWER_LAYER) for i in range(len(RIFLES))]
+    for m in models[1:]:
+        m["shown"] = False
+    gun = node("ViewerRifle", children=models, scale=[1.5, 1.5, 1.5], layer=VIEWER_LAYER)
+    butt, scope = (part_position(0, n) for n in ("Butt", "Scope"))
+    muzzle = [sum(part_position(i, "Muzzle")[0] for i in range(len(RIFLES))) / len(RIFLES)]
     stations = [
         ("ButtStation", (butt[0] + 0.08, butt[1] + 0.12, -0.55)), ("ButtLook", (butt[0] + 0.06, butt[1] + 0.05, 0)),
         ("BodyStation", (-0.02, 0.12, -0.6)), ("BodyLook", (-0.02, 0, 0)),
@@ -222,7 +226,7 @@ def viewer_stage():
         ("ScopeStation", (scope[0] + 0.02, scope[1] + 0.12, -0.42)), ("ScopeLook", (scope[0], scope[1] + 0.02, 0)),
         ("MuzzleStation", (muzzle[0] - 0.12, 0.06, -0.4)), ("MuzzleLook", (muzzle[0] - 0.03, 0.0, 0)),
     ]
-    gun["children"] += [node(n, position=list(p)) for n, p in stations]
+    gun["children"] += [node(n, position=[round(v, 4) for v in p]) for n, p in stations]
     camera = node("ViewerCamera", [
         {"type": "ViewCamera", "field_of_view": 40, "near": 0.05, "far": 50, "depth": 1,
          "layer_mask": 1 << VIEWER_LAYER, "clear": "color", "clear_color": [0.09, 0.11, 0.09, 1]},
@@ -231,7 +235,8 @@ def viewer_stage():
              ("backBut", "ButtStation"), ("body", "BodyStation"), ("mag", "MagStation"), ("scope", "ScopeStation"),
              ("muzzle", "MuzzleStation"), ("backbuLook", "ButtLook"), ("bodyLook", "BodyLook"),
              ("magLook", "MagLook"), ("scopeLook", "ScopeLook"), ("muzzleLook", "MuzzleLook")]},
-         "targetPos": "ViewerStage/TargetPos", "targetLook": "ViewerStage/TargetLook"}],
+         "targetPos": "ViewerStage/TargetPos", "targetLook": "ViewerStage/TargetLook"},
+        {"type": "ChosenRifleModel", "models": ["ViewerStage/ViewerRifle/Rifle%d" % i for i in range(len(RIFLES))]}],
         shown=False, position=[0, 0, -2])
     return node("ViewerStage", children=[gun, node("TargetPos"), node("TargetLook"), camera])
 
