@@ -368,6 +368,8 @@ void Gun::Shoot() {
             tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = 0.045});
       show(overlay(), false);
       if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+      // The zoom slider goes with the scope it belongs to.
+      if (ValueSlider* sl = mainSlider.get()) sl->object().set_shown(false);
       handoff_bullet_ = b.ref();
       bullet_time_start_ = engine().clock().real_time();
       strike_seen_ = -1.0;

@@ -125,6 +125,7 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
   EXPECT_LT(engine.clock().time_scale(), 0.02) << "bullet time: the scale falls";
   EXPECT_TRUE(follow_cam->enabled());
   EXPECT_FALSE(view->enabled());
+  EXPECT_FALSE(slider->object().shown_self()) << "the scope's widgets hide in bullet time";
   double lowest = 1.0;
   ASSERT_TRUE(run_until(
       [&] {
