@@ -18,7 +18,7 @@ WEAPONS = VIEW + "/Weapons"
 DUMMIES = VIEW + "/FirstGun"
 # Where the rifle sits in front of the eye: to the right and below, the
 # butt just behind the near plane as if in the shoulder.
-RIFLE_AT = [0.15, -0.13, 0.4]
+RIFLE_AT = [0.16, -0.15, 0.46]
 # The follow camera's rest pose beside the rifle (the rifle's CamReset puts
 # it back here), and where it glides to at a bullet-time shot.
 FOLLOW_REST = ([-0.545, 0.0699997, -0.982], [0, 27.055, 0])
