@@ -19,11 +19,12 @@
 #include "platform/render/frame_draw_data.h"
 #include "platform/render/render_classes.h"
 #include "platform/render/renderer.h"
+#include "tests/kits/animal_ai/animal_test_world.h"
 
 namespace hs {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using animaltest::kFrame;
 constexpr float kRise = 0.15f;
 
 struct animalAiShipped : ::testing::TestWithParam<const char*> {
