@@ -198,6 +198,9 @@ void GamePlay_UI_Handler_B::OnObjectiveOk() {
 }
 
 void GamePlay_UI_Handler_B::OnTapPause() {
+  // Once the level is decided the hunt is over: a pause during the story
+  // would leave the pause panel under the success panel, two RESTARTs shown.
+  if (outcome_ != Outcome::kOpen) return;
   GlobalScripts::GameStarted = false;
   paused_ = true;
   engine().clock().set_time_scale(kPausedScale);

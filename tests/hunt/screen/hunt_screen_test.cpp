@@ -257,6 +257,15 @@ TEST_F(ScreenController, RestartDuringTheStoryReloadsAndNoLateVerdictOrKillHolds
   EXPECT_FALSE(shown(screen->successPanel));
 }
 
+TEST_F(ScreenController, NoPauseOnceTheLevelIsDecided) {
+  build(0, std::vector<int32_t>(30, 1));
+  start_hunt();
+  kill();
+  screen->OnTapPause();
+  EXPECT_FALSE(shown(screen->pausedPanel));
+  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
+}
+
 TEST_F(ScreenController, RestartWithNoPanelShownFillsTheBarUnseenThenReloads) {
   build(6);
   start_hunt();
