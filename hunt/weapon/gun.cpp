@@ -21,6 +21,7 @@
 #include "platform/render/view_camera.h"
 #include "platform/ui/value_slider.h"
 #include "platform/ui/widget_image.h"
+#include "state/progress.h"
 
 namespace hs {
 
@@ -69,6 +70,7 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("InfinityAmmo", &Gun::InfinityAmmo);
   c.field("BulletNum", &Gun::BulletNum);
   c.field("BulletDamage", &Gun::BulletDamage);
+  c.field("OwnershipKey", &Gun::OwnershipKey);
   c.field("Spread", &Gun::Spread);
   c.field("Clip", &Gun::Clip);
   c.field("ClipSize", &Gun::ClipSize);
@@ -520,6 +522,12 @@ void Gun::hold_on_impact() {
   if (!glide || !glide->enabled() || !kb || !kb->has_struck()) return;
   cam->object().set_parent(nullptr);
   glide->hold_on(kb->strike_point(), b->transform().forward());
+}
+
+bool Gun::available() const {
+  if (OwnershipKey.empty()) return true;
+  auto* progress = engine().service<Progress>();
+  return progress && progress->store().read_int(OwnershipKey) == 1;
 }
 
 void Gun::show_scope() {

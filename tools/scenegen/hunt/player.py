@@ -65,6 +65,7 @@ def rifle(i):
         "FireRate": r.cycle_seconds(),
         "CooldownTime": r.cooldown,
         "BulletDamage": r.damage,
+        "OwnershipKey": "Gun%d" % i if i else "",
         "SoundGunFire": "rifle_shot",
         "SoundBoltStart": "bolt_open",
         "SoundBoltEnd": "bolt_close",
