@@ -87,6 +87,7 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("followCam", &Gun::followCam);
   c.field("gunCam", &Gun::gunCam);
   c.field("firstGun", &Gun::firstGun);
+  c.field("DummyModel", &Gun::DummyModel);
   c.field("gunHideParts", &Gun::gunHideParts);
   c.field("time", &Gun::time);
   c.field("followCamEndPosition", &Gun::followCamEndPosition);
@@ -597,6 +598,9 @@ void Gun::SetActive(bool active) {
   Active = active;
   object().set_shown(active);
   if (active) instance.set(this);
+  if (Object* own = DummyModel.get(); active && own)
+    if (Object* shelf = firstGun.get())
+      for (auto& model : shelf->children()) model->set_shown(model.get() == own);
   IndexZoom = 0;
   Zooming = false;
   // A rifle shown here for the first time is created after this call and

@@ -145,6 +145,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   Ref<ViewCamera> gunCam;
   Ref<Object> bullet;
   Ref<Object> firstGun;
+  // This rifle's own model among firstGun's children: taken up, the rifle
+  // shows it there, so bullet time shows the rifle that fired.
+  Ref<Object> DummyModel;
   std::vector<Ref<Object>> gunHideParts;
   Ref<TimeManager_MQ> time;
   Ref<Object> followCamEndPosition;

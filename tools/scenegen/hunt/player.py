@@ -77,6 +77,7 @@ def rifle(i):
         "followCam": VIEW + "/FollowCam",
         "gunCam": VIEW + "/GunCamera",
         "firstGun": DUMMIES,
+        "DummyModel": dummy_rifles()[i],
         "time": "TimeManager",
         "followCamEndPosition": VIEW + "/FollowCamEnd",
         "followInitialPosition": VIEW + "/FollowCamEnd",
