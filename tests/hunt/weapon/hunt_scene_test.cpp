@@ -1,8 +1,7 @@
 // The hunt scene through the real executable, headless: on level 0 (one
 // kill), with the objective popup closed, aiming at the target's heart and
-// firing pays the heart's 150 coins, bullet time frames the impact while
-// the bullet flies on, and the rifle's magazine reads 29 once the bolt has
-// run.
+// firing pays the heart's 150 coins, and the rifle's
+// magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -27,8 +26,7 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
     {"seconds": 0.3},
     {"aim_at": "tag:Heart"},
     {"frames": 1},
-    {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone", "tag:Heart"],
-     "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
+    {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone", "tag:Heart"], "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
     {"mouse": "left"},
     {"seconds": 0.1},
     {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam", "Canvas/Zone"]},
@@ -50,12 +48,12 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   EXPECT_FALSE(aimed["store"].contains("Coins"));
   EXPECT_LT(dumps[1]["time_scale"].get<double>(), 0.05) << "the last kill's shot rides in bullet time";
   EXPECT_FALSE(dumps[1]["watch"]["Canvas/Zone"]["active"].get<bool>()) << "the scope's words hide with its view";
-  // The bullet flies on through the animal; the camera stays and frames the impact.
+  // The bullet flies on through the stag; the camera stays and frames the impact.
   auto at = [](const nlohmann::ordered_json& w) {
     return glm::vec3(w["position"][0].get<float>(), w["position"][1].get<float>(), w["position"][2].get<float>());
   };
-  const glm::vec3 heart = at(aimed["watch"]["tag:Heart"]);
   const auto& framed = dumps[2]["watch"];
+  const glm::vec3 heart = at(dumps[0]["watch"]["tag:Heart"]);
   EXPECT_GT(glm::length(at(framed["type:KitBullet"]) - heart), 10.0f);
   EXPECT_LT(glm::length(at(framed["type:SmoothFollow"]) - heart), 4.0f);
   EXPECT_GT(glm::length(at(framed["type:SmoothFollow"]) - heart), 1.0f);
