@@ -1,7 +1,7 @@
-#include "hunt/briefing/briefing_classes.h"
+#include "hunt/screen/briefing_classes.h"
 
-#include "hunt/briefing/auto_type.h"
-#include "hunt/briefing/level_briefing.h"
+#include "hunt/screen/auto_type.h"
+#include "hunt/screen/level_briefing.h"
 #include "platform/core/class_registry.h"
 
 namespace hs {
