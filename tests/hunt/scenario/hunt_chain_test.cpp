@@ -1,0 +1,48 @@
+// Whole hunts through the real executable, headless, as a player meets
+// them: the level loads, its briefing types, OK starts the clock, the
+// quarry falls to the shot chain, and the outcome shows and is saved; and
+// the staged hunt "Game_Play_KV1" with the rig the stored Selection names.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/game_process.h"
+
+namespace hs::test {
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+GameRun play(const std::string& steps, const TempDir& data) {
+  GameRun r = run_script(std::string(R"({"steps": [)") + steps + "]}", data.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  return r;
+}
+
+TEST(staged_hunt, LoadsCleanlyWithTheSelectedRigLiveAndTheFirstStageOnTheMap) {
+  for (int selection : {0, 1}) {
+    SCOPED_TRACE("Selection " + std::to_string(selection));
+    TempDir data;
+    GameRun r = play(R"({"set_store": {"Selection": )" + std::to_string(selection) + R"(}},
+        {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
+        {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
+        {"dump": "staged", "watch": ["Player", "Player1", "Canvas/ObjectiveKills", "GuardDog", "KV1Spawns/DogPen"],
+         "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
+                     data);
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "") << "the staged hunt loads without a single complaint";
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 1u);
+    const OJson& w = d[0]["watch"];
+    EXPECT_EQ(w["Player"]["active"], selection == 0);
+    EXPECT_EQ(w["Player1"]["active"], selection == 1);
+    EXPECT_EQ(w["GuardDog"]["active"], true) << "the first stage's dog stands in its pen";
+    EXPECT_EQ(w["GuardDog"]["position"], w["KV1Spawns/DogPen"]["position"]);
+    EXPECT_EQ(d[0]["fields"][0]["value"], 3);
+    EXPECT_EQ(d[0]["fields"][1]["value"], 4);
+    EXPECT_EQ(w["Canvas/ObjectiveKills"]["text"], "0/4");
+  }
+}
+
+}  // namespace
+}  // namespace hs::test

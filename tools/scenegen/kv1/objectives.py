@@ -1,0 +1,119 @@
+"""The staged objectives of "Game_Play_KV1".
+
+Every level index the game can carry into this scene gets the same short
+hunt in stages, so the handler's data covers every index it can read:
+
+    0  Kill     the guard dog and three beasts at the camp
+    1  Kill     the player is moved to the gate; two wolves beyond it
+    2  Kill     the player is moved up the ridge; a boar below
+    3  Secure   the final checkpoint (the message of level 1 shows here)
+    4  Rescue   the prisoners' pen (level 1's last message)
+
+A stage cue moves the hunt on (Progressed, then the fade behind which the
+next stage's animals appear) once every animal of a kill stage is down.
+The clock is the handler's: the four kills of the first stage at the
+level band's seconds per kill.
+"""
+from scene_json import node
+
+LEVEL_COUNT = 30
+HANDLER = "Objectives"
+DOG = "templates/animals/guard_dog.json"
+
+# Spawn points: name, position, heading (degrees about y).
+SPAWNS = [
+    ("DogPen", [6, 0, 34], 180),
+    ("BeastA", [-10, 0, 52], 160),
+    ("BeastB", [4, 0, 60], 200),
+    ("BeastC", [16, 0, 48], 230),
+    ("WolfA", [-14, 0, 96], 170),
+    ("WolfB", [8, 0, 104], 190),
+    ("BoarA", [30, 0, 130], 210),
+]
+# Where the player is moved for a stage: name, position.
+STANDS = [("Gate", [0, 0, 64]), ("Ridge", [12, 0, 98]), ("Final", [20, 0, 120]), ("Pen", [26, 0, 126])]
+# The stages: type, the player's stand (or None), and the animals as
+# (template, spawn point).
+STAGES = [
+    ("Kill", None, [(DOG, "DogPen"), ("templates/animals/stag.json", "BeastA"),
+                    ("templates/animals/boar.json", "BeastB"), ("templates/animals/stag.json", "BeastC")]),
+    ("Kill", "Gate", [("templates/animals/wolf.json", "WolfA"), ("templates/animals/wolf.json", "WolfB")]),
+    ("Kill", "Ridge", [("templates/animals/boar.json", "BoarA")]),
+    ("Secure", "Final", []),
+    ("Rescue", "Pen", []),
+]
+# The hunt screen judges the level on the animals it counts: every beast of
+# the kill stages but the dog.
+KILLS = sum(1 for _, _, animals in STAGES for template, _ in animals if template != DOG)
+
+
+def _pole(name, position, colour):
+    # A checkpoint flag: low-poly pole and pennant, hidden until its stage.
+    return node(name, shown=False, position=position, children=[
+        node("Pole", [{"type": "MeshVisual", "shape": "cylinder", "radius": 0.06, "height": 3,
+                       "material": "bark"}], position=[0, 1.5, 0]),
+        node("Pennant", [{"type": "MeshVisual", "shape": "box", "size": [0.9, 0.5, 0.04],
+                          "material": colour}], position=[0.45, 2.7, 0]),
+    ])
+
+
+def _stage(kind, stand, animals):
+    o = {"type": kind, "AsociatedObjects": [
+        {"Prefab": {"template": template}, "AObject": "KV1Spawns/" + point, "DisableOnNext": True}
+        for template, point in animals]}
+    if stand:
+        o["SwitchPlayer"] = True
+        o["PositionRef"] = "KV1Stands/" + stand
+        o["Use"] = True
+        o["AsociatedObjectsToEnable"] = ["Checkpoints/" + stand + "Flag"]
+        o["AsociatedObjectsToDisable"] = ["Checkpoints/" + s + "Flag" for s, _ in STANDS if s != stand]
+    return o
+
+
+def level_data():
+    return [{"Name": "Camp", "All": [_stage(*s) for s in STAGES]} for _ in range(LEVEL_COUNT)]
+
+
+def binding(operation):
+    """A binding that runs one of the handler's operations."""
+    return {"target": HANDLER, "component": "ObjectiveHandler", "operation": operation}
+
+
+def objects(canvas="Canvas", start_at_once=False):
+    spawns = node("KV1Spawns", children=[node(n, position=p, rotation=[0, h, 0]) for n, p, h in SPAWNS])
+    stands = node("KV1Stands", children=[node(n, position=p) for n, p in STANDS])
+    flags = node("Checkpoints", children=[_pole(n + "Flag", p, "flag_cloth") for n, p in STANDS])
+    handler = node(HANDLER, [
+        {"type": "ObjectiveHandler", "AllObjectives": level_data(),
+         "players": "Player", "players1": "Player1", "Player": "Player",
+         "toFade": canvas + "/StageFade", "lastcheckpointtext": canvas + "/CheckpointBox/CheckpointText",
+         "killedEnemies": canvas + "/ObjectiveKills"},
+        {"type": "StageCue", "handler": HANDLER,
+         "on_start": [binding("PreObjective")] + ([binding("InitObjeiveMech")] if start_at_once else []),
+         "on_cleared": [binding("Progressed"), binding("StartFade")]},
+    ])
+    return [spawns, stands, flags, handler]
+
+
+def _rect(anchor, position, size):
+    return {"type": "WidgetRect", "anchor_min": anchor, "anchor_max": anchor, "pivot": [0.5, 0.5],
+            "position": position, "size": size}
+
+
+def widgets():
+    """The kill counter of the stage, the checkpoint message box and the
+    full-screen fade between stages."""
+    return [
+        node("ObjectiveKills", [_rect([0, 1], [190, -150], [300, 60]),
+                                {"type": "TextLabel", "text": "0/0", "font_size": 40, "color": [1, 1, 1, 1],
+                                 "align": "center", "valign": "middle"}]),
+        node("CheckpointBox", [_rect([0.5, 1], [0, -260], [900, 90]),
+                               {"type": "WidgetImage", "shape": "rounded_rect", "color": [0.05, 0.07, 0.05, 0.8],
+                                "raycast_target": False}], shown=False, children=[
+            node("CheckpointText", [_rect([0.5, 0.5], [0, 0], [880, 80]),
+                                    {"type": "TextLabel", "text": "", "font_size": 40,
+                                     "color": [1, 0.85, 0.2, 1], "align": "center", "valign": "middle"}])]),
+        node("StageFade", [{"type": "WidgetRect", "anchor_min": [0, 0], "anchor_max": [1, 1],
+                            "offset_min": [0, 0], "offset_max": [0, 0]},
+                           {"type": "WidgetImage", "color": [0, 0, 0, 0], "raycast_target": False}], shown=False),
+    ]
