@@ -26,7 +26,7 @@ TEST(staged_hunt, LoadsCleanlyWithTheSelectedRigLiveAndTheFirstStageOnTheMap) {
     GameRun r = play(R"({"set_store": {"Selection": )" + std::to_string(selection) + R"(}},
         {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
         {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
-        {"dump": "staged", "watch": ["Player", "Player1", "Canvas/ObjectiveKills", "GuardDog", "KV1Spawns/DogPen"],
+        {"dump": "staged", "watch": ["Player", "Player1", "Canvas/ObjectiveKills/Count", "GuardDog", "KV1Spawns/DogPen"],
          "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
                      data);
     ASSERT_EQ(r.exit_code, 0);
@@ -40,7 +40,7 @@ TEST(staged_hunt, LoadsCleanlyWithTheSelectedRigLiveAndTheFirstStageOnTheMap) {
     EXPECT_EQ(w["GuardDog"]["position"], w["KV1Spawns/DogPen"]["position"]);
     EXPECT_EQ(d[0]["fields"][0]["value"], 3);
     EXPECT_EQ(d[0]["fields"][1]["value"], 4);
-    EXPECT_EQ(w["Canvas/ObjectiveKills"]["text"], "0/4");
+    EXPECT_EQ(w["Canvas/ObjectiveKills/Count"]["text"], "0/4");
   }
 }
 

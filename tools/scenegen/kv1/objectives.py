@@ -87,7 +87,7 @@ def objects(canvas="Canvas", start_at_once=False):
         {"type": "ObjectiveHandler", "AllObjectives": level_data(),
          "players": "Player", "players1": "Player1", "Player": "Player",
          "toFade": canvas + "/StageFade", "lastcheckpointtext": canvas + "/CheckpointBox/CheckpointText",
-         "killedEnemies": canvas + "/ObjectiveKills"},
+         "killedEnemies": canvas + "/ObjectiveKills/Count"},
         {"type": "StageCue", "handler": HANDLER,
          "on_start": [binding("PreObjective")] + ([binding("InitObjeiveMech")] if start_at_once else []),
          "on_cleared": [binding("Progressed"), binding("StartFade")]},
@@ -101,19 +101,25 @@ def _rect(anchor, position, size):
 
 
 def widgets():
-    """The kill counter of the stage, the checkpoint message box and the
-    full-screen fade between stages."""
-    return [
-        node("ObjectiveKills", [_rect([0, 1], [190, -150], [300, 60]),
-                                {"type": "TextLabel", "text": "0/0", "font_size": 40, "color": [1, 1, 1, 1],
-                                 "align": "center", "valign": "middle"}]),
-        node("CheckpointBox", [_rect([0.5, 1], [0, -260], [900, 90]),
-                               {"type": "WidgetImage", "shape": "rounded_rect", "color": [0.05, 0.07, 0.05, 0.8],
-                                "raycast_target": False}], shown=False, children=[
-            node("CheckpointText", [_rect([0.5, 0.5], [0, 0], [880, 80]),
-                                    {"type": "TextLabel", "text": "", "font_size": 40,
-                                     "color": [1, 0.85, 0.2, 1], "align": "center", "valign": "middle"}])]),
-        node("StageFade", [{"type": "WidgetRect", "anchor_min": [0, 0], "anchor_max": [1, 1],
-                            "offset_min": [0, 0], "offset_max": [0, 0]},
-                           {"type": "WidgetImage", "color": [0, 0, 0, 0], "raycast_target": False}], shown=False),
-    ]
+    """The stage's kill counter (under the hunt screen's own, top left), the
+    checkpoint message box (top centre) and the full-screen fade between
+    stages. Anchors count from the top-left corner."""
+    counter = node("ObjectiveKills", [_rect([0, 0], [400, 170], [250, 80]),
+                                      {"type": "WidgetImage", "shape": "rounded_rect", "shape_param": 18,
+                                       "color": [0.05, 0.07, 0.05, 0.7], "raycast_target": False}], children=[
+        node("Count", [_rect([1, 0.5], [-80, 0], [130, 70]),
+                       {"type": "TextLabel", "text": "0/0", "font_size": 44, "color": [1, 1, 1, 1],
+                        "align": "right", "valign": "middle"}]),
+        node("Caption", [_rect([0, 0.5], [70, 0], [120, 60]),
+                         {"type": "TextLabel", "text": "STAGE", "font_size": 26, "color": [0.72, 0.74, 0.68, 1],
+                          "align": "left", "valign": "middle"}])])
+    box = node("CheckpointBox", [_rect([0.5, 0], [0, 300], [900, 90]),
+                                 {"type": "WidgetImage", "shape": "rounded_rect", "shape_param": 24,
+                                  "color": [0.05, 0.07, 0.05, 0.85], "raycast_target": False}], shown=False, children=[
+        node("CheckpointText", [_rect([0.5, 0.5], [0, 0], [880, 80]),
+                                {"type": "TextLabel", "text": "", "font_size": 40, "color": [1, 0.85, 0.2, 1],
+                                 "align": "center", "valign": "middle"}])])
+    fade = node("StageFade", [{"type": "WidgetRect", "anchor_min": [0, 0], "anchor_max": [1, 1],
+                               "offset_min": [0, 0], "offset_max": [0, 0]},
+                              {"type": "WidgetImage", "color": [0, 0, 0, 0], "raycast_target": False}], shown=False)
+    return [counter, box, fade]
