@@ -325,7 +325,14 @@ void ObjectiveHandler::OutOfViewProcess() {
   Objective* o = objective_at(Progress);
   if (!o) return;
   place_objects(*o);
-  if (o->type == ObjectiveTypes::Kill) Enemies = int32_t(o->AsociatedObjects.size());
+  if (o->type == ObjectiveTypes::Kill) {
+    Enemies = int32_t(o->AsociatedObjects.size());
+    // The counter adds the new stage's kills to those needed so far: kills
+    // made count for the whole hunt, so a total of the first stage alone
+    // would read 5/4 in the second.
+    TotalEnemies += Enemies;
+    show_kills();
+  }
   if (o->SwitchPlayer) SwitchPlayerPosition(o->PositionRef.get());
   apply_switch_lists(*o);
 }

@@ -15,6 +15,7 @@ bool down(const AssociatedObject& record) {
 void StageCue::describe(ClassBuilder<StageCue>& c) {
   c.field("handler", &StageCue::handler);
   c.field("on_start", &StageCue::on_start_bindings);
+  c.field("on_down", &StageCue::on_down);
   c.field("on_cleared", &StageCue::on_cleared);
 }
 
@@ -25,14 +26,29 @@ void StageCue::on_frame() {
   if (!h || !h->started() || h->is_fading() || h->Progress == cleared_progress_) return;
   Objective* o = h->current_objective();
   if (!o || o->type != ObjectiveTypes::Kill || o->AsociatedObjects.empty()) return;
-  bool any_up = false;
-  for (const AssociatedObject& record : o->AsociatedObjects) any_up = any_up || !down(record);
-  // A stage counts as cleared only once its animals have stood in the scene.
-  if (any_up) {
-    seen_up_progress_ = h->Progress;
+  if (watched_progress_ != h->Progress) {
+    watched_progress_ = h->Progress;
+    stood_.assign(o->AsociatedObjects.size(), false);
+    any_stood_ = false;
+  }
+  bool all_down = true;
+  for (size_t i = 0; i < o->AsociatedObjects.size() && i < stood_.size(); ++i) {
+    const bool is_down = down(o->AsociatedObjects[i]);
+    if (!is_down) stood_[i] = true;
+    else if (stood_[i]) {
+      // Down after it stood: one kill, told once.
+      stood_[i] = false;
+      run_bindings(on_down, object());
+    }
+    all_down = all_down && is_down;
+  }
+  // A stage counts as cleared only once its animals have stood in the scene
+  // (a stage whose objects are still to be placed is not cleared).
+  if (!all_down || !any_stood_) {
+    any_stood_ = any_stood_ || !all_down;
     return;
   }
-  if (seen_up_progress_ != h->Progress) return;
+  any_stood_ = false;
   cleared_progress_ = h->Progress;
   run_bindings(on_cleared, object());
 }

@@ -27,11 +27,14 @@ class StageCue : public Component {
 
   Ref<ObjectiveHandler> handler;
   std::vector<OperationBinding> on_start_bindings;
+  std::vector<OperationBinding> on_down;
   std::vector<OperationBinding> on_cleared;
 
  private:
   int32_t cleared_progress_ = -1;  // the objective whose clearing was last cued
-  int32_t seen_up_progress_ = -1;  // the objective whose animals were last seen standing
+  int32_t watched_progress_ = -1;  // the objective whose animals stood_ follows
+  std::vector<bool> stood_;         // per animal: standing since it was last told down
+  bool any_stood_ = false;          // one of the objective's animals stood at all
 };
 
 }  // namespace hs

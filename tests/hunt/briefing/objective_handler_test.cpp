@@ -171,7 +171,7 @@ TEST_F(ObjectiveTest, KillsCountOnAKillObjectiveOnly) {
 
 TEST_F(ObjectiveTest, TheNextObjectiveStartsBehindTheFadeAndTheLastOnesCopiesGo) {
   GlobalScripts::CurrLevelIndex = 0;
-  Object& prefab = make("DogTemplate", nullptr, false);
+  Object& prefab = engine->template_library().create_object("DogTemplate");
   Object& point = make("DogPoint");
   point.transform().set_position({5, 0, 7});
   Objective first;
@@ -216,7 +216,7 @@ TEST_F(ObjectiveTest, TheNextObjectiveStartsBehindTheFadeAndTheLastOnesCopiesGo)
   EXPECT_TRUE(engine->find("Keeper")) << "an object not marked to go stays";
   EXPECT_TRUE(engine->find("Wolf2"));
   EXPECT_EQ(handler().Enemies, 3);
-  EXPECT_EQ(kills_text->text(), "0/2") << "the counter keeps the first objective's total";
+  EXPECT_EQ(kills_text->text(), "0/5") << "the counter adds the new stage's kills to the first's";
   EXPECT_EQ(player.transform().position(), glm::vec3(40, 2, -10));
   EXPECT_FALSE(door.shown());
   EXPECT_TRUE(banner.shown());
@@ -339,11 +339,11 @@ TEST_F(ObjectiveTest, LevelDataComesFromTheSceneFileAndAMisspeltKeyFailsTheLoad)
   EXPECT_NE(err.find("unknown key"), std::string::npos) << err;
 }
 
-// The stage cue moves a staged hunt on once every animal of a kill
-// objective is down, once per objective, and not while it is fading.
+// The stage cue reports each animal of a kill objective that goes down and
+// moves the hunt on once all are down, once per objective.
 TEST_F(ObjectiveTest, TheStageCueFiresOnceWhenEveryAnimalOfAKillObjectiveIsDown) {
   GlobalScripts::CurrLevelIndex = 0;
-  Object& prefab = make("WolfTemplate", nullptr, false);
+  Object& prefab = engine->template_library().create_object("WolfTemplate");
   Objective first;
   first.type = ObjectiveTypes::Kill;
   first.AsociatedObjects.push_back({true, prefab.ref(), make("PointA").ref(), {}});
@@ -360,6 +360,7 @@ TEST_F(ObjectiveTest, TheStageCueFiresOnceWhenEveryAnimalOfAKillObjectiveIsDown)
     return b;
   };
   cue.on_start_bindings = {binding("InitObjeiveMech")};
+  cue.on_down = {binding("EnemyKilled")};
   cue.on_cleared = {binding("Progressed")};
   show();
   cue_obj.set_shown(true);
@@ -370,9 +371,11 @@ TEST_F(ObjectiveTest, TheStageCueFiresOnceWhenEveryAnimalOfAKillObjectiveIsDown)
   engine->destroy(*copy);
   frames(3);
   EXPECT_EQ(handler().Progress, 0) << "one animal is still standing";
+  EXPECT_EQ(kills_text->text(), "1/2") << "the fallen one is reported once";
   engine->find("Standing")->set_shown(false);
   frames(3);
   EXPECT_EQ(handler().Progress, 1);
+  EXPECT_EQ(handler().KilledEnem, 2);
   frames(10);
   EXPECT_EQ(handler().Progress, 1) << "a cleared objective is cued once";
 }

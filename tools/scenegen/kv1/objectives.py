@@ -9,8 +9,9 @@ hunt in stages, so the handler's data covers every index it can read:
     3  Secure   the final checkpoint (the message of level 1 shows here)
     4  Rescue   the prisoners' pen (level 1's last message)
 
-A stage cue moves the hunt on (Progressed, then the fade behind which the
-next stage's animals appear) once every animal of a kill stage is down.
+A stage cue reports each animal of a kill stage that falls to the
+handler's counter, and moves the hunt on (Progressed, then the fade behind
+which the next stage's animals appear) once all of them are down.
 The clock is the handler's: the four kills of the first stage at the
 level band's seconds per kill.
 """
@@ -42,9 +43,9 @@ STAGES = [
     ("Secure", "Final", []),
     ("Rescue", "Pen", []),
 ]
-# The hunt screen judges the level on the animals it counts: every beast of
-# the kill stages but the dog.
-KILLS = sum(1 for _, _, animals in STAGES for template, _ in animals if template != DOG)
+# The hunt screen judges the level on every animal of the kill stages, the
+# dog included: each counts its own death.
+KILLS = sum(len(animals) for _, _, animals in STAGES)
 
 
 def _pole(name, position, colour):
@@ -90,6 +91,7 @@ def objects(canvas="Canvas", start_at_once=False):
          "killedEnemies": canvas + "/ObjectiveKills/Count"},
         {"type": "StageCue", "handler": HANDLER,
          "on_start": [binding("PreObjective")] + ([binding("InitObjeiveMech")] if start_at_once else []),
+         "on_down": [binding("EnemyKilled")],
          "on_cleared": [binding("Progressed"), binding("StartFade")]},
     ])
     return [spawns, stands, flags, handler]
