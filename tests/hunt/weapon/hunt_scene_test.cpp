@@ -1,6 +1,6 @@
 // The hunt scene through the real executable, headless: aiming at the
-// target's heart and firing pays the heart's 150 coins, and the rifle's
-// magazine reads 29 once the bolt has run.
+// quarry's heart and firing pays the heart's 150 coins and the kill's 200,
+// and the rifle's magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
 
 #include "tests/app/game_process.h"
@@ -10,18 +10,22 @@ namespace {
 
 TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   TempDir data;
+  // Level 5 (the default) hunts hippos; the first one is made to stand.
   const std::string rifle = "Player/FPSCamera/Weapons/Rifle0";
   const std::string script = R"({"steps": [
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
     {"seconds": 1.5},
-    {"aim_at": "Deer/Body/Heart"},
+    {"call": "Hippo", "component": "NavAgent", "method": "stop"},
+    {"aim_at": "tag:Heart"},
     {"seconds": 0.3},
+    {"aim_at": "tag:Heart"},
+    {"frames": 1},
     {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone"], "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
     {"mouse": "left"},
     {"seconds": 0.1},
     {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam"]},
-    {"until_state": {"bulletRayHit.Heart_s": true}, "timeout": 60},
+    {"until_state": {"DamageManager.KilledAnimal": 1}, "timeout": 60},
     {"seconds": 12},
     {"dump": "after", "watch": ["Canvas/SimpleAim"],
      "fields": [[")" + rifle + R"(", "Gun", "Clip"], [")" + rifle + R"(", "Gun", "AmmoIn"]]}
@@ -37,7 +41,7 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   EXPECT_FALSE(aimed["store"].contains("Coins"));
   EXPECT_LT(dumps[1]["time_scale"].get<double>(), 0.05) << "the last kill's shot rides in bullet time";
   const auto& after = dumps[2];
-  EXPECT_EQ(after["store"]["Coins"], 150);
+  EXPECT_EQ(after["store"]["Coins"], 150 + 200) << "the heart kills the hippo of level 5";
   EXPECT_EQ(after["fields"][0]["value"], 29);
   EXPECT_EQ(after["fields"][1]["value"], 1);
   EXPECT_EQ(after["time_scale"], 1.0);

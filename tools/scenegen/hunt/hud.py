@@ -2,7 +2,7 @@
 from pathlib import Path
 
 from scene_json import load_fragment
-from hunt import player
+from hunt import environment, player
 
 HERE = Path(__file__).resolve().parent
 
@@ -13,5 +13,6 @@ def objects(env="forest"):
 
 def canvas(env="forest"):
     shell = load_fragment(HERE / "fragments" / "hud_canvas.json")[0]
-    shell["children"] = player.canvas_widgets() + load_fragment(HERE / "fragments" / "hud_widgets.json")
+    shell["children"] = (player.canvas_widgets() + environment.canvas_widgets() +
+                         load_fragment(HERE / "fragments" / "hud_widgets.json"))
     return shell
