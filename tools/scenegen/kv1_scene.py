@@ -57,12 +57,24 @@ def _start_on_ok(canvas):
     return found
 
 
+def _without_infrared(environment_objects, canvas):
+    # The infrared view is the level controller's, which the staged hunt has
+    # no use for: no button that could do nothing.
+    canvas["children"] = [w for w in canvas["children"] if w["name"] != "InfraredButton"]
+    for o in environment_objects:
+        for comp in o.get("components", []):
+            if "InfraredBtn" in comp:
+                comp["InfraredBtn"] = None
+    return environment_objects
+
+
 def scene():
     canvas = rigs.canvas(objectives.widgets())
+    world = _without_infrared(environment.objects("forest"), canvas)
     # Without the popup's OK the stages start with the scene.
     handler = objectives.objects(start_at_once=not _start_on_ok(canvas))
     typed = briefing.objects() if _find([canvas], briefing.BRIEFING_TEXT) else []
-    return environment.objects("forest") + rigs.objects() + _hunt_screen() + typed + handler + [canvas]
+    return world + rigs.objects() + _hunt_screen() + typed + handler + [canvas]
 
 
 def main():

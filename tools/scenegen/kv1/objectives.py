@@ -16,23 +16,32 @@ The clock is the handler's: the four kills of the first stage at the
 level band's seconds per kill.
 """
 from scene_json import node
+from hunt import environment, level
 
 LEVEL_COUNT = 30
 HANDLER = "Objectives"
 DOG = "templates/animals/guard_dog.json"
 
-# Spawn points: name, position, heading (degrees about y).
-SPAWNS = [
-    ("DogPen", [6, 0, 34], 180),
-    ("BeastA", [-10, 0, 52], 160),
-    ("BeastB", [4, 0, 60], 200),
-    ("BeastC", [16, 0, 48], 230),
-    ("WolfA", [-14, 0, 96], 170),
-    ("WolfB", [8, 0, 104], 190),
-    ("BoarA", [30, 0, 130], 210),
-]
-# Where the player is moved for a stage: name, position.
-STANDS = [("Gate", [0, 0, 64]), ("Ridge", [12, 0, 98]), ("Final", [20, 0, 120]), ("Pen", [26, 0, 126])]
+
+def _on_ground(x, z):
+    return [x, round(environment.ground_height(x, z), 2), z]
+
+
+def _point(points, i):
+    (x, _, z), yaw = points[i]
+    return _on_ground(x, z), yaw
+
+
+# Spawn points: the hunt's own (hunt.level), which the map keeps clear of
+# scenery and in sight of the player; name, position, heading.
+SPAWNS = [(name,) + _point(points, i) for name, points, i in [
+    ("DogPen", level.MISSION_POINTS, 2), ("BeastA", level.TARGET_POINTS, 0), ("BeastB", level.TARGET_POINTS, 3),
+    ("BeastC", level.MISSION_POINTS, 4), ("WolfA", level.MISSION_POINTS, 7), ("WolfB", level.MISSION_POINTS, 9),
+    ("BoarA", level.TARGET_POINTS, 6)]]
+# Where the player is moved for a stage: a few steps about the clearing
+# the map keeps round the player's own position.
+STANDS = [(name, _on_ground(x, z)) for name, x, z in [("Gate", 3, 5), ("Ridge", -4, 8), ("Final", 0, 10),
+                                                       ("Pen", 5, 9)]]
 # The stages: type, the player's stand (or None), and the animals as
 # (template, spawn point).
 STAGES = [
