@@ -19,9 +19,13 @@ void StageCue::describe(ClassBuilder<StageCue>& c) {
   c.field("on_cleared", &StageCue::on_cleared);
 }
 
-void StageCue::on_start() { run_bindings(on_start_bindings, object()); }
-
 void StageCue::on_frame() {
+  if (!started_) {
+    // In the first frame, after every start step: what these bindings
+    // type or place is not undone by another component's start.
+    started_ = true;
+    run_bindings(on_start_bindings, object());
+  }
   ObjectiveHandler* h = handler.get();
   if (!h || !h->started() || h->is_fading() || h->Progress == cleared_progress_) return;
   Objective* o = h->current_objective();

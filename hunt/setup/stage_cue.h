@@ -22,7 +22,6 @@ class StageCue : public Component {
  public:
   static void describe(ClassBuilder<StageCue>& c);
 
-  void on_start() override;
   void on_frame() override;
 
   Ref<ObjectiveHandler> handler;
@@ -31,6 +30,7 @@ class StageCue : public Component {
   std::vector<OperationBinding> on_cleared;
 
  private:
+  bool started_ = false;           // the start bindings have run
   int32_t cleared_progress_ = -1;  // the objective whose clearing was last cued
   int32_t watched_progress_ = -1;  // the objective whose animals stood_ follows
   std::vector<bool> stood_;         // per animal: standing since it was last told down

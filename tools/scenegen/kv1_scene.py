@@ -13,7 +13,7 @@ import copy
 import sys
 
 from scene_json import CONTENT, render, write_or_check
-from hunt import briefing, environment, hud
+from hunt import environment, hud
 from kv1 import objectives, rigs
 
 OUT = CONTENT / "scenes" / "game_play_kv1.json"
@@ -28,15 +28,6 @@ def _hunt_screen():
             if comp.get("type") == "GamePlay_UI_Handler_B":
                 comp["kills"] = [objectives.KILLS] * objectives.LEVEL_COUNT
     return screen
-
-
-def _find(objects, path):
-    # The object at a root path ("Canvas/ObjectivePanel/..."), or None.
-    name, _, rest = path.partition("/")
-    for o in objects:
-        if o["name"] == name:
-            return o if not rest else _find(o.get("children", []), rest)
-    return None
 
 
 def _start_on_ok(canvas):
@@ -68,13 +59,25 @@ def _without_infrared(environment_objects, canvas):
     return environment_objects
 
 
+def _typing_text(canvas):
+    # The path of the object whose TypingText types the popup's briefing.
+    def walk(o, path):
+        if any(c.get("type") == "TypingText" for c in o.get("components", [])):
+            return path
+        for child in o.get("children", []):
+            found = walk(child, path + "/" + child["name"])
+            if found:
+                return found
+        return None
+    return walk(canvas, canvas["name"])
+
+
 def scene():
     canvas = rigs.canvas(objectives.widgets())
     world = _without_infrared(environment.objects("forest"), canvas)
     # Without the popup's OK the stages start with the scene.
-    handler = objectives.objects(start_at_once=not _start_on_ok(canvas))
-    typed = briefing.objects() if _find([canvas], briefing.BRIEFING_TEXT) else []
-    return world + rigs.objects() + _hunt_screen() + typed + handler + [canvas]
+    handler = objectives.objects(start_at_once=not _start_on_ok(canvas), briefing_text=_typing_text(canvas))
+    return world + rigs.objects() + _hunt_screen() + handler + [canvas]
 
 
 def main():

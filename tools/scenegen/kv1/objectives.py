@@ -84,12 +84,18 @@ def level_data():
     return [{"Name": "Camp", "All": [_stage(*s) for s in STAGES]} for _ in range(LEVEL_COUNT)]
 
 
+# What the objective popup types: the staged hunt in a few words, in place
+# of a hunt level's quarry and clock.
+BRIEFING = ("Clear the camp: its guard dog and three beasts. Then the wolves past the gate "
+            "and the boar below the ridge.")
+
+
 def binding(operation):
     """A binding that runs one of the handler's operations."""
     return {"target": HANDLER, "component": "ObjectiveHandler", "operation": operation}
 
 
-def objects(canvas="Canvas", start_at_once=False):
+def objects(canvas="Canvas", start_at_once=False, briefing_text=None):
     spawns = node("KV1Spawns", children=[node(n, position=p, rotation=[0, h, 0]) for n, p, h in SPAWNS])
     stands = node("KV1Stands", children=[node(n, position=p) for n, p in STANDS])
     flags = node("Checkpoints", children=[_pole(n + "Flag", p, "flag_cloth") for n, p in STANDS])
@@ -99,7 +105,9 @@ def objects(canvas="Canvas", start_at_once=False):
          "toFade": canvas + "/StageFade", "lastcheckpointtext": canvas + "/CheckpointBox/CheckpointText",
          "killedEnemies": canvas + "/ObjectiveKills/Count"},
         {"type": "StageCue", "handler": HANDLER,
-         "on_start": [binding("PreObjective")] + ([binding("InitObjeiveMech")] if start_at_once else []),
+         "on_start": [binding("PreObjective")] + ([binding("InitObjeiveMech")] if start_at_once else []) + (
+             [{"target": briefing_text, "component": "TypingText", "operation": "ShowDlgBar",
+               "argument": BRIEFING}] if briefing_text else []),
          "on_down": [binding("EnemyKilled")],
          "on_cleared": [binding("Progressed"), binding("StartFade")]},
     ])
