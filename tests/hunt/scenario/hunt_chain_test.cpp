@@ -34,6 +34,100 @@ GameRun play(const std::string& steps, const TempDir& data) {
   return r;
 }
 
+// One hunt from the level's load to its saved outcome: the briefing types,
+// OK starts the clock, the quarry is made to stand and shot through the
+// heart with the whole shot chain (the rifle, the bullet in bullet time,
+// the organ receiver, the damage receiver, the hunt screen's verdict).
+std::string hunt_level(int level, const std::string& outcome_panel) {
+  return R"({"set_store": {"Tutorial": 1, "Unlocked": 0}},
+    {"set_state": {"GlobalScripts.CurrLevelIndex": )" + std::to_string(level) + R"(, "Game_Controller_MQ.Forest": true}},
+    {"load_scene": "Game_Play_MQ"}, {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"seconds": 0.5},
+    {"dump": "typing", "watch": ["Canvas/ObjectivePanel/Card/Briefing", "Canvas/Timer/Value"]},
+    {"seconds": 4},
+    {"dump": "briefed", "watch": ["Canvas/ObjectivePanel/Card/Briefing", "Canvas/Timer/Value"]},
+    {"click": "text:OK"}, {"seconds": 1},
+    {"dump": "started", "watch": ["Canvas/ObjectivePanel", "Canvas/Timer/Value"]},
+    {"call": "Stag", "component": "NavAgent", "method": "stop"},
+    {"aim_at": "Stag/Root/Spine/Heart"}, {"seconds": 0.3}, {"aim_at": "Stag/Root/Spine/Heart"}, {"frames": 1},
+    {"dump": "aimed", "watch": ["Canvas/Zone"]},
+    {"mouse": "left"}, {"seconds": 0.1},
+    {"dump": "fired"},
+    {"until_state": {"DamageManager.KilledAnimal": 1}, "timeout": 30},
+    {"dump": "killed", "watch": ["Canvas/SuccessPanel", "Canvas/GoodJobPanel", "Canvas/FailedPanel"]},
+    {"until_active": ")" + outcome_panel + R"(", "timeout": 60},
+    {"dump": "outcome", "watch": ["Canvas/SuccessPanel", "Canvas/GoodJobPanel", "Canvas/FailedPanel"]},
+    {"seconds": 5},
+    {"dump": "settled", "watch": ["Canvas/SuccessPanel", "Canvas/FailedPanel"]})";
+}
+
+// What every hunt shows up to the shot: the briefing typing, then typed
+// whole, the clock held until OK and running after it, the aim on the
+// heart, and the shot that can end the level riding in bullet time.
+void expect_briefing_clock_and_bullet_time(const std::vector<OJson>& d, const std::string& briefing) {
+  ASSERT_EQ(d.size(), 8u);
+  const std::string text = "Canvas/ObjectivePanel/Card/Briefing";
+  const std::string typing = d[0]["watch"][text]["text"];
+  EXPECT_FALSE(typing.empty());
+  EXPECT_LT(typing.size(), briefing.size()) << "half a second in, the briefing is still typing";
+  EXPECT_EQ(briefing.substr(0, typing.size()), typing);
+  EXPECT_EQ(d[0]["time_scale"], 1.0) << "the briefing set the time scale back to 1";
+  EXPECT_EQ(d[1]["watch"][text]["text"], briefing);
+  EXPECT_EQ(d[1]["state"]["GlobalScripts.GameStarted"], false);
+  EXPECT_EQ(d[1]["watch"]["Canvas/Timer/Value"]["text"], d[0]["watch"]["Canvas/Timer/Value"]["text"])
+      << "the clock waits for OK";
+  EXPECT_EQ(d[2]["state"]["GlobalScripts.GameStarted"], true);
+  EXPECT_EQ(d[2]["watch"]["Canvas/ObjectivePanel"]["active"], false);
+  EXPECT_EQ(d[3]["watch"]["Canvas/Zone"]["text"], "HEART");
+  EXPECT_LT(d[4]["time_scale"].get<double>(), 0.05) << "the shot of the last kill rides in bullet time";
+  EXPECT_EQ(d[4]["state"]["follow.followChk"], true);
+  const OJson& killed = d[5];
+  EXPECT_EQ(killed["state"]["DamageManager.KilledAnimal"], 1);
+  EXPECT_EQ(killed["state"]["GlobalScripts.GameStarted"], false) << "the kill stops the clock";
+  EXPECT_EQ(killed["state"]["GlobalScripts.timeOver"], true);
+  EXPECT_EQ(killed["store"]["Coins"], 150 + 200) << "the heart pays 150, the kill 200";
+}
+
+TEST(hunt_chain, LevelZeroFromBriefingToSuccessOpensTheNextLevel) {
+  TempDir data;
+  GameRun r = play(hunt_level(0, "Canvas/SuccessPanel"), data);
+  ASSERT_EQ(r.exit_code, 0);
+  auto d = r.dumps();
+  expect_briefing_clock_and_bullet_time(d, "Hunt down  1 Stag that are showing on your map  With In 120 Seconds");
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[2]["watch"]["Canvas/Timer/Value"]["text"], "1:59") << "120 s, one of them run";
+  EXPECT_EQ(d[5]["watch"]["Canvas/GoodJobPanel"]["active"], true) << "the story types first";
+  EXPECT_EQ(d[5]["watch"]["Canvas/SuccessPanel"]["active"], false);
+  const OJson& success = d[6];
+  EXPECT_EQ(success["watch"]["Canvas/GoodJobPanel"]["active"], false);
+  EXPECT_EQ(success["watch"]["Canvas/FailedPanel"]["active"], false);
+  EXPECT_GT(success["real_time"].get<double>() - d[5]["real_time"].get<double>(), 1.0)
+      << "the story takes its letters' time before the panel";
+  const OJson& settled = d[7];
+  EXPECT_EQ(settled["store"]["Unlocked"], 1) << "the won level opens the next one";
+  EXPECT_EQ(settled["store"]["Pressed"], 1);
+  EXPECT_EQ(settled["time_scale"], 0.001);
+  EXPECT_EQ(settled["watch"]["Canvas/SuccessPanel"]["active"], true);
+}
+
+TEST(hunt_chain, LevelThirteenKilledWithoutTheBrainFailsOnTheWrongOrgan) {
+  TempDir data;
+  // The heart, through the body: a kill, but not the brain shot the level asks for.
+  GameRun r = play(hunt_level(13, "Canvas/FailedPanel"), data);
+  ASSERT_EQ(r.exit_code, 0);
+  auto d = r.dumps();
+  expect_briefing_clock_and_bullet_time(
+      d, "Hunt down  1 Stags that are showing on your map With In 90 Seconds With A BRAIN SHOT by using Infrared Button.");
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[5]["watch"]["Canvas/GoodJobPanel"]["active"], false) << "no story for a wrong organ";
+  for (const OJson& later : {d[6], d[7]}) {
+    EXPECT_EQ(later["watch"]["Canvas/FailedPanel"]["active"], true);
+    EXPECT_EQ(later["watch"]["Canvas/SuccessPanel"]["active"], false);
+    EXPECT_EQ(later["store"]["Unlocked"], 0) << "a failed level opens nothing";
+  }
+  EXPECT_EQ(d[7]["time_scale"], 0.0001);
+}
+
 TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn) {
   for (int selection : {0, 1}) {
     SCOPED_TRACE("Selection " + std::to_string(selection));
