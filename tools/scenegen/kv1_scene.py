@@ -73,7 +73,7 @@ def _typing_text(canvas):
 
 
 def scene():
-    canvas = rigs.canvas(objectives.widgets())
+    canvas = rigs.canvas(*objectives.widgets())
     world = _without_infrared(environment.objects("forest"), canvas)
     # Without the popup's OK the stages start with the scene.
     handler = objectives.objects(start_at_once=not _start_on_ok(canvas), briefing_text=_typing_text(canvas))

@@ -120,9 +120,10 @@ def _rect(anchor, position, size):
 
 
 def widgets():
-    """The stage's kill counter (under the hunt screen's own, top left), the
-    checkpoint message box (top centre) and the full-screen fade between
-    stages. Anchors count from the top-left corner."""
+    """The stage's kill counter (under the hunt screen's own, top left) and
+    the checkpoint message box (top centre); then the full-screen fade
+    between stages, which covers everything. Anchors count from the
+    top-left corner."""
     counter = node("ObjectiveKills", [_rect([0, 0], [400, 170], [250, 80]),
                                       {"type": "WidgetImage", "shape": "rounded_rect", "shape_param": 18,
                                        "color": [0.05, 0.07, 0.05, 0.7], "raycast_target": False}], children=[
@@ -141,4 +142,4 @@ def widgets():
     fade = node("StageFade", [{"type": "WidgetRect", "anchor_min": [0, 0], "anchor_max": [1, 1],
                                "offset_min": [0, 0], "offset_max": [0, 0]},
                               {"type": "WidgetImage", "color": [0, 0, 0, 0], "raycast_target": False}], shown=False)
-    return [counter, box, fade]
+    return [counter, box], [fade]

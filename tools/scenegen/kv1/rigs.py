@@ -56,10 +56,11 @@ def _drive_both(widget):
         _drive_both(child)
 
 
-def canvas(extra_widgets):
-    """The hunt screen's canvas with the rifle buttons driving both rigs and
-    the staged hunt's own widgets on top."""
+def canvas(under, over):
+    """The hunt screen's canvas with the rifle buttons driving both rigs, the
+    staged hunt's widgets `under` drawn first (below the hunt screen's
+    panels) and those `over` last (above everything)."""
     shell = hud.canvas()
     _drive_both(shell)
-    shell["children"] = shell.get("children", []) + extra_widgets
+    shell["children"] = under + shell.get("children", []) + over
     return shell
