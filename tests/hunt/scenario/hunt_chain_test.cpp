@@ -166,5 +166,42 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
   }
 }
 
+// The camp cleared with the rifle: each fallen animal counts on the stage's
+// counter, and once the last is down the screen fades, the wolves of the
+// next stage stand past the gate, and the player stands at the gate, its
+// flag up. (The first stag shot strikes the heart zone without the kill.)
+TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
+  auto shoot = [](const std::string& animal) {
+    const std::string heart = animal + "/Root/Spine/Heart";
+    return R"({"call": ")" + animal + R"(", "component": "NavAgent", "method": "stop"},
+      {"aim_at": ")" + heart + R"("}, {"seconds": 0.3}, {"aim_at": ")" + heart + R"("}, {"frames": 1},
+      {"mouse": "left"}, {"seconds": 0.2}, {"until_state": {"follow.followChk": false}, "timeout": 60},
+      {"seconds": 2.5},)";
+  };
+  TempDir data;
+  GameRun r = play(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
+      {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
+      {"click": "text:OK"}, {"seconds": 1},)" +
+                       shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
+                       shoot("Stag") + shoot("Boar") + shoot("Stag") + shoot("Stag") + R"({"seconds": 3},
+      {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Player", "Checkpoints/GateFlag",
+                                 "KV1Stands/Gate", "Canvas/StageFade"],
+       "fields": [["Objectives", "ObjectiveHandler", "Progress"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
+                   data);
+  ASSERT_EQ(r.exit_code, 0);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["watch"]["Canvas/ObjectiveKills/Count"]["text"], "1/4") << "the dog is the first of four";
+  const OJson& gate = d[1];
+  EXPECT_EQ(gate["fields"][0]["value"], 1) << "the second stage is in play";
+  EXPECT_EQ(gate["fields"][1]["value"], 2);
+  EXPECT_EQ(gate["watch"]["Canvas/ObjectiveKills/Count"]["text"], "4/6") << "four down, six asked so far";
+  EXPECT_EQ(gate["watch"]["Wolf"]["active"], true);
+  EXPECT_EQ(gate["watch"]["Checkpoints/GateFlag"]["active"], true);
+  EXPECT_EQ(gate["watch"]["Player"]["position"], gate["watch"]["KV1Stands/Gate"]["position"]);
+  EXPECT_EQ(gate["watch"]["Canvas/StageFade"]["active"], false) << "the fade is over";
+  EXPECT_EQ(gate["state"]["DamageManager.KilledAnimal"], 4);
+}
+
 }  // namespace
 }  // namespace hs::test
