@@ -1,6 +1,10 @@
 #include "hunt/setup/objective_handler.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,22 +18,68 @@
 namespace hs {
 namespace {
 
-// Reads the keys of a record object, each through its own reader; an
-// unknown key is an error, so a misspelt field never passes unnoticed.
-template <class F>
-std::string read_record(const FieldValue& j, std::string_view what, F&& read_key) {
+// One authored member of a record: its key, and how it is read and how its
+// references follow a copy.
+template <class R>
+struct RecordField {
+  std::string_view key;
+  std::string (*read)(R&, const FieldValue&, FieldReader&);
+  void (*remap)(R&, const RefRemap&);
+};
+
+template <class R, auto Member>
+constexpr RecordField<R> member(std::string_view key) {
+  using M = std::remove_reference_t<decltype(std::declval<R&>().*Member)>;
+  return {key, [](R& r, const FieldValue& v, FieldReader& reader) { return FieldCodec<M>::read(v, r.*Member, reader); },
+          [](R& r, const RefRemap& m) { FieldCodec<M>::remap(r.*Member, m); }};
+}
+
+// The keys of a record object, each through its member's codec; an unknown
+// key is an error, so a misspelt field never passes unnoticed.
+template <class R, size_t N>
+std::string read_record(const FieldValue& j, std::string_view what, const std::array<RecordField<R>, N>& fields, R& out,
+                        FieldReader& r) {
   if (!j.is_object()) return "expected " + std::string(what) + " object, found " + j.type_name();
   for (auto& [key, value] : j.json().items()) {
-    std::string e = read_key(key, FieldValue(value));
-    if (!e.empty()) return key + ": " + e;
+    auto f = std::find_if(fields.begin(), fields.end(), [&](const RecordField<R>& f) { return f.key == key; });
+    if (f == fields.end()) {
+      std::string known;
+      for (const RecordField<R>& k : fields) known += (known.empty() ? "" : ", ") + std::string(k.key);
+      return key + ": unknown key (" + known + ")";
+    }
+    if (std::string e = f->read(out, FieldValue(value), r); !e.empty()) return key + ": " + e;
   }
   return {};
 }
 
-template <class M>
-std::string read_as(const FieldValue& v, M& out, FieldReader& r) {
-  return FieldCodec<M>::read(v, out, r);
+template <class R, size_t N>
+void remap_record(R& v, const RefRemap& m, const std::array<RecordField<R>, N>& fields) {
+  // References to objects outside the copied tree (a template) stay as they are.
+  for (const RecordField<R>& f : fields) f.remap(v, m);
 }
+
+constexpr std::array<RecordField<AssociatedObject>, 3> kAssociatedObjectFields{{
+    member<AssociatedObject, &AssociatedObject::DisableOnNext>("DisableOnNext"),
+    member<AssociatedObject, &AssociatedObject::Prefab>("Prefab"),
+    member<AssociatedObject, &AssociatedObject::AObject>("AObject"),
+}};
+
+constexpr std::array<RecordField<Objective>, 7> kObjectiveFields{{
+    member<Objective, &Objective::type>("type"),
+    member<Objective, &Objective::SwitchPlayer>("SwitchPlayer"),
+    member<Objective, &Objective::PositionRef>("PositionRef"),
+    member<Objective, &Objective::Use>("Use"),
+    member<Objective, &Objective::AsociatedObjectsToEnable>("AsociatedObjectsToEnable"),
+    member<Objective, &Objective::AsociatedObjectsToDisable>("AsociatedObjectsToDisable"),
+    member<Objective, &Objective::AsociatedObjects>("AsociatedObjects"),
+}};
+
+constexpr std::array<RecordField<Level>, 4> kLevelFields{{
+    member<Level, &Level::SwitchPlayer>("SwitchPlayer"),
+    member<Level, &Level::PositionRef>("PositionRef"),
+    member<Level, &Level::Name>("Name"),
+    member<Level, &Level::All>("All"),
+}};
 
 }  // namespace
 
@@ -58,55 +108,20 @@ std::string FieldCodec<ObjectiveTypes>::show(const ObjectiveTypes& v) {
 }
 
 std::string FieldCodec<AssociatedObject>::read(const FieldValue& j, AssociatedObject& out, FieldReader& r) {
-  return read_record(j, "an associated object", [&](const std::string& key, const FieldValue& v) -> std::string {
-    if (key == "DisableOnNext") return read_as(v, out.DisableOnNext, r);
-    if (key == "Prefab") return read_as(v, out.Prefab, r);
-    if (key == "AObject") return read_as(v, out.AObject, r);
-    return "unknown key (DisableOnNext, Prefab, AObject)";
-  });
+  return read_record(j, "an associated object", kAssociatedObjectFields, out, r);
 }
-
 void FieldCodec<AssociatedObject>::remap(AssociatedObject& v, const RefRemap& m) {
-  // A template stays the template; objects of the copied tree follow the copy.
-  FieldCodec<Ref<Object>>::remap(v.AObject, m);
-  FieldCodec<Ref<Object>>::remap(v.Instanced, m);
+  remap_record(v, m, kAssociatedObjectFields);
+  FieldCodec<Ref<Object>>::remap(v.Instanced, m);  // filled at run time, but a copy's follows the copy too
 }
-
 std::string FieldCodec<Objective>::read(const FieldValue& j, Objective& out, FieldReader& r) {
-  return read_record(j, "an objective", [&](const std::string& key, const FieldValue& v) -> std::string {
-    if (key == "type") return read_as(v, out.type, r);
-    if (key == "SwitchPlayer") return read_as(v, out.SwitchPlayer, r);
-    if (key == "PositionRef") return read_as(v, out.PositionRef, r);
-    if (key == "Use") return read_as(v, out.Use, r);
-    if (key == "AsociatedObjectsToEnable") return read_as(v, out.AsociatedObjectsToEnable, r);
-    if (key == "AsociatedObjectsToDisable") return read_as(v, out.AsociatedObjectsToDisable, r);
-    if (key == "AsociatedObjects") return read_as(v, out.AsociatedObjects, r);
-    return "unknown key (type, SwitchPlayer, PositionRef, Use, AsociatedObjectsToEnable, "
-           "AsociatedObjectsToDisable, AsociatedObjects)";
-  });
+  return read_record(j, "an objective", kObjectiveFields, out, r);
 }
-
-void FieldCodec<Objective>::remap(Objective& v, const RefRemap& m) {
-  FieldCodec<Ref<Object>>::remap(v.PositionRef, m);
-  FieldCodec<std::vector<Ref<Object>>>::remap(v.AsociatedObjectsToEnable, m);
-  FieldCodec<std::vector<Ref<Object>>>::remap(v.AsociatedObjectsToDisable, m);
-  FieldCodec<std::vector<AssociatedObject>>::remap(v.AsociatedObjects, m);
-}
-
+void FieldCodec<Objective>::remap(Objective& v, const RefRemap& m) { remap_record(v, m, kObjectiveFields); }
 std::string FieldCodec<Level>::read(const FieldValue& j, Level& out, FieldReader& r) {
-  return read_record(j, "a level", [&](const std::string& key, const FieldValue& v) -> std::string {
-    if (key == "SwitchPlayer") return read_as(v, out.SwitchPlayer, r);
-    if (key == "PositionRef") return read_as(v, out.PositionRef, r);
-    if (key == "Name") return read_as(v, out.Name, r);
-    if (key == "All") return read_as(v, out.All, r);
-    return "unknown key (SwitchPlayer, PositionRef, Name, All)";
-  });
+  return read_record(j, "a level", kLevelFields, out, r);
 }
-
-void FieldCodec<Level>::remap(Level& v, const RefRemap& m) {
-  FieldCodec<Ref<Object>>::remap(v.PositionRef, m);
-  FieldCodec<std::vector<Objective>>::remap(v.All, m);
-}
+void FieldCodec<Level>::remap(Level& v, const RefRemap& m) { remap_record(v, m, kLevelFields); }
 
 void ObjectiveHandler::describe(ClassBuilder<ObjectiveHandler>& c) {
   // First of the scene: the rig it shows creates its rifle before the hunt
