@@ -3,6 +3,7 @@
 #include "hunt/setup/level_managerss_mq.h"
 #include "hunt/setup/mission_controller.h"
 #include "hunt/setup/spawn_points.h"
+#include "hunt/screen/timer_f.h"
 #include "kits/image_effects/camera_color_filter.h"
 #include "platform/animation/clip_player.h"
 #include "platform/animation/clip_state_machine.h"
@@ -61,8 +62,9 @@ void LevelsContoller_MQ::on_create() {
   } else if (Level_Managerss_MQ* manager = Level_Managerss_MQ::instance.get()) {
     if (MissionController* mission = manager->mission(manager->index)) Total_TargetCount = mission->Total_TargetCount;
   }
-  // The hunt timer takes the level's time limit here once it lands: it
-  // registers itself before this creation runs (see the order above).
+  // The hunt timer registered itself before this creation (see the order above).
+  if (level >= 0 && level < kLevelsPerList)
+    if (TimerF* timer = statics::TimerF::timemanager.get()) timer->time = level_time(level);
 }
 
 void LevelsContoller_MQ::on_start() {

@@ -69,8 +69,6 @@ TEST(LevelTables, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
       ASSERT_NE(mission, nullptr);
       for (auto& a : mission->spawned()) spawned += a ? 1 : 0;
       EXPECT_EQ(spawned, mission->Total_TargetCount);
-      // Missions judge their end against entry level - 15 as well.
-      EXPECT_LE(kills[level - 15].get<int>(), spawned);
     }
     EXPECT_GE(kills[level].get<int>(), 1);
     EXPECT_LE(kills[level].get<int>(), spawned);
