@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "hunt/animals/animal_classes.h"
+#include "hunt/briefing/briefing_classes.h"
 #include "hunt/screen/screen_classes.h"
 #include "hunt/setup/setup_classes.h"
 #include "hunt/weapon/weapon_classes.h"
@@ -68,6 +69,7 @@ void register_game_classes(ClassRegistry& registry) {
   register_animal_classes(registry);
   register_screen_classes(registry);
   register_setup_classes(registry);
+  register_briefing_classes(registry);
 }
 
 namespace {

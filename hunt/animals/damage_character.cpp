@@ -43,7 +43,7 @@ void DamageCharacter::Damage(float damageReceived) {
   take(damageReceived);
 }
 
-void DamageCharacter::Fail() { ask_hunt_screen("Level_Failed"); }
+void DamageCharacter::Fail() { hunt_screen_level_failed(); }
 
 void DamageCharacter::take(float damage) {
   currentHealth -= damage;
@@ -54,18 +54,19 @@ void DamageCharacter::take(float damage) {
 void DamageCharacter::die() {
   died_ = true;
   show_bar_frame(false);
-  if (Object* death = DeathObject.get()) {
-    engine().copy(*death, transform().position(), transform().rotation());
-    engine().destroy(object());
-  }
   if (object().tag() == "Player") {
     play(deadSound);
-    ask_hunt_screen("Level_Failed");
+    hunt_screen_level_failed();
     PlayerDied = true;
     engine().clock().set_time_scale(0.0);
   } else if (object().tag() == "Enemy") {
     report_enemy_killed(engine());
     play(deadSound);
+  }
+  // Last: outside a frame the body goes at once, and this component with it.
+  if (Object* death = DeathObject.get()) {
+    engine().copy(*death, transform().position(), transform().rotation());
+    engine().destroy(object());
   }
 }
 

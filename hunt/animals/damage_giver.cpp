@@ -1,6 +1,7 @@
 #include "hunt/animals/damage_giver.h"
 
 #include "hunt/animals/damage_character.h"
+#include "hunt/animals/hunt_links.h"
 #include "platform/core/engine.h"
 
 namespace hs {
@@ -13,7 +14,9 @@ void damageGiver::describe(ClassBuilder<damageGiver>& c) {
   c.operation("HideImage", &damageGiver::HideImage);
 }
 
-void damageGiver::on_start() {}
+void damageGiver::on_start() {
+  if (Object* blood = hunt_blood_overlay(engine())) DamageImage = blood->ref();
+}
 
 void damageGiver::on_trigger_enter(Component& other_collider) {
   Object& other = other_collider.object();

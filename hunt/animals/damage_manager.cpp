@@ -1,6 +1,7 @@
 #include "hunt/animals/damage_manager.h"
 
 #include "hunt/animals/hunt_links.h"
+#include "kits/animal_ai/animal_ai.h"
 #include "kits/fps/score_display.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/engine.h"
@@ -25,33 +26,44 @@ void DamageManager::on_frame() {
   Dead(engine().random().range(0, int(deadbody.size())));
 }
 
-void DamageManager::ApplyDamage(int damage, glm::vec3 /*velocity*/, float distance) {
+void DamageManager::ApplyDamage(int damage, glm::vec3 velocity, float distance) {
   if (hp < 1) return;
   hp -= damage;
   distancedamage = distance;
+  alarm_the_hunt(velocity, distance);
 }
 
-void DamageManager::ApplyDamage(int damage, glm::vec3 /*velocity*/, float distance, int suffix) {
+void DamageManager::ApplyDamage(int damage, glm::vec3 velocity, float distance, int suffix) {
   if (hp < 1) return;
   hp -= damage;
   distancedamage = distance;
+  alarm_the_hunt(velocity, distance);
   if (hp <= 0) Dead(suffix);
+}
+
+void DamageManager::alarm_the_hunt(const glm::vec3& velocity, float distance) {
+  // The shot came from `distance` back along the bullet's flight: every
+  // kit animal that hears it there reacts, this one first among them.
+  if (glm::length(velocity) < 1e-6f) return;
+  AnimalAI::hear_shot(engine(), transform().position() - glm::normalize(velocity) * distance);
 }
 
 void DamageManager::Dead(int suffix) {
   if (!isDead) {
     ++KilledAnimal;
-    ask_hunt_screen("Complete_level");
+    hunt_screen_complete_level();
     ProgressStore& store = progress_store(engine());
     store.write_int("Coins", store.read_int("Coins") + kKillCoins);
     isDead = true;
+    // A living animal kept in the scene stops moving.
+    if (auto* ai = object().get<AnimalAI>()) ai->set_current_health(0.0f);
   }
   if (suffix >= 0 && size_t(suffix) < deadbody.size()) {
     if (Object* variant = deadbody[size_t(suffix)].get()) {
       Object& body = engine().copy(*variant, transform().position(), transform().rotation());
       CopyTransformsRecurse(object(), body);
       engine().destroy(body, kBodyLies);
-      ask_hunt_screen("SliderOff");
+      hunt_screen_slider_off();
       engine().destroy(object(), kLivingObjectGoes);
       object().set_shown(false);
     }

@@ -8,6 +8,9 @@
 // destroyed 1 s later. The kill's score (five times `Score` for suffix 2)
 // goes to the scene's score display when there is one.
 //
+// A hit is also a shot heard: the kit animals within hearing of where it
+// was fired from (found back along the bullet's flight) react to it.
+//
 // ApplyDamage with a suffix kills at once; without one the death follows
 // in the next frame's check, with a random variant. A suffix outside the
 // variant list (or an empty list) counts the kill and keeps the living
@@ -59,6 +62,8 @@ class DamageManager : public Component, public statics::DamageManager {
   void on_frame() override;
 
  private:
+  void alarm_the_hunt(const glm::vec3& velocity, float distance);
+
   float distancedamage = 0.0f;
   // The kill's score went to the display: a living animal kept after its
   // death re-runs Dead each frame, and must not pay its score again.

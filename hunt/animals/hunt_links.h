@@ -1,16 +1,22 @@
 // What the animals ask of the rest of the hunt: the hunt screen's level
-// judgement and the objective handler's kill report. Kept in one place so each caller stays a line.
+// judgement, its level failure and its blood overlay, and the objective
+// handler's kill report. Kept in one place so each caller stays a line and
+// a scene without the screen (a test, a viewer) simply skips them.
 #pragma once
-
-#include <string_view>
 
 namespace hs {
 
-class Component;
 class Engine;
+class Object;
 
-// Runs a named operation of the hunt screen's live instance, if any.
-void ask_hunt_screen(std::string_view operation);
+// The hunt screen judges the level after a counted kill.
+void hunt_screen_complete_level();
+// The hunt screen shows its failed panel.
+void hunt_screen_level_failed();
+// The hunt screen's timed sequence that hides the zoom slider after a kill.
+void hunt_screen_slider_off();
+// The hunt screen's blood overlay, through the object tagged "GameController".
+Object* hunt_blood_overlay(Engine& engine);
 // Reports one kill to the scene's objective handler, when the scene has one.
 void report_enemy_killed(Engine& engine);
 

@@ -1,9 +1,9 @@
 #include "hunt/setup/levels_contoller_mq.h"
 
+#include "hunt/screen/timer_f.h"
 #include "hunt/setup/level_managerss_mq.h"
 #include "hunt/setup/mission_controller.h"
 #include "hunt/setup/spawn_points.h"
-#include "hunt/screen/timer_f.h"
 #include "kits/image_effects/camera_color_filter.h"
 #include "platform/animation/clip_player.h"
 #include "platform/animation/clip_state_machine.h"

@@ -47,7 +47,7 @@ class SampleReader : public FieldReader {
   std::string error_;
 };
 
-// Values the shipped scenes give each "Class.field".
+// Values the shipped scenes and templates give each "Class.field".
 std::map<std::string, std::vector<Json>> authored_values(const std::filesystem::path& content) {
   std::map<std::string, std::vector<Json>> out;
   auto walk = [&](auto& self, const Json& o) -> void {
@@ -64,6 +64,13 @@ std::map<std::string, std::vector<Json>> authored_values(const std::filesystem::
     std::ifstream in(f.path());
     Json doc = Json::parse(in, nullptr, true, true);
     for (const Json& o : doc.value("objects", Json::array())) walk(walk, o);
+  }
+  // Templates are authored too: the spawned animals' receivers live there.
+  for (auto& f : std::filesystem::recursive_directory_iterator(content / "templates")) {
+    if (f.path().extension() != ".json") continue;
+    std::ifstream in(f.path());
+    Json doc = Json::parse(in, nullptr, true, true);
+    if (doc.contains("object")) walk(walk, doc["object"]);
   }
   return out;
 }

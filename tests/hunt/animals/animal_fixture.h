@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hunt/animals/animal_classes.h"
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "platform/core/engine.h"
 #include "platform/store/progress_store.h"
@@ -44,6 +45,21 @@ class AnimalsTest : public ::testing::Test {
     p.set_tag("Player");
     p.transform().set_position(at);
     return p;
+  }
+  // The hunt screen, tagged "GameController" as in the hunt scene, with its
+  // failed panel and blood overlay (both hidden) and `kills` needed on every level.
+  GamePlay_UI_Handler_B& hunt_screen(int kills) {
+    Object& o = engine.create_object("GameController");
+    o.set_tag("GameController");
+    Object& failed = engine.create_object("FailedPanel");
+    failed.set_shown(false);
+    Object& blood = engine.create_object("BloodImage");
+    blood.set_shown(false);
+    auto& screen = o.add<GamePlay_UI_Handler_B>();
+    screen.failedPanel = failed.ref();
+    screen.BloodImage = blood.ref();
+    screen.kills.assign(30, kills);
+    return screen;
   }
   // A template written into the content folder and loaded.
   Object& template_of(const std::string& file, const std::string& json) {

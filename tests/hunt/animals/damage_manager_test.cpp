@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kits/animal_ai/animal_ai.h"
 #include "kits/fps/score_display.h"
 #include "tests/hunt/animals/animal_fixture.h"
 
@@ -83,6 +84,40 @@ TEST_F(DamageManagerTest, AKillIsCountedAndPaidOnce) {
   frames(1);
   EXPECT_EQ(statics::DamageManager::KilledAnimal, 2) << "each animal counts its own kill";
   EXPECT_EQ(store->read_int("Coins"), 550);
+}
+
+TEST_F(DamageManagerTest, EachCountedKillAsksTheHuntScreenToJudgeTheLevel) {
+  hunt_screen(2);
+  GlobalScripts::GameStarted = true;
+  deer().ApplyDamage(100, {}, 40.0f, 0);
+  EXPECT_TRUE(GlobalScripts::GameStarted) << "one of two kills: the hunt goes on";
+  deer().ApplyDamage(100, {}, 40.0f, 0);
+  EXPECT_FALSE(GlobalScripts::GameStarted) << "the second kill reaches the level's count";
+  EXPECT_TRUE(GlobalScripts::timeOver);
+}
+
+TEST_F(DamageManagerTest, AHitIsAShotHeardWhereItWasFiredFrom) {
+  DamageManager& dm = deer(0);
+  auto& ai = dm.object().add<AnimalAI>();
+  Object& near_one = engine.create_object("Near");
+  near_one.transform().set_position({-20.0f, 0.0f, -10.0f});
+  auto& near_ai = near_one.add<AnimalAI>();
+  Object& far_one = engine.create_object("Far");
+  far_one.transform().set_position({5.0f, 0.0f, 180.0f});  // 170 m past the deer, out of earshot of the shooter
+  auto& far_ai = far_one.add<AnimalAI>();
+  frames(1);
+  // Fired from the origin: the deer at (5, 0, 10) is about 11 m down the bullet's flight.
+  const glm::vec3 flight = glm::normalize(glm::vec3(5.0f, 0.0f, 10.0f));
+  dm.ApplyDamage(50, flight * 3000.0f, 11.18f, 1);
+  frames(1);
+  for (const AnimalAI* a : {&ai, &near_ai}) {
+    EXPECT_TRUE(a->mood() == AnimalAI::Mood::kAlert || a->mood() == AnimalAI::Mood::kFlee)
+        << a->object().name() << " is " << AnimalAI::mood_name(a->mood());
+  }
+  EXPECT_NE(far_ai.mood(), AnimalAI::Mood::kAlert);
+  EXPECT_NE(far_ai.mood(), AnimalAI::Mood::kFlee);
+  dm.ApplyDamage(50, flight * 3000.0f, 11.18f, 1);
+  EXPECT_TRUE(ai.dead()) << "the kill stops the animal it kept";
 }
 
 TEST_F(DamageManagerTest, TheDeadBodyTakesTheLivingPoseByChildNames) {

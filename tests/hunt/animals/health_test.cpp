@@ -5,6 +5,7 @@
 #include "hunt/animals/damage_character.h"
 #include "hunt/animals/damage_giver.h"
 #include "hunt/animals/death_effects.h"
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "platform/animation/clip_state_machine.h"
 #include "platform/animation/state_graph.h"
@@ -30,18 +31,18 @@ class HealthTest : public AnimalsTest {
   WidgetImage* bar = nullptr;
 };
 
-TEST_F(HealthTest, TenTouchesOfTheAttackVolumeKillTheHundredHealthPlayer) {
+TEST_F(HealthTest, TenTouchesOfTheAttackVolumeKillTheHundredHealthPlayerAndFailTheLevelOnce) {
+  GamePlay_UI_Handler_B& screen = hunt_screen(2);
+  Object& failed = *screen.failedPanel.get();
+  Object& blood = *screen.BloodImage.get();
   Object& p = player();
   Object& body = engine.create_object("Capsule", &p);
   auto& collider = body.add<CollisionBox>();
   body.set_tag("Player");
   DamageCharacter& health = health_on(p);
-  Object& blood = engine.create_object("BloodImage");
-  blood.set_shown(false);
   Object& bear = engine.create_object("Bear");
   Object& paw = engine.create_object("Paw", &bear);
   auto& giver = paw.add<damageGiver>();
-  giver.DamageImage = blood.ref();
   Object& stick = engine.create_object("Stick");
   stick.set_tag("Untagged");
   auto& other = stick.add<CollisionBox>();
@@ -55,6 +56,7 @@ TEST_F(HealthTest, TenTouchesOfTheAttackVolumeKillTheHundredHealthPlayer) {
     EXPECT_FLOAT_EQ(health.currentHealth, 100.0f - 10.0f * float(touch));
     EXPECT_TRUE(blood.shown());
     EXPECT_EQ(health.PlayerDied, touch == 10);
+    EXPECT_EQ(screen.level_failed(), touch == 10);
     if (touch < 10) {
       advance_game(0.9);
       EXPECT_TRUE(blood.shown()) << "the overlay shows for 1 s";
@@ -65,6 +67,17 @@ TEST_F(HealthTest, TenTouchesOfTheAttackVolumeKillTheHundredHealthPlayer) {
   EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
   EXPECT_FALSE(bar_frame_shown()) << "the bar's frame hides at death";
   EXPECT_EQ(engine.clock().time_scale(), 0.0) << "the player's death stops the game";
+  EXPECT_TRUE(failed.shown_self());
+
+  // Dead, more damage still lowers the bar but fails nothing again.
+  failed.set_shown(false);
+  bar->object().parent()->set_shown(true);
+  health.ApplyDamage(10.0f);
+  EXPECT_FLOAT_EQ(health.currentHealth, -10.0f);
+  EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
+  EXPECT_FALSE(failed.shown_self()) << "the level fails once";
+  health.Fail();
+  EXPECT_TRUE(failed.shown_self()) << "Fail fails the level at once";
 }
 
 TEST_F(HealthTest, ALionPlaysItsHitReactionOnlyThroughDamage) {
@@ -99,9 +112,13 @@ TEST_F(HealthTest, AnAnimalDiesOnceIntoItsDeathObject) {
   health.DeathObject = corpse.ref();
   frames(1);
   EXPECT_FLOAT_EQ(health.currentHealth, 30.0f) << "full health at start";
+  // Blows outside a frame: the first kills and the body goes at once, so a
+  // second can only reach a body still standing.
+  const Ref<DamageCharacter> watched(&health);
   health.ApplyDamage(40.0f);
-  health.ApplyDamage(40.0f);
+  if (DamageCharacter* still = watched.get()) still->ApplyDamage(40.0f);
   frames(1);
+  EXPECT_EQ(watched.get(), nullptr);
   EXPECT_EQ(engine.find("Wolf"), nullptr);
   int corpses = 0;
   for (auto& root : engine.active_scene().roots()) corpses += root->name() == "Corpse";

@@ -82,14 +82,17 @@ TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
     calm.transform().set_euler({0.0f, 40.0f, 0.0f});
     auto& change = calm.add<ChangeAi>();
     change.AggrasiveModel = twin.ref();
+    const Ref<ChangeAi> watched(&change);
     frames(2);
-    EXPECT_FLOAT_EQ(change.distance, away);
     Object* angry = engine.find("AngryBear");
     if (away < 25.0f) {
+      EXPECT_EQ(watched.get(), nullptr) << "the swap removes the calm animal with its switch";
       EXPECT_EQ(engine.find("Bear"), nullptr);
       ASSERT_NE(angry, nullptr);
       EXPECT_NEAR(angry->transform().euler().y, 40.0f, 1e-3f) << "in the calm animal's pose";
     } else {
+      ASSERT_NE(watched.get(), nullptr);
+      EXPECT_FLOAT_EQ(watched->distance, away);
       EXPECT_EQ(angry, nullptr);
       EXPECT_EQ(engine.find("Bear"), &calm);
       engine.destroy(calm);

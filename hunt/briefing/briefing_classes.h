@@ -1,0 +1,11 @@
+// Registers the briefing's classes (the level briefing, the typewriter
+// text) with the class registry.
+#pragma once
+
+namespace hs {
+
+class ClassRegistry;
+
+void register_briefing_classes(ClassRegistry& registry);
+
+}  // namespace hs
