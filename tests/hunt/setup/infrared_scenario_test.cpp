@@ -1,5 +1,6 @@
 // The infrared view on the shipped hunt scene, through the real executable:
-// level 13 shows the INFRARED button; a press fills its bar and starts the
+// level 13 shows the INFRARED button; once the objective popup's OK has
+// been pressed, a press of it fills its bar and starts the
 // view's clock, and 15 s of game time later the view ends and the button
 // can be pressed again. Level 2 has no button.
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ std::string script(int level) {
     {"until_scene": "Game_Play_MQ", "timeout": 10},
     {"seconds": 1},
     {"dump": "before", "watch": ["Canvas/InfraredButton"]},
+    {"click": "text:OK"},
     {"click": "text:INFRARED"},
     {"seconds": 1},
     {"dump": "on", "watch": ["Canvas/InfraredButton", "Canvas/InfraredButton/Bar/Fill"],
@@ -35,6 +37,7 @@ TEST(InfraredScenario, TheButtonOfLevel13RunsTheViewForFifteenSeconds) {
   EXPECT_TRUE(dumps[0]["watch"]["Canvas/InfraredButton"]["active"].get<bool>());
   EXPECT_EQ(dumps[0]["time_scale"], 1.0) << "the briefing has set the clock going";
   const auto& on = dumps[1];
+  ASSERT_TRUE(on["store"].contains("Pressed")) << on.dump();
   EXPECT_EQ(on["store"]["Pressed"], 1);
   EXPECT_FALSE(on["watch"]["Canvas/InfraredButton"]["interactable"].get<bool>());
   EXPECT_GT(on["watch"]["Canvas/InfraredButton/Bar/Fill"]["fill"].get<double>(), 0.85);
