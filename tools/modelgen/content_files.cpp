@@ -9,11 +9,6 @@
 #include "tools/modelgen/scenery.h"
 
 namespace hs::modelgen {
-namespace {
-
-Json vec3_json(V3 v, int decimals = 4) { return vec3(v.x, v.y, v.z, decimals); }
-
-}  // namespace
 
 ContentFile text_file(std::string path, const std::string& text) {
   return {std::move(path), std::vector<uint8_t>(text.begin(), text.end())};
@@ -46,8 +41,8 @@ Json TemplateObject::to_json() const {
   Json j = {{"name", name}};
   if (!tag.empty()) j["tag"] = tag;
   if (!shown) j["shown"] = false;
-  if (length(position) > 0.0) j["position"] = vec3_json(position);
-  if (length(rotation) > 0.0) j["rotation"] = vec3_json(rotation, 2);
+  if (length(position) > 0.0) j["position"] = v3(position);
+  if (length(rotation) > 0.0) j["rotation"] = v3(rotation, 2);
   if (!components.empty()) j["components"] = components;
   if (!children.empty()) {
     Json c = Json::array();
