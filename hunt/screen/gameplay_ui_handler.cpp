@@ -154,7 +154,13 @@ void GamePlay_UI_Handler_B::Complete_level() {
   if ((k == kBrainLevel && !lungs && !heart) || k == kHeartLevel) call_later("Lev_Com_Wait", kOutcomeDelay);
 }
 
+bool GamePlay_UI_Handler_B::time_held() {
+  const GamePlay_UI_Handler_B* screen = instance.get();
+  return screen && (screen->paused_ || screen->outcome_scale_);
+}
+
 void GamePlay_UI_Handler_B::Level_Completed() {
+  outcome_scale_ = true;
   engine().clock().set_time_scale(kCompletedScale);
   if (auto* progress = engine().service<Progress>()) apply_unlock_rule(progress->store());
   // A mission has no story: its success panel shows with the verdict, so the
@@ -165,6 +171,7 @@ void GamePlay_UI_Handler_B::Level_Completed() {
 void GamePlay_UI_Handler_B::Level_Failed() {
   if (outcome_ == Outcome::kWon) return;  // a won level is not failed afterwards
   outcome_ = Outcome::kFailed;
+  outcome_scale_ = true;
   engine().clock().set_time_scale(kFailedScale);
   show(failedPanel, true);
 }
@@ -191,12 +198,14 @@ void GamePlay_UI_Handler_B::OnObjectiveOk() {
 
 void GamePlay_UI_Handler_B::OnTapPause() {
   GlobalScripts::GameStarted = false;
+  paused_ = true;
   engine().clock().set_time_scale(kPausedScale);
   show(pausedPanel, true);
 }
 
 void GamePlay_UI_Handler_B::OnTapResume() {
   GlobalScripts::GameStarted = true;
+  paused_ = false;
   engine().clock().set_time_scale(1.0);
   show(pausedPanel, false);
 }
@@ -214,6 +223,9 @@ void GamePlay_UI_Handler_B::OnTapNext() {
 }
 
 void GamePlay_UI_Handler_B::OnTapRestart() {
+  // The loading bar fills on game time: the scale is the hunt's own again.
+  paused_ = false;
+  outcome_scale_ = false;
   engine().clock().set_time_scale(1.0);
   if (is_shown(successPanel) || is_shown(failedPanel) || is_shown(pausedPanel)) {
     show(successPanel, false);

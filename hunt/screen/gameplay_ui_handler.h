@@ -108,6 +108,11 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   Sequence success_delay();
   Sequence Loading_off();
 
+  // Whether the hunt screen holds the time scale where it set it (paused, or
+  // a level's outcome shown): the rifle's and the bullet time's restoring
+  // of the normal scale waits until it lets go.
+  static bool time_held();
+
   // What a test or the state dump reads of the run-time state.
   bool loading_now() const { return loading; }
   int typed_letters() const { return i; }
@@ -126,6 +131,8 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   Outcome outcome_ = Outcome::kOpen;  // decided once per scene
   bool story_started_ = false;        // success_delay runs at most once per scene
   float loading_fill_ = 0.0f;         // the restart bar's fill, kept without a bar too
+  bool paused_ = false;
+  bool outcome_scale_ = false;        // Level_Completed or Level_Failed set the scale
 };
 
 }  // namespace hs

@@ -1,5 +1,6 @@
 #include "hunt/setup/levels_contoller_mq.h"
 
+#include "hunt/screen/timer_f.h"
 #include "hunt/setup/level_managerss_mq.h"
 #include "hunt/setup/mission_controller.h"
 #include "hunt/setup/spawn_points.h"
@@ -61,8 +62,8 @@ void LevelsContoller_MQ::on_create() {
   } else if (Level_Managerss_MQ* manager = Level_Managerss_MQ::instance.get()) {
     if (MissionController* mission = manager->mission(manager->index)) Total_TargetCount = mission->Total_TargetCount;
   }
-  // The hunt timer takes the level's time limit here once it lands: it
-  // registers itself before this creation runs (see the order above).
+  // The hunt timer registered itself before this creation (see the order above).
+  if (TimerF* timer = statics::TimerF::timemanager.get()) timer->time = level_time(level);
 }
 
 void LevelsContoller_MQ::on_start() {

@@ -433,7 +433,10 @@ void Gun::on_after_frame() {
   // here, after every frame hook, so no recovery step later in the frame
   // leaves it lower, and also while a bullet lingers after its follow has
   // ended (or was never bullet time), so the hunt never crawls behind it.
-  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0) slow_motion(1.0f, 1.0f);
+  // A pause or a level's outcome holds its own scale until the hunt screen lets go.
+  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0 &&
+      !GamePlay_UI_Handler_B::time_held())
+    slow_motion(1.0f, 1.0f);
   // Bullet time gives the view back a few real seconds after the strike
   // (and after a long flight in any case): a bullet that lingers in deep
   // slow motion would otherwise hold the hunt still for most of a minute.

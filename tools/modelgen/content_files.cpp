@@ -89,6 +89,14 @@ std::vector<ContentFile> all_content() {
   files.push_back(text_file("materials/palette.json",
                             json_text(Json({{"color", {1, 1, 1, 1}}, {"texture", "models/palette.png"}}),
                                       "Generated models: flat colours from the shared palette.")));
+  for (const char* env : {"snow", "desert"}) {
+    const std::string png = std::string("models/palette_") + env + ".png";
+    files.push_back({png, palette_png(environment_palette(env))});
+    files.push_back(text_file(std::string("materials/palette_") + env + ".json",
+                              json_text(Json({{"color", {1, 1, 1, 1}}, {"texture", png}}),
+                                        std::string("Generated scenery in the ") + env +
+                                            " colours of the palette.")));
+  }
   files.push_back(text_file(
       "materials/animal_infrared.json",
       json_text(Json({{"color", {1.0, 0.92, 0.7, 1}}, {"emission", {1.0, 0.8, 0.45}}, {"unlit", true}}),

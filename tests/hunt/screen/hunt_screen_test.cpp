@@ -3,6 +3,8 @@
 // hold the hunt, and the hit message.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "hunt/screen/loading_on_next.h"
 #include "tests/hunt/screen/screen_fixture.h"
 
@@ -109,7 +111,16 @@ INSTANTIATE_TEST_SUITE_P(ScreenController, OrganLevels,
                                            OrganCase{14, false, true, false, true},    // heart
                                            OrganCase{14, true, false, true, false},    // not the heart
                                            OrganCase{28, false, false, true, false},   // mission on the brain level
-                                           OrganCase{29, false, true, false, true}));  // mission on the heart level
+                                           OrganCase{29, false, true, false, true}),  // mission on the heart level
+                         [](const ::testing::TestParamInfo<OrganCase>& p) {
+                           const OrganCase& c = p.param;
+                           std::string name = "Level" + std::to_string(c.level);
+                           if (c.brain) name += "Brain";
+                           if (c.heart) name += "Heart";
+                           if (c.lungs) name += "Lungs";
+                           if (!c.brain && !c.heart && !c.lungs) name += "Body";
+                           return name;
+                         });
 
 TEST_F(ScreenController, TheScopeOverlaysGoAfterOneAndAHalfSecondsOfAWrongOrgan) {
   build(13, std::vector<int32_t>(30, 1));
@@ -150,9 +161,11 @@ TEST_F(ScreenController, AMissionCompletesOnTheKillsItsCounterShowsWithNoStory) 
 TEST_F(ScreenController, AFailedLevelCannotBeWonByALateKillNorAWonOneFailedAfterwards) {
   build(4, std::vector<int32_t>(30, 1));
   start_hunt();
+  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
   screen->Level_Failed();
   EXPECT_TRUE(shown(screen->failedPanel));
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), GamePlay_UI_Handler_B::kFailedScale);
+  EXPECT_TRUE(GamePlay_UI_Handler_B::time_held());
   kill();
   advance_real(1.0);
   EXPECT_FALSE(shown(screen->GoodJobPanel));
@@ -192,7 +205,8 @@ TEST_P(NextButton, NextPlaysTheFollowingLevelOrAfterTheLastGoesToTheMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenController, NextButton,
-                         ::testing::Values(NextCase{14, 15, true}, NextCase{28, 29, true}, NextCase{29, 29, false}));
+                         ::testing::Values(NextCase{14, 15, true}, NextCase{28, 29, true}, NextCase{29, 29, false}),
+                         [](const ::testing::TestParamInfo<NextCase>& p) { return "Level" + std::to_string(p.param.level); });
 
 TEST_F(ScreenController, TheNextLevelLoadingPanelPlaysTheNextLevelEightSecondsAfterItShows) {
   build(3);
@@ -245,7 +259,9 @@ TEST_F(ScreenController, PauseHoldsTheHuntResumeLetsItGoAndHomeLeavesForTheMenu)
   EXPECT_FALSE(GlobalScripts::GameStarted);
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), GamePlay_UI_Handler_B::kPausedScale);
   EXPECT_TRUE(shown(screen->pausedPanel));
+  EXPECT_TRUE(GamePlay_UI_Handler_B::time_held()) << "the rifle leaves a pause's scale alone";
   screen->OnTapResume();
+  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
   EXPECT_TRUE(GlobalScripts::GameStarted);
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0);
   EXPECT_FALSE(shown(screen->pausedPanel));

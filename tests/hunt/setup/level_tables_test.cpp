@@ -1,7 +1,10 @@
-// The shipped hunt scene, loaded through the real boot and scene loader at
-// every level index: each level spawns at least the kills it asks for, and
-// gives a time limit above zero.
+// The shipped hunt scene, loaded through the real boot and scene loader: at
+// every level index it spawns at least the kills the level asks for and
+// gives a time limit above zero; its scenery stands on the ground, apart,
+// and off every line of sight from a player position to a spawn point.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +13,8 @@
 #include "hunt/setup/levels_contoller_mq.h"
 #include "hunt/setup/mission_controller.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_visual.h"
 #include "state/game_state.h"
 #include "tests/platform/core/content_dir.h"
 
@@ -71,6 +76,74 @@ TEST(LevelTables, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
     EXPECT_LE(kills[level].get<int>(), spawned);
     EXPECT_GT(controller->level_time(level), 0.0f);
   }
+  reset_game_state();
+}
+
+std::vector<Object*> children(Object* root) {
+  std::vector<Object*> out;
+  if (root)
+    for (auto& c : root->children()) out.push_back(c.get());
+  return out;
+}
+
+TEST(ShippedHuntScene, TheQuarryIsInSightAndTheSceneryStandsOnTheGroundApart) {
+  ContentDir data;
+  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
+  ASSERT_EQ(boot.error, "");
+  Engine& engine = *boot.game.engine;
+  engine.events().set_echo(false);
+  reset_game_state();
+  GlobalScripts::CurrLevelIndex = 5;
+  ASSERT_EQ(engine.open_scene_now("Game_Play_MQ"), "");
+  engine.run_frame(1.0 / 60.0);
+  auto* physics = engine.service<PhysicsWorld>();
+  ASSERT_NE(physics, nullptr);
+  physics->update_from_transforms();
+  Object* scenery = engine.find("Environment/Scenery");
+  Object* ground = engine.find("Environment/Ground");
+  ASSERT_TRUE(scenery && ground);
+
+  std::vector<Object*> spawns = children(engine.find("LevelsController/SpawnPoints"));
+  for (Object* layout : children(engine.find("LevelManager")))
+    for (Object* p : children(layout->child("SpawnPoints"))) spawns.push_back(p);
+  const auto players = children(engine.find("LevelsController/PlayerPositions"));
+  ASSERT_GE(spawns.size(), 8u);
+  ASSERT_FALSE(players.empty());
+  // Nothing drawn stands in the way: no piece's bounds touch a sight line,
+  // and the ground does not rise across one.
+  const auto pieces_drawn = scenery->get_all_in_children<MeshVisual>(true);
+  ASSERT_GT(pieces_drawn.size(), 100u);
+  for (Object* player : players)
+    for (Object* spawn : spawns) {
+      const glm::vec3 eye = player->transform().position() + glm::vec3(0, 1.6f, 0);
+      const glm::vec3 quarry = spawn->transform().position() + glm::vec3(0, 1.0f, 0);
+      for (MeshVisual* mesh : pieces_drawn) {
+        const BoundingSphere b = mesh->world_bounds();
+        const glm::vec3 d = quarry - eye;
+        const float t = std::clamp(glm::dot(b.centre - eye, d) / glm::dot(d, d), 0.0f, 1.0f);
+        EXPECT_GT(glm::length(eye + t * d - b.centre), b.radius)
+            << mesh->object().path() << " stands between " << player->path() << " and " << spawn->path();
+      }
+      for (const RayHit& hit : physics->raycast_all(eye, quarry - eye, glm::length(quarry - eye)))
+        EXPECT_NE(hit.object, ground) << "a rise of the ground hides " << spawn->path();
+    }
+
+  size_t pieces = 0;
+  for (Object* group : children(scenery))
+    for (Object* piece : children(group)) {
+      ++pieces;
+      const glm::vec3 at = piece->transform().position();
+      std::optional<float> ground_y;
+      for (const RayHit& hit : physics->raycast_all(at + glm::vec3(0, 80, 0), {0, -1, 0}, 200.0f)) {
+        if (hit.object == ground) ground_y = hit.point.y;
+        else if (hit.object != piece)
+          ADD_FAILURE() << piece->path() << " stands inside " << hit.object->path();
+      }
+      ASSERT_TRUE(ground_y) << piece->path() << " is off the map";
+      EXPECT_LE(at.y, *ground_y + 0.05f) << piece->path() << " floats";
+      EXPECT_GE(at.y, *ground_y - 1.5f) << piece->path() << " is buried";
+    }
+  EXPECT_GT(pieces, 100u);
   reset_game_state();
 }
 

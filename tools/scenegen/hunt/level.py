@@ -7,7 +7,8 @@ from scene_json import node
 from hunt import levels
 
 # The player stands at the origin looking along +Z; the quarry is spawned
-# on arcs in front of it, inside the open field the environment keeps clear.
+# on arcs in front of it, inside the open field the environment keeps clear,
+# near enough that the thickest fog (snow) still shows it.
 PLAYER_POSITIONS = [(0.0, 0.0, 0.0)]
 
 
@@ -24,10 +25,10 @@ def arc(count, radius, spread_deg, y=0.0):
 
 # The level controller's spawn points: levels 0 to 4 draw among the first
 # four (the near arc), the others among all eight.
-TARGET_POINTS = arc(4, 70.0, 18.0) + arc(4, 100.0, 26.0)
+TARGET_POINTS = arc(4, 45.0, 20.0) + arc(4, 68.0, 26.0)
 # Each mission layout's spawn points: room for its whole group with some
 # to spare, so every draw finds a free point.
-MISSION_POINTS = arc(6, 75.0, 30.0) + arc(6, 105.0, 32.0)
+MISSION_POINTS = arc(6, 48.0, 32.0) + arc(6, 74.0, 32.0)
 
 
 def spawn_points(name, points):
@@ -64,6 +65,7 @@ def controller():
         "TargetsObject": [{"template": levels.TEMPLATES[a]} for a in levels.TARGET_ANIMALS],
         "DummyMaterials": ["animal_infrared", "animal_infrared"],
         "StandredMaterial": ["palette", "palette"],
+        "infraimg": "Canvas/InfraredButton/Bar/Fill",
     }], children=[spawn_points("SpawnPoints", TARGET_POINTS), player_root()])
 
 
