@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hunt/animals/ai_switches.h"
+#include "hunt/animals/damage_manager.h"
 #include "hunt/animals/enemy.h"
 #include "hunt/animals/shot_hearing.h"
 #include "hunt/weapon/gun.h"
@@ -76,12 +77,14 @@ TEST_F(MovementTest, AnIdleEnemyKeepsTurningTowardsItsTargetWhileStanding) {
 }
 
 TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
-  Object& twin = template_of("templates/bear_angry.json", R"({"name": "AngryBear"})");
+  Object& twin = template_of("templates/bear_angry.json",
+                             R"({"name": "AngryBear", "components": [{"type": "DamageManager"}]})");
   for (float away : {30.0f, 25.0f, 24.9f}) {
     SCOPED_TRACE(away);
     Object& p = player({0.0f, 0.0f, away});
     Object& calm = engine.create_object("Bear");
     calm.transform().set_euler({0.0f, 40.0f, 0.0f});
+    calm.add<DamageManager>().hp = 40;  // wounded before it turns
     auto& change = calm.add<ChangeAi>();
     change.AggrasiveModel = twin.ref();
     const Ref<ChangeAi> watched(&change);
@@ -92,6 +95,8 @@ TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
       EXPECT_EQ(engine.find("Bear"), nullptr);
       ASSERT_NE(angry, nullptr);
       EXPECT_NEAR(angry->transform().euler().y, 40.0f, 1e-3f) << "in the calm animal's pose";
+      ASSERT_NE(angry->get<DamageManager>(), nullptr);
+      EXPECT_EQ(angry->get<DamageManager>()->hp, 40) << "with its wounds";
     } else {
       ASSERT_NE(watched.get(), nullptr);
       EXPECT_FLOAT_EQ(watched->distance, away);
