@@ -368,6 +368,8 @@ void Gun::Shoot() {
             tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = 0.045});
       show(overlay(), false);
       if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+      // The zoom slider goes with the scope it belongs to.
+      if (ValueSlider* sl = mainSlider.get()) sl->object().set_shown(false);
       handoff_bullet_ = b.ref();
       bullet_time_start_ = engine().clock().real_time();
       strike_seen_ = -1.0;
@@ -442,7 +444,10 @@ void Gun::on_after_frame() {
   // slow motion would otherwise hold the hunt still for most of a minute.
   if (bullet && bullet_time_running()) {
     const double now = engine().clock().real_time();
-    if (Bullet_hitted && strike_seen_ < 0.0) strike_seen_ = now;
+    if (Bullet_hitted && strike_seen_ < 0.0) {
+      strike_seen_ = now;
+      hold_on_impact();
+    }
     if ((strike_seen_ >= 0.0 && now - strike_seen_ > kAfterStrikeSeconds) || now - bullet_time_start_ > kFlightSeconds)
       statics::follow::followChk = false;
   }
@@ -456,6 +461,8 @@ void Gun::on_after_frame() {
     if (view && !view->enabled()) {
       view->set_enabled(true);
       if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
+      // Back from bullet time with the scope down, as its hidden overlay says.
+      ZoomButton1();
     }
     if (follow_cam) follow_cam->set_enabled(false);
     return;
@@ -478,7 +485,8 @@ void Gun::CamReset() {
     o.transform().set_local_position(kFollowRestPosition);
     o.transform().set_local_euler(kFollowRestEuler);
   }
-  if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
+  // An ordinary shot's bullet leaves a raised scope up, its reticle the mark.
+  if (WidgetImage* a = simpleAim.get(); a && !Zooming) a->object().set_shown(true);
 }
 
 void Gun::ZoomButton() {
@@ -499,6 +507,35 @@ void Gun::ZoomButton1() {
   }
   if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
   show(overlay(), false);
+}
+
+// The bullet flies on through the animal it paid for: the follow camera
+// stays with the impact and frames it instead of chasing the bullet away.
+void Gun::hold_on_impact() {
+  ViewCamera* cam = followCam.get();
+  Object* b = bullet.get();
+  if (!cam || !b) return;
+  auto* glide = cam->object().get<SmoothFollow>();
+  auto* kb = b->get<KitBullet>();
+  if (!glide || !glide->enabled() || !kb || !kb->has_struck()) return;
+  cam->object().set_parent(nullptr);
+  glide->hold_on(kb->strike_point(), b->transform().forward());
+}
+
+void Gun::show_scope() {
+  if (!Zooming) {
+    ZoomButton1();
+    return;
+  }
+  if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+  show(overlay(), true);
+  ValueSlider* s = mainSlider.get();
+  if (!s) return;
+  s->object().set_shown(true);
+  // The slider's 0 means the scope is down, so at step 0 it keeps its place.
+  const int step = IndexZoom;
+  if (step > 0) s->set_value(float(step));
+  IndexZoom = step;
 }
 
 void Gun::sliderValue() {

@@ -12,6 +12,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/navigation/detour_vec.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_cache.h"
 #include "platform/navigation/nav_crowd.h"
@@ -30,8 +31,6 @@ constexpr int kMaxCorners = 512;
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
-
-glm::vec3 to_vec(const float* f) { return {f[0], f[1], f[2]}; }
 
 }  // namespace
 

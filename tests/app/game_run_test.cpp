@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "tests/app/game_process.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
 
 using OJson = nlohmann::ordered_json;
-constexpr double kDt = 1.0 / 60.0;
-
 const std::vector<std::string> kDumpKeys = {"label", "frame",  "real_time", "game_time", "time_scale", "scene",
                                             "build_index", "store", "state", "events", "watch"};
 const std::vector<std::string> kStateKeys = {

@@ -5,8 +5,6 @@
 namespace hs::modelgen {
 namespace {
 
-Json v3(V3 v, int decimals = 4) { return vec3(v.x, v.y, v.z, decimals); }
-
 // The organ marker: a small bright ball, hidden until the infrared view
 // shows where the organ sits.
 TemplateObject organ_marker(double radius) {

@@ -652,7 +652,7 @@ AnimalModel make(const Spec& s) {
 
 using C = Colour;
 
-std::vector<Spec> specs() {
+std::vector<Spec> animal_specs() {
   std::vector<Spec> v;
   // name, file, len, wid, hgt, body_y
   Spec stag{"Stag", "stag", 1.55, 0.44, 0.66, 1.1};
@@ -805,7 +805,7 @@ std::vector<Spec> specs() {
 
 std::vector<AnimalModel> all_animals() {
   std::vector<AnimalModel> out;
-  for (const Spec& s : specs()) out.push_back(make(s));
+  for (const Spec& s : animal_specs()) out.push_back(make(s));
   return out;
 }
 

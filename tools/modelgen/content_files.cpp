@@ -9,11 +9,7 @@
 #include "tools/modelgen/scenery.h"
 
 namespace hs::modelgen {
-namespace {
-
-Json v3(V3 v, int decimals = 4) { return vec3(v.x, v.y, v.z, decimals); }
-
-}  // namespace
+Json v3(V3 v, int decimals) { return vec3(v.x, v.y, v.z, decimals); }
 
 ContentFile text_file(std::string path, const std::string& text) {
   return {std::move(path), std::vector<uint8_t>(text.begin(), text.end())};

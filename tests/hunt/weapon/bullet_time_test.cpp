@@ -119,11 +119,13 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
   ASSERT_EQ(aim->color(), camRAy::kGreen) << "the aim reader turns green on the heart";
   ASSERT_EQ(zone_text->text(), "HEART");
 
+  gun->ZoomButton();
   gun->Shoot();
   Ref<Object> b(last_bullet());
   EXPECT_LT(engine.clock().time_scale(), 0.02) << "bullet time: the scale falls";
   EXPECT_TRUE(follow_cam->enabled());
   EXPECT_FALSE(view->enabled());
+  EXPECT_FALSE(slider->object().shown_self()) << "the scope's widgets hide in bullet time";
   double lowest = 1.0;
   ASSERT_TRUE(run_until(
       [&] {
@@ -150,6 +152,9 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
   frames(1);
   EXPECT_TRUE(view->enabled()) << "the view is back on the rifle";
   EXPECT_FALSE(follow_cam->enabled());
+  EXPECT_FALSE(gun->Zooming) << "with the scope down, as its hidden overlay says";
+  EXPECT_TRUE(aim->object().shown_self());
+  EXPECT_FALSE(gun->crossHairOwnUse[GlobalScripts::CurrLevelIndex % 3]->shown_self());
   EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 1.0);
   EXPECT_EQ(store->read_int("Coins"), 150);
   ASSERT_TRUE(run_until([&] { return gun->AmmoIn == 1; }, 5.0));

@@ -125,6 +125,45 @@ TEST_F(Rifle, ZoomStepsStayInTheListToggleDropsAtTheLastAndTheSliderTakesWholeSt
   EXPECT_FALSE(player_controller->scope_noise);
 }
 
+TEST_F(Rifle, TheControllersZoomCommandsRaiseTheScopeWithItsOverlayAndDropItAgain) {
+  rig();
+  Weapon& w = *gun;
+  Object* scope = gun->crossHairOwnUse[GlobalScripts::CurrLevelIndex % 3].get();
+  auto up = [&](int step) {
+    SCOPED_TRACE("up " + std::to_string(step));
+    EXPECT_TRUE(gun->Zooming);
+    EXPECT_EQ(gun->IndexZoom, step);
+    EXPECT_TRUE(scope->shown_self());
+    EXPECT_FALSE(aim->object().shown_self());
+    EXPECT_TRUE(slider->object().shown_self());
+  };
+  auto down = [&] {
+    SCOPED_TRACE("down");
+    EXPECT_FALSE(gun->Zooming);
+    EXPECT_EQ(gun->IndexZoom, 0);
+    EXPECT_FALSE(scope->shown_self());
+    EXPECT_TRUE(aim->object().shown_self());
+    EXPECT_FALSE(slider->object().shown_self());
+  };
+  w.zoom_flip();
+  up(0);
+  w.zoom_step(1);
+  w.zoom_step(1);
+  up(2);
+  EXPECT_FLOAT_EQ(slider->value(), 2.0f) << "the slider follows the wheel";
+  w.zoom_step(-1);
+  w.zoom_step(-1);
+  up(0);
+  w.zoom_flip();
+  down();
+  for (int step = 1; step <= 3; ++step) {
+    w.zoom_toggle();
+    up(step);
+  }
+  w.zoom_toggle();
+  down();
+}
+
 TEST_F(Rifle, SpreadStaysWithinItsBoundsAndOffsetSteersEveryBullet) {
   rig();
   std::set<int> seen;

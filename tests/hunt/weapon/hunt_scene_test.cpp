@@ -4,6 +4,8 @@
 // magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include "tests/app/game_process.h"
 
 namespace hs::test {
@@ -24,26 +26,38 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
     {"seconds": 0.3},
     {"aim_at": "tag:Heart"},
     {"frames": 1},
-    {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone"], "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
+    {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone", "tag:Heart"], "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
     {"mouse": "left"},
     {"seconds": 0.1},
-    {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam"]},
+    {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam", "Canvas/Zone"]},
     {"until_state": {"DamageManager.KilledAnimal": 1}, "timeout": 60},
-    {"seconds": 12},
+    {"seconds": 2},
+    {"dump": "framed", "watch": ["type:SmoothFollow", "type:KitBullet"]},
+    {"seconds": 10},
     {"dump": "after", "watch": ["Canvas/SimpleAim", "text:NEXT"],
      "fields": [[")" + rifle + R"(", "Gun", "Clip"], [")" + rifle + R"(", "Gun", "AmmoIn"]]}
   ]})";
   GameRun run = run_script(script, data.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
   auto dumps = run.dumps();
-  ASSERT_EQ(dumps.size(), 3u);
+  ASSERT_EQ(dumps.size(), 4u);
   const auto& aimed = dumps[0];
   EXPECT_EQ(aimed["watch"]["Canvas/SimpleAim"]["color"], nlohmann::ordered_json::parse("[0.0, 1.0, 0.0, 1.0]"));
   EXPECT_EQ(aimed["watch"]["Canvas/Zone"]["text"], "HEART");
   EXPECT_EQ(aimed["fields"][0]["value"], 30);
   EXPECT_FALSE(aimed["store"].contains("Coins"));
   EXPECT_LT(dumps[1]["time_scale"].get<double>(), 0.05) << "the last kill's shot rides in bullet time";
-  const auto& after = dumps[2];
+  EXPECT_FALSE(dumps[1]["watch"]["Canvas/Zone"]["active"].get<bool>()) << "the scope's words hide with its view";
+  // The bullet flies on through the stag; the camera stays and frames the impact.
+  auto at = [](const nlohmann::ordered_json& w) {
+    return glm::vec3(w["position"][0].get<float>(), w["position"][1].get<float>(), w["position"][2].get<float>());
+  };
+  const auto& framed = dumps[2]["watch"];
+  const glm::vec3 heart = at(dumps[0]["watch"]["tag:Heart"]);
+  EXPECT_GT(glm::length(at(framed["type:KitBullet"]) - heart), 10.0f);
+  EXPECT_LT(glm::length(at(framed["type:SmoothFollow"]) - heart), 4.0f);
+  EXPECT_GT(glm::length(at(framed["type:SmoothFollow"]) - heart), 1.0f);
+  const auto& after = dumps[3];
   EXPECT_EQ(after["store"]["Coins"], 150 + 200) << "the heart kills the stag of level 0";
   EXPECT_EQ(after["fields"][0]["value"], 29);
   EXPECT_EQ(after["fields"][1]["value"], 1);

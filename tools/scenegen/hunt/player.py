@@ -10,13 +10,15 @@ from scene_json import node
 from rifle_table import RIFLES, model, on_layer
 
 RIFLE_LAYER = 8            # drawn by the rifle-model camera only
+TRACER_LAYER = 9           # the bullet's tracer, seen from the rifle, not from beside it
 WORLD_MASK = -1 & ~(1 << RIFLE_LAYER)
+FOLLOW_MASK = WORLD_MASK & ~(1 << TRACER_LAYER)
 VIEW = "Player/FPSCamera"
 WEAPONS = VIEW + "/Weapons"
 DUMMIES = VIEW + "/FirstGun"
 # Where the rifle sits in front of the eye: to the right and below, the
 # butt just behind the near plane as if in the shoulder.
-RIFLE_AT = [0.15, -0.13, 0.4]
+RIFLE_AT = [0.16, -0.15, 0.46]
 # The follow camera's rest pose beside the rifle (the rifle's CamReset puts
 # it back here), and where it glides to at a bullet-time shot.
 FOLLOW_REST = ([-0.545, 0.0699997, -0.982], [0, 27.055, 0])
@@ -119,7 +121,7 @@ def rig():
         node("GunCamera", [camera(1, clear="depth", layer_mask=1 << RIFLE_LAYER, field_of_view=50, near=0.01,
                                   far=10)]),
         node("FollowCam", [
-            camera(2, enabled=False, field_of_view=50, near=0.01, far=1500, layer_mask=WORLD_MASK),
+            camera(2, enabled=False, field_of_view=50, near=0.01, far=1500, layer_mask=FOLLOW_MASK),
             {"type": "CameraFocusBlur", "enabled": False, "focus_range": 3, "max_radius": 5},
             {"type": "SmoothFollow", "enabled": False, "distance": 0.9, "height": 0.18, "damping": 10,
              "clearance": 0.2},
