@@ -207,16 +207,24 @@ TEST_F(shippedAnimals, TheirHitZonesCutNoHoleInTheNavigationMesh) {
 namespace hs {
 namespace {
 
-using shippedAnimalsAttack = animalAiShipped;
+// A flat field on the navigation mesh with the hunter (tagged "Player",
+// 100 health) at its middle.
+struct shippedAnimalsAttack : animalAiShipped {
+  Object& field_with_hunter() {
+    Object& ground = engine.create_object("Ground");
+    ground.transform().set_position({0, -0.5f, 0});
+    ground.add<CollisionBox>().set_size({80, 1, 80});
+    EXPECT_TRUE(nav.rebuild());
+    Object& hunter = engine.create_object("Player");
+    hunter.set_tag("Player");
+    hunter.add<DamageCharacter>();
+    return hunter;
+  }
+};
 
 TEST_F(shippedAnimalsAttack, ACalmBearTheHunterComesNearTurnsOnItAndHurtsIt) {
-  Object& ground = engine.create_object("Ground");
-  ground.transform().set_position({0, -0.5f, 0});
-  ground.add<CollisionBox>().set_size({80, 1, 80});
-  ASSERT_TRUE(nav.rebuild());
-  Object& hunter = engine.create_object("Player");
-  hunter.set_tag("Player");
-  auto& health = hunter.add<DamageCharacter>();
+  Object& hunter = field_with_hunter();
+  auto& health = *hunter.get<DamageCharacter>();
   Object* calm = engine.load_template("templates/animals/bear.json");
   ASSERT_NE(calm, nullptr) << engine.last_template_error();
   engine.copy(*calm, {0, 0, 18}, glm::quat(1, 0, 0, 0));
@@ -234,15 +242,10 @@ TEST_F(shippedAnimalsAttack, ACalmBearTheHunterComesNearTurnsOnItAndHurtsIt) {
 }
 
 TEST_F(shippedAnimalsAttack, TheGuardDogChasesTheHunterAndItsBitesHurt) {
-  Object& ground = engine.create_object("Ground");
-  ground.transform().set_position({0, -0.5f, 0});
-  ground.add<CollisionBox>().set_size({80, 1, 80});
-  ASSERT_TRUE(nav.rebuild());
-  Object& hunter = engine.create_object("Player");
-  hunter.set_tag("Player");
+  Object& hunter = field_with_hunter();
+  auto& health = *hunter.get<DamageCharacter>();
   auto& mover = hunter.add<CharacterMover>();
   mover.set_center({0, 0.9f, 0});
-  auto& health = hunter.add<DamageCharacter>();
   Object* proto = engine.load_template("templates/animals/guard_dog.json");
   ASSERT_NE(proto, nullptr) << engine.last_template_error();
   Object& dog = engine.copy(*proto, {0, 0, 12}, glm::quat(1, 0, 0, 0));
