@@ -9,7 +9,6 @@
 #include "tools/modelgen/scenery.h"
 
 namespace hs::modelgen {
-Json v3(V3 v, int decimals) { return vec3(v.x, v.y, v.z, decimals); }
 
 ContentFile text_file(std::string path, const std::string& text) {
   return {std::move(path), std::vector<uint8_t>(text.begin(), text.end())};

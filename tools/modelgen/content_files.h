@@ -41,7 +41,6 @@ std::string model_text(const std::vector<std::string>& bones, const std::vector<
 // Helpers the writers share.
 ContentFile text_file(std::string path, const std::string& text);
 Json component(const std::string& type, Json fields = Json::object());
-Json v3(V3 v, int decimals = 4);
 std::string template_text(const TemplateObject& o, const std::string& comment);
 
 std::vector<ContentFile> all_content();
