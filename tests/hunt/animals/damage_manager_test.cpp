@@ -96,27 +96,26 @@ TEST_F(DamageManagerTest, EachCountedKillAsksTheHuntScreenToJudgeTheLevel) {
   EXPECT_TRUE(GlobalScripts::timeOver);
 }
 
-TEST_F(DamageManagerTest, AWoundFrightensTheAnimalAndItsHerdAwayFromTheShooter) {
+TEST_F(DamageManagerTest, AHitIsAShotHeardWhereItWasFiredFrom) {
   DamageManager& dm = deer(0);
   auto& ai = dm.object().add<AnimalAI>();
-  Object& mate = engine.create_object("Mate");
-  mate.transform().set_position({-20.0f, 0.0f, -10.0f});
-  auto& mate_ai = mate.add<AnimalAI>();
-  mate_ai.herd_leader = Ref<AnimalAI>(&ai);
-  Object& other = engine.create_object("Other");
-  other.transform().set_position({10.0f, 0.0f, 12.0f});  // near, but of no herd: it waits for the sound
-  auto& other_ai = other.add<AnimalAI>();
+  Object& near_one = engine.create_object("Near");
+  near_one.transform().set_position({-20.0f, 0.0f, -10.0f});
+  auto& near_ai = near_one.add<AnimalAI>();
+  Object& far_one = engine.create_object("Far");
+  far_one.transform().set_position({5.0f, 0.0f, 180.0f});  // 170 m past the deer, out of earshot of the shooter
+  auto& far_ai = far_one.add<AnimalAI>();
   frames(1);
   // Fired from the origin: the deer at (5, 0, 10) is about 11 m down the bullet's flight.
   const glm::vec3 flight = glm::normalize(glm::vec3(5.0f, 0.0f, 10.0f));
   dm.ApplyDamage(50, flight * 3000.0f, 11.18f, 1);
   frames(1);
-  for (const AnimalAI* a : {&ai, &mate_ai}) {
+  for (const AnimalAI* a : {&ai, &near_ai}) {
     EXPECT_TRUE(a->mood() == AnimalAI::Mood::kAlert || a->mood() == AnimalAI::Mood::kFlee)
         << a->object().name() << " is " << AnimalAI::mood_name(a->mood());
   }
-  EXPECT_NE(other_ai.mood(), AnimalAI::Mood::kAlert);
-  EXPECT_NE(other_ai.mood(), AnimalAI::Mood::kFlee);
+  EXPECT_NE(far_ai.mood(), AnimalAI::Mood::kAlert);
+  EXPECT_NE(far_ai.mood(), AnimalAI::Mood::kFlee);
   dm.ApplyDamage(50, flight * 3000.0f, 11.18f, 1);
   EXPECT_TRUE(ai.dead()) << "the kill stops the animal it kept";
 }

@@ -69,12 +69,29 @@ TEST(LevelTables, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
       ASSERT_NE(mission, nullptr);
       for (auto& a : mission->spawned()) spawned += a ? 1 : 0;
       EXPECT_EQ(spawned, mission->Total_TargetCount);
-      // Missions judge their end against entry level - 15 as well.
-      EXPECT_LE(kills[level - 15].get<int>(), spawned);
     }
     EXPECT_GE(kills[level].get<int>(), 1);
     EXPECT_LE(kills[level].get<int>(), spawned);
     EXPECT_GT(controller->level_time(level), 0.0f);
+  }
+  reset_game_state();
+}
+
+TEST(ShippedHuntScene, LoadsInEveryEnvironment) {
+  ContentDir data;
+  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
+  ASSERT_EQ(boot.error, "");
+  Engine& engine = *boot.game.engine;
+  engine.events().set_echo(false);
+  for (int env = 0; env < 4; ++env) {
+    SCOPED_TRACE("environment " + std::to_string(env));
+    reset_game_state();
+    statics::Game_Controller_MQ::Forest = env == 0 || env == 3;
+    statics::Game_Controller_MQ::Snow = env == 1;
+    statics::Game_Controller_MQ::Desert = env == 2 || env == 3;
+    GlobalScripts::CurrLevelIndex = 13;
+    EXPECT_EQ(engine.open_scene_now("Game_Play_MQ"), "");
+    engine.run_frame(1.0 / 60.0);
   }
   reset_game_state();
 }

@@ -12,7 +12,9 @@ position to a spawn point: the player must see the quarry.
 Everything is deterministic: the same code writes the same scene.
 
     environment.objects()            # the map, its weather and sounds
-    environment.canvas_widgets()     # the infrared button and its bar
+    environment.canvas_widgets()     # the infrared button and its bar; a scene
+                                     # with a level controller shows it on levels
+                                     # 13 and 14 through objects(infrared_button=True)
     environment.ground_height(x, z)  # the terrain's height there
 """
 import json
@@ -320,14 +322,14 @@ def water():
 
 # --- the dressing --------------------------------------------------------
 
-def controller(groups):
+def controller(groups, infrared_button):
     c = {"type": "Game_Controller_MQ",
          "Snowfalling": "Environment/Weather/Snowfall", "Storm": "Environment/Weather/DustStorm",
          "Raining": "Environment/Weather/Rain", "water": "Environment/Water",
          "SnowSound": "Environment/Ambience/Snow", "ForestSound": "Environment/Ambience/Forest",
          "DesertSound": "Environment/Ambience/Desert",
          "skyboxes": SKIES, "ScopeMaterial": "scope_glass", "ScopeCupemap": SCOPE_MAPS,
-         "InfraredBtn": "Canvas/InfraredButton",
+         "InfraredBtn": "Canvas/InfraredButton" if infrared_button else None,
          "TerrainMesh": ["Environment/Ground"]}
     by_group = {}
     for root, objs in groups.items():
@@ -346,11 +348,11 @@ def controller(groups):
     return c
 
 
-def objects(env="forest"):
+def objects(env="forest", infrared_button=False):
     groups = scenery()
     atmosphere = node("Atmosphere", components=[dict({"type": "SceneAtmosphere", "sky": "sky_forest",
                                                       "sun_direction": [-0.4, -1, 0.6]}, **OWN_FOG)])
-    return [node("Environment", components=[controller(groups)], children=[
+    return [node("Environment", components=[controller(groups, infrared_button)], children=[
         atmosphere, ground(), water(), weather(), ambience(),
         node("Scenery", children=[node(name, children=[o for o, _ in objs]) for name, objs in groups.items()]),
     ])]
@@ -365,7 +367,9 @@ def canvas_widgets():
     return [node("InfraredButton", shown=False, components=[
         rect((190, 120), (260, 96)),
         {"type": "WidgetImage", "shape": "rounded_rect", "shape_param": 20, "color": [0.45, 0.08, 0.04, 0.85]},
-        {"type": "PushButton", "on_click": [{"target": "LevelsController", "component": "LevelsContoller_MQ",
+        # Through the dressing, which every scene on this map has, to the
+        # level controller of the hunt.
+        {"type": "PushButton", "on_click": [{"target": "Environment", "component": "Game_Controller_MQ",
                                              "operation": "Infra_Active",
                                              "argument": {"object": "Canvas/InfraredButton"}}]},
     ], children=[
