@@ -203,5 +203,33 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   EXPECT_EQ(gate["state"]["DamageManager.KilledAnimal"], 4);
 }
 
+// NEXT on the hunt screen reloads the scene it sits in: the staged hunt
+// plays the next level in stages again, waiting for OK.
+TEST(staged_hunt, NextPlaysTheFollowingLevelInTheStagedHuntAgain) {
+  TempDir data;
+  GameRun r = play(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 11}},
+      {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
+      {"click": "text:OK"}, {"seconds": 1},
+      {"call": "HuntScreen", "component": "GamePlay_UI_Handler_B", "method": "OnTapNext"}, {"frames": 3},
+      {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
+      {"dump": "next", "watch": ["GuardDog", "Canvas/ObjectivePanel"],
+       "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Progress"]]},
+      {"click": "text:OK"}, {"seconds": 1},
+      {"dump": "hunting", "watch": ["Canvas/Timer/Value", "Canvas/ObjectiveKills/Count"]})",
+                   data);
+  ASSERT_EQ(r.exit_code, 0);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["scene"], "Game_Play_KV1");
+  EXPECT_EQ(d[0]["state"]["GlobalScripts.CurrLevelIndex"], 12);
+  EXPECT_EQ(d[0]["fields"][0]["value"], 12);
+  EXPECT_EQ(d[0]["fields"][1]["value"], 0);
+  EXPECT_EQ(d[0]["watch"]["GuardDog"]["exists"], false) << "the new level's stages wait for OK";
+  EXPECT_EQ(d[0]["watch"]["Canvas/ObjectivePanel"]["active"], true);
+  // Level 12 gives each of the first stage's four kills 40 s.
+  EXPECT_EQ(d[1]["watch"]["Canvas/Timer/Value"]["text"], "2:39");
+  EXPECT_EQ(d[1]["watch"]["Canvas/ObjectiveKills/Count"]["text"], "0/4");
+}
+
 }  // namespace
 }  // namespace hs::test
