@@ -136,7 +136,7 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
     GameRun r = play(R"({"set_store": {"Selection": )" + std::to_string(selection) + R"(, "Tutorial": 1}},
         {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
         {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
-        {"dump": "briefed", "watch": ["Player", "Player1", "Canvas/ObjectivePanel/Card/Briefing", "GuardDog"]},
+        {"dump": "briefed", "watch": ["Hunters/Player", "Hunters/Player1", "Canvas/ObjectivePanel/Card/Briefing", "GuardDog"]},
         {"click": "text:OK"}, {"seconds": 1},
         {"dump": "hunting", "watch": [")" + counter + R"(", "GuardDog", "KV1Spawns/DogPen", "Canvas/Timer/Value"],
          "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
@@ -146,8 +146,8 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
     auto d = r.dumps();
     ASSERT_EQ(d.size(), 2u);
     const OJson& before = d[0]["watch"];
-    EXPECT_EQ(before["Player"]["active"], selection == 0);
-    EXPECT_EQ(before["Player1"]["active"], selection == 1);
+    EXPECT_EQ(before["Hunters/Player"]["active"], selection == 0);
+    EXPECT_EQ(before["Hunters/Player1"]["active"], selection == 1);
     EXPECT_EQ(before["Canvas/ObjectivePanel/Card/Briefing"]["text"],
               "Clear the camp: its guard dog and three beasts. Then the wolves past the gate and the boar below the "
               "ridge.");
@@ -184,7 +184,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
       {"click": "text:OK"}, {"seconds": 1},)" +
                        shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
                        shoot("Stag") + shoot("Boar") + shoot("Stag") + shoot("Stag") + R"({"seconds": 3},
-      {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Player", "Checkpoints/GateFlag",
+      {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Hunters/Player", "Checkpoints/GateFlag",
                                  "KV1Stands/Gate", "Canvas/StageFade"],
        "fields": [["Objectives", "ObjectiveHandler", "Progress"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
                    data);
@@ -198,7 +198,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   EXPECT_EQ(gate["watch"]["Canvas/ObjectiveKills/Count"]["text"], "4/6") << "four down, six asked so far";
   EXPECT_EQ(gate["watch"]["Wolf"]["active"], true);
   EXPECT_EQ(gate["watch"]["Checkpoints/GateFlag"]["active"], true);
-  EXPECT_EQ(gate["watch"]["Player"]["position"], gate["watch"]["KV1Stands/Gate"]["position"]);
+  EXPECT_EQ(gate["watch"]["Hunters/Player"]["position"], gate["watch"]["KV1Stands/Gate"]["position"]);
   EXPECT_EQ(gate["watch"]["Canvas/StageFade"]["active"], false) << "the fade is over";
   EXPECT_EQ(gate["state"]["DamageManager.KilledAnimal"], 4);
 }
