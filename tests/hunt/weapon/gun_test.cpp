@@ -214,6 +214,21 @@ TEST_F(Rifle, ItsBulletsCarryTheRiflesDamageOrElseTheTemplatesOwn) {
   }
 }
 
+TEST_F(Rifle, TakenUpItShowsItsOwnModelOnTheBulletTimeShelf) {
+  rig();
+  Object& shelf = engine.create_object("FirstGun");
+  Object& other = engine.create_object("Dummy0", &shelf);
+  Object& own = engine.create_object("Dummy1", &shelf);
+  own.set_shown(false);
+  gun->firstGun = shelf.ref();
+  gun->DummyModel = own.ref();
+  gun->SetActive(false);
+  EXPECT_TRUE(other.shown_self()) << "put away, it leaves the shelf alone";
+  gun->SetActive(true);
+  EXPECT_TRUE(own.shown_self());
+  EXPECT_FALSE(other.shown_self());
+}
+
 TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
   rig();
   auto* sound = gun->object().get<SoundEmitter>();
