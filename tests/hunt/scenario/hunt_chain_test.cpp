@@ -136,7 +136,7 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
     GameRun r = play(R"({"set_store": {"Selection": )" + std::to_string(selection) + R"(, "Tutorial": 1}},
         {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
         {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
-        {"dump": "briefed", "watch": ["Player", "Player1", "Canvas/ObjectivePanel/Card/Briefing", "GuardDog"]},
+        {"dump": "briefed", "watch": ["Hunters/Player", "Hunters/Player1", "Canvas/ObjectivePanel/Card/Briefing", "GuardDog"]},
         {"click": "text:OK"}, {"seconds": 1},
         {"dump": "hunting", "watch": [")" + counter + R"(", "GuardDog", "KV1Spawns/DogPen", "Canvas/Timer/Value"],
          "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
@@ -146,8 +146,8 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
     auto d = r.dumps();
     ASSERT_EQ(d.size(), 2u);
     const OJson& before = d[0]["watch"];
-    EXPECT_EQ(before["Player"]["active"], selection == 0);
-    EXPECT_EQ(before["Player1"]["active"], selection == 1);
+    EXPECT_EQ(before["Hunters/Player"]["active"], selection == 0);
+    EXPECT_EQ(before["Hunters/Player1"]["active"], selection == 1);
     EXPECT_EQ(before["Canvas/ObjectivePanel/Card/Briefing"]["text"],
               "Clear the camp: its guard dog and three beasts. Then the wolves past the gate and the boar below the "
               "ridge.");
@@ -184,7 +184,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
       {"click": "text:OK"}, {"seconds": 1},)" +
                        shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
                        shoot("Stag") + shoot("Boar") + shoot("Stag") + shoot("Stag") + R"({"seconds": 3},
-      {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Player", "Checkpoints/GateFlag",
+      {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Hunters/Player", "Checkpoints/GateFlag",
                                  "KV1Stands/Gate", "Canvas/StageFade"],
        "fields": [["Objectives", "ObjectiveHandler", "Progress"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
                    data);
@@ -198,9 +198,37 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   EXPECT_EQ(gate["watch"]["Canvas/ObjectiveKills/Count"]["text"], "4/6") << "four down, six asked so far";
   EXPECT_EQ(gate["watch"]["Wolf"]["active"], true);
   EXPECT_EQ(gate["watch"]["Checkpoints/GateFlag"]["active"], true);
-  EXPECT_EQ(gate["watch"]["Player"]["position"], gate["watch"]["KV1Stands/Gate"]["position"]);
+  EXPECT_EQ(gate["watch"]["Hunters/Player"]["position"], gate["watch"]["KV1Stands/Gate"]["position"]);
   EXPECT_EQ(gate["watch"]["Canvas/StageFade"]["active"], false) << "the fade is over";
   EXPECT_EQ(gate["state"]["DamageManager.KilledAnimal"], 4);
+}
+
+// NEXT on the hunt screen reloads the scene it sits in: the staged hunt
+// plays the next level in stages again, waiting for OK.
+TEST(staged_hunt, NextPlaysTheFollowingLevelInTheStagedHuntAgain) {
+  TempDir data;
+  GameRun r = play(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 11}},
+      {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
+      {"click": "text:OK"}, {"seconds": 1},
+      {"call": "HuntScreen", "component": "GamePlay_UI_Handler_B", "method": "OnTapNext"}, {"frames": 3},
+      {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
+      {"dump": "next", "watch": ["GuardDog", "Canvas/ObjectivePanel"],
+       "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Progress"]]},
+      {"click": "text:OK"}, {"seconds": 1},
+      {"dump": "hunting", "watch": ["Canvas/Timer/Value", "Canvas/ObjectiveKills/Count"]})",
+                   data);
+  ASSERT_EQ(r.exit_code, 0);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["scene"], "Game_Play_KV1");
+  EXPECT_EQ(d[0]["state"]["GlobalScripts.CurrLevelIndex"], 12);
+  EXPECT_EQ(d[0]["fields"][0]["value"], 12);
+  EXPECT_EQ(d[0]["fields"][1]["value"], 0);
+  EXPECT_EQ(d[0]["watch"]["GuardDog"]["exists"], false) << "the new level's stages wait for OK";
+  EXPECT_EQ(d[0]["watch"]["Canvas/ObjectivePanel"]["active"], true);
+  // Level 12 gives each of the first stage's four kills 40 s.
+  EXPECT_EQ(d[1]["watch"]["Canvas/Timer/Value"]["text"], "2:39");
+  EXPECT_EQ(d[1]["watch"]["Canvas/ObjectiveKills/Count"]["text"], "0/4");
 }
 
 }  // namespace
