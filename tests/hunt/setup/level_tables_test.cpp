@@ -40,12 +40,23 @@ nlohmann::json field_of(Engine& engine, std::string_view class_name, std::string
   return nullptr;
 }
 
-TEST(LevelTables, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
+// The game as a launch boots it, with the shipped content, headless.
+class ShippedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
+    ASSERT_EQ(boot.error, "");
+    boot.game.engine->events().set_echo(false);
+  }
+  void TearDown() override { reset_game_state(); }
+
   ContentDir data;
-  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
-  ASSERT_EQ(boot.error, "");
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
+  BootResult boot;
+  Engine& game() { return *boot.game.engine; }
+};
+
+TEST_F(ShippedGame, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
+  Engine& engine = game();
   for (int level = 0; level < kLevelsPerList; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     reset_game_state();
@@ -74,15 +85,10 @@ TEST(LevelTables, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
     EXPECT_LE(kills[level].get<int>(), spawned);
     EXPECT_GT(controller->level_time(level), 0.0f);
   }
-  reset_game_state();
 }
 
-TEST(ShippedHuntScene, LoadsInEveryEnvironment) {
-  ContentDir data;
-  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
-  ASSERT_EQ(boot.error, "");
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
+TEST_F(ShippedGame, LoadsInEveryEnvironment) {
+  Engine& engine = game();
   for (int env = 0; env < 4; ++env) {
     SCOPED_TRACE("environment " + std::to_string(env));
     reset_game_state();
@@ -93,7 +99,6 @@ TEST(ShippedHuntScene, LoadsInEveryEnvironment) {
     EXPECT_EQ(engine.open_scene_now("Game_Play_MQ"), "");
     engine.run_frame(1.0 / 60.0);
   }
-  reset_game_state();
 }
 
 std::vector<Object*> children(Object* root) {
@@ -103,12 +108,8 @@ std::vector<Object*> children(Object* root) {
   return out;
 }
 
-TEST(ShippedHuntScene, TheQuarryIsInSightAndTheSceneryStandsOnTheGroundApart) {
-  ContentDir data;
-  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
-  ASSERT_EQ(boot.error, "");
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
+TEST_F(ShippedGame, TheQuarryIsInSightAndTheSceneryStandsOnTheGroundApart) {
+  Engine& engine = game();
   reset_game_state();
   GlobalScripts::CurrLevelIndex = 5;
   ASSERT_EQ(engine.open_scene_now("Game_Play_MQ"), "");
@@ -161,7 +162,6 @@ TEST(ShippedHuntScene, TheQuarryIsInSightAndTheSceneryStandsOnTheGroundApart) {
       EXPECT_GE(at.y, *ground_y - 1.5f) << piece->path() << " is buried";
     }
   EXPECT_GT(pieces, 100u);
-  reset_game_state();
 }
 
 }  // namespace
