@@ -135,6 +135,15 @@ void Gun::set_view(ViewCamera* camera, float field_of_view) {
 }
 
 void Gun::on_create() {
+  // A hunt starts with no shot of the last one in flight: a player who left
+  // during bullet time would otherwise carry its flags, and the first hit of
+  // this hunt would go unpaid.
+  statics::bulletRayHit::Bullet_hitted = false;
+  statics::bulletRayHit::brain_s = false;
+  statics::bulletRayHit::Heart_s = false;
+  statics::bulletRayHit::lung_s = false;
+  statics::follow::followChk = false;
+  statics::Gun::camDetachChk = false;
   rotationTemp = transform().local_rotation();
   positionTemp = transform().local_position();
   transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));

@@ -224,6 +224,19 @@ TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
   }
 }
 
+// A player who leaves in bullet time leaves its shot's flags behind; the
+// next hunt's rifle starts with none, so its first hit is paid.
+TEST_F(Rifle, ANewHuntsRifleStartsWithNoShotOfTheLastHuntInFlight) {
+  statics::bulletRayHit::Bullet_hitted = statics::bulletRayHit::Heart_s = true;
+  statics::bulletRayHit::brain_s = statics::bulletRayHit::lung_s = true;
+  statics::follow::followChk = statics::Gun::camDetachChk = true;
+  rig();
+  EXPECT_FALSE(statics::bulletRayHit::Bullet_hitted);
+  EXPECT_FALSE(statics::bulletRayHit::Heart_s || statics::bulletRayHit::brain_s || statics::bulletRayHit::lung_s);
+  EXPECT_FALSE(statics::follow::followChk);
+  EXPECT_FALSE(statics::Gun::camDetachChk);
+}
+
 TEST_F(Rifle, MissingOptionalReferencesAreSkipped) {
   Object& bare = engine.create_object("Bare");
   Gun& g = bare.add<Gun>();
