@@ -87,18 +87,22 @@ TEST_F(ShippedGame, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
   }
 }
 
-TEST_F(ShippedGame, LoadsInEveryEnvironment) {
+// Both game scenes stand on the environment module's map (and the staged
+// hunt has no level controller for the infrared button): each loads whole
+// in every environment.
+TEST_F(ShippedGame, BothGameScenesLoadInEveryEnvironment) {
   Engine& engine = game();
-  for (int env = 0; env < 4; ++env) {
-    SCOPED_TRACE("environment " + std::to_string(env));
-    reset_game_state();
-    statics::Game_Controller_MQ::Forest = env == 0 || env == 3;
-    statics::Game_Controller_MQ::Snow = env == 1;
-    statics::Game_Controller_MQ::Desert = env == 2 || env == 3;
-    GlobalScripts::CurrLevelIndex = 13;
-    EXPECT_EQ(engine.open_scene_now("Game_Play_MQ"), "");
-    engine.run_frame(1.0 / 60.0);
-  }
+  for (const char* scene : {"Game_Play_MQ", "Game_Play_KV1"})
+    for (int env = 0; env < 4; ++env) {
+      SCOPED_TRACE(std::string(scene) + " environment " + std::to_string(env));
+      reset_game_state();
+      statics::Game_Controller_MQ::Forest = env == 0 || env == 3;
+      statics::Game_Controller_MQ::Snow = env == 1;
+      statics::Game_Controller_MQ::Desert = env == 2 || env == 3;
+      GlobalScripts::CurrLevelIndex = 13;
+      EXPECT_EQ(engine.open_scene_now(scene), "");
+      engine.run_frame(1.0 / 60.0);
+    }
 }
 
 std::vector<Object*> children(Object* root) {
