@@ -11,28 +11,31 @@ namespace {
 
 TEST(HuntSceneAnimals, AHeartShotKillsTheQuarryAndItsBodyLiesWhereItFell) {
   TempDir data;
-  // Level 2 hunts deer. The hunter waits for a deer that stands (its agent
-  // is stopped, as when it rests) and turns the view onto its heart again
-  // just before the shot.
+  // Level 5 hunts two hippos, so the hunt goes on after the first kill (a
+  // completed level all but stops the clock). The hunter closes the
+  // objective popup, waits for a hippo that stands (its agent is stopped,
+  // as when it rests) and turns the view onto its heart again just before
+  // the shot.
   const std::string script = R"({"steps": [
-    {"set_state": {"GlobalScripts.CurrLevelIndex": 2}},
+    {"set_state": {"GlobalScripts.CurrLevelIndex": 5}},
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"click": "text:OK"},
     {"seconds": 1.5},
-    {"call": "Deer", "component": "NavAgent", "method": "stop"},
+    {"call": "Hippo", "component": "NavAgent", "method": "stop"},
     {"aim_at": "tag:Heart"},
     {"seconds": 0.3},
     {"aim_at": "tag:Heart"},
     {"frames": 1},
-    {"dump": "aimed", "watch": ["Canvas/Zone", "Deer"]},
+    {"dump": "aimed", "watch": ["Canvas/Zone", "Hippo"]},
     {"aim_at": "tag:Heart"},
     {"mouse": "left"},
     {"until_state": {"DamageManager.KilledAnimal": 1}, "timeout": 30},
-    {"dump": "killed", "watch": ["DeerDead"]},
+    {"dump": "killed", "watch": ["HippoDead"]},
     {"seconds": 3},
-    {"dump": "lying", "watch": ["DeerDead"]},
+    {"dump": "lying", "watch": ["HippoDead"]},
     {"seconds": 8},
-    {"dump": "later", "watch": ["DeerDead"]}
+    {"dump": "later", "watch": ["HippoDead"]}
   ]})";
   GameRun run = run_script(script, data.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -45,14 +48,14 @@ TEST(HuntSceneAnimals, AHeartShotKillsTheQuarryAndItsBodyLiesWhereItFell) {
   EXPECT_EQ(killed["state"]["DamageManager.KilledAnimal"], 1);
   EXPECT_EQ(killed["store"]["Coins"], 150 + 200) << "the heart's coins and the kill's";
   const auto& lying = dumps[2];
-  ASSERT_TRUE(lying["watch"]["DeerDead"]["exists"].get<bool>()) << "the dead body lies";
-  const auto at = aimed["watch"]["Deer"]["position"];
-  const auto body = lying["watch"]["DeerDead"]["position"];
+  ASSERT_TRUE(lying["watch"]["HippoDead"]["exists"].get<bool>()) << "the dead body lies";
+  const auto at = aimed["watch"]["Hippo"]["position"];
+  const auto body = lying["watch"]["HippoDead"]["position"];
   const double dx = body[0].get<double>() - at[0].get<double>(), dz = body[2].get<double>() - at[2].get<double>();
-  EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.0) << "where the deer stood when it was shot";
+  EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.0) << "where the hippo stood when it was shot";
   EXPECT_NEAR(body[1].get<double>(), at[1].get<double>(), 0.2) << "on the ground, not floating or sunk";
   EXPECT_EQ(dumps[3]["state"]["DamageManager.KilledAnimal"], 1) << "one kill, counted once";
-  EXPECT_FALSE(dumps[3]["watch"]["DeerDead"]["exists"].get<bool>()) << "the body is cleared after 5 s";
+  EXPECT_FALSE(dumps[3]["watch"]["HippoDead"]["exists"].get<bool>()) << "the body is cleared after 5 s";
 }
 
 }  // namespace

@@ -1,13 +1,7 @@
-<<<<<<< HEAD
-// The hunt scene through the real executable, headless: aiming at the
-// quarry's heart and firing pays the heart's 150 coins and the kill's 200,
-// and the rifle's magazine reads 29 once the bolt has run.
-=======
 // The hunt scene through the real executable, headless: on level 0 (one
-// kill), with the objective popup closed, aiming at the target's heart and
-// firing pays the heart's 150 coins, and the rifle's
-// magazine reads 29 once the bolt has run.
->>>>>>> screen12
+// kill), with the objective popup closed, aiming at the quarry's heart and
+// firing rides in bullet time, pays the heart's 150 coins and the kill's
+// 200, and the rifle's magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
 
 #include "tests/app/game_process.h"
@@ -17,7 +11,7 @@ namespace {
 
 TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   TempDir data;
-  // Level 5 (the default) hunts hippos; the first one is made to stand.
+  // Level 0 hunts one stag, so the shot can finish the level; it is made to stand.
   const std::string rifle = "Player/FPSCamera/Weapons/Rifle0";
   const std::string script = R"({"steps": [
     {"set_state": {"GlobalScripts.CurrLevelIndex": 0}},
@@ -25,7 +19,7 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
     {"until_scene": "Game_Play_MQ", "timeout": 10},
     {"click": "text:OK"},
     {"seconds": 1.5},
-    {"call": "Hippo", "component": "NavAgent", "method": "stop"},
+    {"call": "Stag", "component": "NavAgent", "method": "stop"},
     {"aim_at": "tag:Heart"},
     {"seconds": 0.3},
     {"aim_at": "tag:Heart"},
@@ -50,10 +44,10 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   EXPECT_FALSE(aimed["store"].contains("Coins"));
   EXPECT_LT(dumps[1]["time_scale"].get<double>(), 0.05) << "the last kill's shot rides in bullet time";
   const auto& after = dumps[2];
-  EXPECT_EQ(after["store"]["Coins"], 150 + 200) << "the heart kills the hippo of level 5";
+  EXPECT_EQ(after["store"]["Coins"], 150 + 200) << "the heart kills the stag";
   EXPECT_EQ(after["fields"][0]["value"], 29);
   EXPECT_EQ(after["fields"][1]["value"], 1);
-  EXPECT_EQ(after["time_scale"], 1.0);
+  EXPECT_DOUBLE_EQ(after["time_scale"].get<double>(), 0.001) << "the only stag is down: the level is complete";
   EXPECT_TRUE(after["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "the view is back on the rifle";
 }
 
