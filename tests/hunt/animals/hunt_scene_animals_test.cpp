@@ -11,31 +11,30 @@ namespace {
 
 TEST(HuntSceneAnimals, AHeartShotKillsTheQuarryAndItsBodyLiesWhereItFell) {
   TempDir data;
-  // Level 5 hunts two hippos, so the hunt goes on after the first kill (a
-  // completed level all but stops the clock). The hunter closes the
-  // objective popup, waits for a hippo that stands (its agent is stopped,
-  // as when it rests) and turns the view onto its heart again just before
-  // the shot.
+  // Level 3 hunts elephants, two of them, so the first kill leaves the hunt
+  // running on its clock; OK on the briefing starts it. The hunter waits for one that stands (its agent
+  // is stopped, as when it rests) and turns the view onto its heart again
+  // just before the shot.
   const std::string script = R"({"steps": [
-    {"set_state": {"GlobalScripts.CurrLevelIndex": 5}},
+    {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
     {"click": "text:OK"},
     {"seconds": 1.5},
-    {"call": "Hippo", "component": "NavAgent", "method": "stop"},
+    {"call": "Elephant", "component": "NavAgent", "method": "stop"},
     {"aim_at": "tag:Heart"},
     {"seconds": 0.3},
     {"aim_at": "tag:Heart"},
     {"frames": 1},
-    {"dump": "aimed", "watch": ["Canvas/Zone", "Hippo"]},
+    {"dump": "aimed", "watch": ["Canvas/Zone", "Elephant"]},
     {"aim_at": "tag:Heart"},
     {"mouse": "left"},
     {"until_state": {"DamageManager.KilledAnimal": 1}, "timeout": 30},
-    {"dump": "killed", "watch": ["HippoDead"]},
+    {"dump": "killed", "watch": ["ElephantDead"]},
     {"seconds": 3},
-    {"dump": "lying", "watch": ["HippoDead"]},
+    {"dump": "lying", "watch": ["ElephantDead"]},
     {"seconds": 8},
-    {"dump": "later", "watch": ["HippoDead"]}
+    {"dump": "later", "watch": ["ElephantDead"]}
   ]})";
   GameRun run = run_script(script, data.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -48,14 +47,14 @@ TEST(HuntSceneAnimals, AHeartShotKillsTheQuarryAndItsBodyLiesWhereItFell) {
   EXPECT_EQ(killed["state"]["DamageManager.KilledAnimal"], 1);
   EXPECT_EQ(killed["store"]["Coins"], 150 + 200) << "the heart's coins and the kill's";
   const auto& lying = dumps[2];
-  ASSERT_TRUE(lying["watch"]["HippoDead"]["exists"].get<bool>()) << "the dead body lies";
-  const auto at = aimed["watch"]["Hippo"]["position"];
-  const auto body = lying["watch"]["HippoDead"]["position"];
+  ASSERT_TRUE(lying["watch"]["ElephantDead"]["exists"].get<bool>()) << "the dead body lies";
+  const auto at = aimed["watch"]["Elephant"]["position"];
+  const auto body = lying["watch"]["ElephantDead"]["position"];
   const double dx = body[0].get<double>() - at[0].get<double>(), dz = body[2].get<double>() - at[2].get<double>();
-  EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.0) << "where the hippo stood when it was shot";
+  EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.0) << "where the elephant stood when it was shot";
   EXPECT_NEAR(body[1].get<double>(), at[1].get<double>(), 0.2) << "on the ground, not floating or sunk";
   EXPECT_EQ(dumps[3]["state"]["DamageManager.KilledAnimal"], 1) << "one kill, counted once";
-  EXPECT_FALSE(dumps[3]["watch"]["HippoDead"]["exists"].get<bool>()) << "the body is cleared after 5 s";
+  EXPECT_FALSE(dumps[3]["watch"]["ElephantDead"]["exists"].get<bool>()) << "the body is cleared after 5 s";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The hunt scene through the real executable, headless: on level 0 (one
-// kill), with the objective popup closed, aiming at the quarry's heart and
-// firing rides in bullet time, pays the heart's 150 coins and the kill's
-// 200, and the rifle's magazine reads 29 once the bolt has run.
+// kill), with the objective popup closed, aiming at the target's heart and
+// firing pays the heart's 150 coins, and the rifle's
+// magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
 
 #include "tests/app/game_process.h"
@@ -11,7 +11,7 @@ namespace {
 
 TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   TempDir data;
-  // Level 0 hunts one stag, so the shot can finish the level; it is made to stand.
+  // Level 0 hunts stags, one kill; the first one is made to stand.
   const std::string rifle = "Player/FPSCamera/Weapons/Rifle0";
   const std::string script = R"({"steps": [
     {"set_state": {"GlobalScripts.CurrLevelIndex": 0}},
@@ -30,7 +30,7 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
     {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam"]},
     {"until_state": {"DamageManager.KilledAnimal": 1}, "timeout": 60},
     {"seconds": 12},
-    {"dump": "after", "watch": ["Canvas/SimpleAim"],
+    {"dump": "after", "watch": ["Canvas/SimpleAim", "text:NEXT"],
      "fields": [[")" + rifle + R"(", "Gun", "Clip"], [")" + rifle + R"(", "Gun", "AmmoIn"]]}
   ]})";
   GameRun run = run_script(script, data.path());
@@ -44,11 +44,11 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   EXPECT_FALSE(aimed["store"].contains("Coins"));
   EXPECT_LT(dumps[1]["time_scale"].get<double>(), 0.05) << "the last kill's shot rides in bullet time";
   const auto& after = dumps[2];
-  EXPECT_EQ(after["store"]["Coins"], 150 + 200) << "the heart kills the stag";
+  EXPECT_EQ(after["store"]["Coins"], 150 + 200) << "the heart kills the stag of level 0";
   EXPECT_EQ(after["fields"][0]["value"], 29);
   EXPECT_EQ(after["fields"][1]["value"], 1);
-  EXPECT_DOUBLE_EQ(after["time_scale"].get<double>(), 0.001) << "the only stag is down: the level is complete";
-  EXPECT_TRUE(after["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "the view is back on the rifle";
+  EXPECT_EQ(after["time_scale"], 0.001) << "the one kill of level 0 completes it";
+  EXPECT_TRUE(after["watch"]["text:NEXT"]["active"].get<bool>()) << "the success panel offers the next level";
 }
 
 TEST(HuntScene, TheRigHoldsTheSixArmoryRiflesAndQTakesUpTheNextInTheSamePlace) {
