@@ -314,8 +314,8 @@ BENCHMARK(BM_DrawCalls)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 
-// The same boxes, each a hair different in size so that no two share a
-// mesh: one draw per object, the cost instancing saves.
+// As many objects, each with a mesh of its own (a small terrain patch,
+// which nothing shares): one draw per object, the cost instancing saves.
 void BM_DrawCallsNoSharing(benchmark::State& state) {
   Bench b;
   if (!b.error.empty()) return state.SkipWithError(b.error.c_str());
@@ -323,9 +323,12 @@ void BM_DrawCallsNoSharing(benchmark::State& state) {
   const int objects = int(state.range(0));
   auto mat = material({0.5f, 0.5f, 0.5f, 1.0f});
   for (int i = 0; i < objects; ++i) {
-    const float s = 0.5f + 1e-4f * float(i);
-    b.place(MeshShape::Box, {{s, s, s}, 0.5f, 1.0f},
-            {float(i % 40) * 0.8f - 16.0f, float(i / 40) * 0.8f - 4.0f, 25.0f}, mat);
+    Object& o = b.engine.create_object("o");
+    o.transform().set_position({float(i % 40) * 0.8f - 16.0f, float(i / 40) * 0.8f - 4.0f, 25.0f});
+    o.transform().set_euler({-80, 0, 0});
+    auto& v = o.add<MeshVisual>();
+    v.set_terrain(3, std::vector<float>(9, 0.5f), {0.5f, 0.5f}, 0.2f);
+    v.set_material(mat);
   }
   b.measure(state);
   state.counters["objects"] = objects;

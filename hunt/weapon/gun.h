@@ -62,15 +62,30 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   void CamReset();
   Sequence GunParts();
 
-  // Weapon, for the FPS kit's handler.
+  // Weapon, for the FPS kit's handler. The controllers' zoom commands (the
+  // right button, the wheel, the touch zoom pad) raise and drop the scope as
+  // the screen's buttons do: with its overlay, the aim mark and the slider.
   void fire() override { Shoot(); }
-  void zoom_flip() override { Zoom(); }
-  void zoom_step(int steps) override { ZoomDelta(steps); }
+  void zoom_flip() override {
+    Zoom();
+    show_scope();
+  }
+  void zoom_step(int steps) override {
+    ZoomDelta(steps);
+    if (Zooming) show_scope();
+  }
   void reload() override { Reload(); }
-  void zoom_toggle() override { ZoomToggle(); }
+  void zoom_toggle() override {
+    ZoomToggle();
+    show_scope();
+  }
   void aim_offset(float x, float y) override { OffsetAdjust(x, y); }
+  void scope_up() override { ZoomButton(); }
+  void scope_down() override { ZoomButton1(); }
+  void zoom_slider_moved() override { sliderValue(); }
   void set_weapon_active(bool active) override { SetActive(active); }
   int zoom_step_count() const override { return int(ZoomFOVLists.size()); }
+  bool available() const override;
   void set_view(ViewCamera* camera, float field_of_view) override;
 
   // The three random spread components of one bullet (each -Spread .. Spread-1).
@@ -101,6 +116,12 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   bool SemiAuto = false;
   bool InfinityAmmo = true;
   int BulletNum = 1;
+  // Damage of this rifle's bullets; 0 keeps the bullet template's own, so
+  // rifles share one bullet and still hit as hard as their armory sheet says.
+  int BulletDamage = 0;
+  // The progress key that says the player owns this rifle ("Gun3"); empty
+  // for one owned from the start. Switching rifles passes over unowned ones.
+  std::string OwnershipKey;
   int Spread = 0;
   int Clip = 30;
   int ClipSize = 30;
@@ -124,6 +145,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   Ref<ViewCamera> gunCam;
   Ref<Object> bullet;
   Ref<Object> firstGun;
+  // This rifle's own model among firstGun's children: taken up, the rifle
+  // shows it there, so bullet time shows the rifle that fired.
+  Ref<Object> DummyModel;
   std::vector<Ref<Object>> gunHideParts;
   Ref<TimeManager_MQ> time;
   Ref<Object> followCamEndPosition;
@@ -140,6 +164,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
  private:
   ClipPlayer* animation() const;
   Object* overlay() const;
+  // The screen follows Zooming and IndexZoom: overlay, aim mark, slider.
+  void show_scope();
+  void hold_on_impact();
   void play(const std::shared_ptr<const SoundClip>& clip);
   void throw_shell();
   void cycle(ClipPlayer& anim);

@@ -135,13 +135,14 @@ bool on_dynamic_body(const CollisionShape& c) {
 
 }  // namespace
 
-TriangleSoup collect_static_geometry(Engine& engine) {
+TriangleSoup collect_static_geometry(Engine& engine, const std::function<bool(const CollisionShape&)>& keep) {
   TriangleSoup soup;
   SoupBuilder out(soup);
   engine.active_scene().for_each_object([&](Object& o) {
     for (const auto& comp : o.components()) {
       const auto* c = dynamic_cast<const CollisionShape*>(comp.get());
-      if (!c || !c->active() || c->is_trigger() || c->shape_kind() == ShapeKind::kCharacter || on_dynamic_body(*c))
+      if (!c || !c->active() || c->is_trigger() || c->shape_kind() == ShapeKind::kCharacter || on_dynamic_body(*c) ||
+          (keep && !keep(*c)))
         continue;
       const Transform& t = o.transform();
       const glm::vec3 s = glm::abs(t.lossy_scale());

@@ -7,16 +7,16 @@
 
 namespace hs {
 
-BoundingSphere BoundingSphere::of(const MeshData& mesh) {
+BoundingSphere BoundingSphere::of(const MeshData& mesh, const glm::vec3& scale) {
   BoundingSphere s;
   if (mesh.vertices.empty()) return s;
-  glm::vec3 lo(mesh.vertices[0].position), hi(lo);
+  glm::vec3 lo(mesh.vertices[0].position * scale), hi(lo);
   for (const MeshVertex& v : mesh.vertices) {
-    lo = glm::min(lo, v.position);
-    hi = glm::max(hi, v.position);
+    lo = glm::min(lo, v.position * scale);
+    hi = glm::max(hi, v.position * scale);
   }
   s.centre = (lo + hi) * 0.5f;
-  for (const MeshVertex& v : mesh.vertices) s.radius = std::max(s.radius, glm::distance(v.position, s.centre));
+  for (const MeshVertex& v : mesh.vertices) s.radius = std::max(s.radius, glm::distance(v.position * scale, s.centre));
   return s;
 }
 

@@ -15,8 +15,9 @@ struct BoundingSphere {
   float radius = 0.0f;
 
   // The sphere round the centre of the mesh's box that holds every vertex
-  // (radius 0 at the origin for an empty mesh).
-  static BoundingSphere of(const MeshData& mesh);
+  // (radius 0 at the origin for an empty mesh), with the mesh's vertices
+  // first scaled by `scale` (a shared unit mesh at the size it is drawn).
+  static BoundingSphere of(const MeshData& mesh, const glm::vec3& scale = glm::vec3(1.0f));
   // This sphere moved by a placement; scale grows it by its largest axis,
   // so the result holds the placed mesh even under uneven scale.
   BoundingSphere placed(const glm::mat4& model) const;

@@ -92,7 +92,6 @@ struct GpuMesh {
   std::weak_ptr<const MeshData> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
-  BoundingSphere bounds;  // in mesh space
 };
 
 struct GpuTexture {
@@ -295,10 +294,25 @@ class GlBackend : public RenderBackend {
   }
 
  private:
+  // A mesh to draw this camera, with its sort key: opaque before
+  // transparent, then by shader variant, material and mesh, so that each
+  // variant is made current once and each run of one material and mesh is
+  // one instanced draw; the scene's order last, so that frames repeat.
   struct Visible {
+    uint32_t order;  // transparent in the top bit, then the variant's features
+    const Material* material;
+    const MeshData* mesh_key;
+    size_t index;  // into the frame's items
     const DrawItem* item;
     const std::shared_ptr<const MeshData>* mesh;  // the level drawn
+    bool operator<(const Visible& o) const {
+      if (order != o.order) return order < o.order;
+      if (material != o.material) return std::less<>()(material, o.material);
+      if (mesh_key != o.mesh_key) return std::less<>()(mesh_key, o.mesh_key);
+      return index < o.index;
+    }
   };
+  static constexpr uint32_t kTransparentOrder = 1u << 31;
 
   static void release(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
@@ -354,7 +368,6 @@ class GlBackend : public RenderBackend {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.count = GLsizei(mesh->indices.size());
-    g.bounds = BoundingSphere::of(*mesh);
     return meshes_.emplace(mesh.get(), g).first->second;
   }
 
@@ -568,9 +581,9 @@ class GlBackend : public RenderBackend {
 
   // Makes the variant for this material current, with the camera's and
   // the material's values.
-  void use_material(const Material& m, bool skinned, const RenderFrame& frame, const CameraPass& cam) {
+  void use_material(const Material& m, uint32_t features, const RenderFrame& frame, const CameraPass& cam) {
     const Atmosphere& a = frame.atmosphere;
-    Program& p = mesh_program(features_of(m, skinned, a, quality_.vertex_fog)).program;
+    Program& p = mesh_program(features).program;
     if (&p != program_) {
       program_ = &p;
       glUseProgram(p.id);
@@ -611,14 +624,14 @@ class GlBackend : public RenderBackend {
     return (*it.levels)[size_t(level)].mesh;
   }
 
-  static const Material* material_of(const Visible& v) {
+  static const Material* material_of(const DrawItem& it) {
     static const Material kPlain;
-    return v.item->material ? v.item->material.get() : &kPlain;
+    return it.material ? it.material.get() : &kPlain;
   }
 
-  // What the camera sees, at the level of detail it sees it, opaque first
-  // and then transparent; within each, runs of one material and mesh. The
-  // instance matrices go up in that order. Returns the opaque count.
+  // What the camera sees, at the level of detail it sees it, in the order
+  // of their sort keys. The instance matrices go up in that order. Returns
+  // the opaque count.
   size_t gather_meshes(const RenderFrame& frame, const CameraPass& cam, size_t camera_index) {
     visible_.clear();
     const Frustum frustum(cam.projection * cam.view);
@@ -628,26 +641,21 @@ class GlBackend : public RenderBackend {
       // Skinned meshes bend beyond their rest bounds; they are few and always drawn.
       glm::vec3 centre(it.model[3]);
       if (!it.mesh->skinned) {
-        const BoundingSphere b = gpu_mesh(it.mesh).bounds.placed(it.model);
-        if (!frustum.sees(b)) continue;
-        centre = b.centre;
+        if (!frustum.sees(it.bounds)) continue;
+        centre = it.bounds.centre;
       }
-      visible_.push_back({&it, &level_mesh(it, cam, camera_index, centre)});
+      const Material* m = material_of(it);
+      const std::shared_ptr<const MeshData>& mesh = level_mesh(it, cam, camera_index, centre);
+      const uint32_t order = (m->transparent() ? kTransparentOrder : 0u) |
+                             features_of(*m, mesh->skinned, frame.atmosphere, quality_.vertex_fog);
+      visible_.push_back({order, m, mesh.get(), i, &it, &mesh});
     }
-    std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
-      const Material *ma = material_of(a), *mb = material_of(b);
-      const bool ta = ma->transparent(), tb = mb->transparent();
-      if (ta != tb) return !ta;
-      if (ma != mb) return ma < mb;
-      if ((*a.mesh)->skinned != (*b.mesh)->skinned) return !(*a.mesh)->skinned;
-      if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
-      return a.item < b.item;  // the scene's order, so that frames repeat exactly
-    });
+    std::sort(visible_.begin(), visible_.end());
     matrices_.clear();
     for (const Visible& v : visible_) matrices_.push_back(v.item->model);
     if (!matrices_.empty()) instance_vbo_.upload(matrices_.data(), matrices_.size() * sizeof(glm::mat4));
     size_t opaque = 0;
-    while (opaque < visible_.size() && !material_of(visible_[opaque])->transparent()) ++opaque;
+    while (opaque < visible_.size() && !(visible_[opaque].order & kTransparentOrder)) ++opaque;
     return opaque;
   }
 
@@ -657,7 +665,7 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, quality_.trilinear ? repeat_sampler_ : repeat_bilinear_sampler_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    const bool transparent = material_of(visible_[begin])->transparent();
+    const bool transparent = (visible_[begin].order & kTransparentOrder) != 0;
     if (transparent) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -667,18 +675,19 @@ class GlBackend : public RenderBackend {
       glDepthMask(GL_TRUE);
     }
     const Material* current = nullptr;
-    bool current_skinned = false;
+    uint32_t current_order = 0;
     for (size_t i = begin; i < end;) {
       const DrawItem* d = visible_[i].item;
       const std::shared_ptr<const MeshData>& mesh = *visible_[i].mesh;
-      const Material* m = material_of(visible_[i]);
+      const Material* m = visible_[i].material;
+      const uint32_t order = visible_[i].order;
       size_t j = i + 1;
       if (!mesh->skinned)
-        while (j < end && material_of(visible_[j]) == m && *visible_[j].mesh == mesh) ++j;
-      if (m != current || mesh->skinned != current_skinned) {
-        use_material(*m, mesh->skinned, frame, cam);
+        while (j < end && visible_[j].material == m && visible_[j].mesh_key == mesh.get()) ++j;
+      if (m != current || order != current_order) {
+        use_material(*m, order & ~kTransparentOrder, frame, cam);
         current = m;
-        current_skinned = mesh->skinned;
+        current_order = order;
       }
       GpuMesh& g = gpu_mesh(mesh);
       glBindVertexArray(g.vao);

@@ -202,13 +202,44 @@ MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size, int detai
   }
 }
 
-std::shared_ptr<const MeshData> shared_primitive(PrimitiveKind kind, const PrimitiveSize& size) {
-  // Holding the mesh holds its levels, so that the next ask finds the same.
-  auto levels = shared_primitive_levels(kind, size);
-  return std::shared_ptr<const MeshData>(levels, levels->front().mesh.get());
+namespace {
+
+// The unit size of a kind and the scale from it to `size`; false when no
+// positive scale of a unit mesh makes that size.
+bool unit_size_of(PrimitiveKind kind, const PrimitiveSize& size, PrimitiveSize& unit, glm::vec3& scale) {
+  unit = PrimitiveSize{glm::vec3(1.0f), 1.0f, 1.0f};
+  switch (kind) {
+    case PrimitiveKind::Box: scale = size.size; break;
+    case PrimitiveKind::Plane: scale = {size.size.x, 1.0f, size.size.z}; break;
+    case PrimitiveKind::Sphere: scale = glm::vec3(size.radius); break;
+    case PrimitiveKind::Capsule:
+      // Round ends scale evenly only: one unit capsule per ratio of its
+      // end-to-end length to its radius.
+      unit.height = std::max(size.height, 2.0f * size.radius) / size.radius;
+      scale = glm::vec3(size.radius);
+      break;
+    case PrimitiveKind::Cylinder:
+    case PrimitiveKind::Cone: scale = {size.radius, size.height, size.radius}; break;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!(scale[i] > 0.0f) || !std::isfinite(scale[i])) return false;
+  return std::isfinite(unit.height);
 }
 
-std::shared_ptr<const DetailLevels> shared_primitive_levels(PrimitiveKind kind, const PrimitiveSize& size) {
+std::shared_ptr<const MeshData> unit_primitive(PrimitiveKind kind, const PrimitiveSize& unit, int detail) {
+  static std::mutex mutex;
+  static std::map<std::tuple<int, int, float>, std::weak_ptr<const MeshData>> cache;
+  std::lock_guard lock(mutex);
+  std::weak_ptr<const MeshData>& slot = cache[{int(kind), detail, unit.height}];
+  if (auto hit = slot.lock()) return hit;
+  auto made = std::make_shared<const MeshData>(make_primitive(kind, unit, detail));
+  slot = made;
+  return made;
+}
+
+}  // namespace
+
+PrimitiveMeshes shared_primitive(PrimitiveKind kind, const PrimitiveSize& size) {
   using Key = std::tuple<int, float, float, float, float, float>;
   static std::mutex mutex;
   static std::map<Key, std::weak_ptr<const DetailLevels>> cache;
@@ -220,22 +251,27 @@ std::shared_ptr<const DetailLevels> shared_primitive_levels(PrimitiveKind kind, 
     case PrimitiveKind::Sphere: key = {int(kind), 0.0f, 0.0f, 0.0f, size.radius, 0.0f}; break;
     default: key = {int(kind), 0.0f, 0.0f, 0.0f, size.radius, size.height}; break;
   }
+  PrimitiveMeshes out;
+  PrimitiveSize unit;
+  const bool scaled = unit_size_of(kind, size, unit, out.scale);
+  if (!scaled) out.scale = glm::vec3(1.0f);
+  const int levels = kind == PrimitiveKind::Box || kind == PrimitiveKind::Plane ? 1 : kPrimitiveDetails;
+  auto mesh_at = [&](int detail) {
+    return scaled ? unit_primitive(kind, unit, detail) : std::make_shared<const MeshData>(make_primitive(kind, size, detail));
+  };
   std::lock_guard lock(mutex);
-  if (auto hit = cache[key].lock()) return hit;
+  if ((out.levels = cache[key].lock())) return out;
   auto made = std::make_shared<DetailLevels>();
-  made->push_back({0.0f, std::make_shared<const MeshData>(make_primitive(kind, size, 0))});
-  if (kind != PrimitiveKind::Box && kind != PrimitiveKind::Plane) {
-    // A level is coarser once the shape's radius on a 720-pixel-high 60
-    // degree view falls below kDetailPixels; at that size a 12- or 8-sided
-    // outline still reads as round, and the step between levels is a few
-    // pixels at most.
-    const float radius = BoundingSphere::of(*made->front().mesh).radius;
-    for (int d = 1; d < kPrimitiveDetails; ++d)
-      made->push_back({radius * kDetailPixelsFactor / kDetailPixels[d],
-                       std::make_shared<const MeshData>(make_primitive(kind, size, d))});
-  }
+  made->push_back({0.0f, mesh_at(0)});
+  // A level is coarser once the shape's radius on a 720-pixel-high 60
+  // degree view falls below kDetailPixels; at that size a 12- or 8-sided
+  // outline still reads as round, and the step between levels is a few
+  // pixels at most.
+  const float radius = BoundingSphere::of(*made->front().mesh, out.scale).radius;
+  for (int d = 1; d < levels; ++d) made->push_back({radius * kDetailPixelsFactor / kDetailPixels[d], mesh_at(d)});
   cache[key] = made;
-  return made;
+  out.levels = std::move(made);
+  return out;
 }
 
 std::string make_terrain(int resolution, const std::vector<float>& heights, const glm::vec2& size, float max_height,

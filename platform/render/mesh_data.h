@@ -14,7 +14,8 @@
 // sample (0, 0) at the origin, cells split along the diagonal from (x+1, z)
 // to (x, z+1)) so that what is drawn is what is walked on and shot at.
 // Meshes are immutable once made and shared: the renderer keys its GPU copy
-// by the MeshData object, and primitives of one kind and size are made once.
+// by the MeshData object, and primitives of one kind are made once at unit
+// size and scaled where they are placed.
 #pragma once
 
 #include <cstdint>
@@ -83,12 +84,21 @@ constexpr int kPrimitiveDetails = 3;
 
 // A new mesh of the primitive, not shared.
 MeshData make_primitive(PrimitiveKind kind, const PrimitiveSize& size, int detail = 0);
-// The shared mesh of the primitive at that size (its finest level), made
-// on first use and kept while anything holds it.
-std::shared_ptr<const MeshData> shared_primitive(PrimitiveKind kind, const PrimitiveSize& size);
-// All its detail levels, from the size the shape covers on screen: boxes
-// and planes have one.
-std::shared_ptr<const DetailLevels> shared_primitive_levels(PrimitiveKind kind, const PrimitiveSize& size);
+
+// What a primitive of some size draws: the detail levels of unit-sized
+// meshes that every size of its kind shares (one per kind and level; a
+// capsule's per ratio of height to radius, since its ends stay round),
+// with the level distances for this size, and the scale that takes the
+// unit meshes to this size, which goes into the model matrix. So a forest
+// of trees of many sizes is a handful of meshes, drawn instanced.
+// Sizes that no scale of a unit mesh can make (zero or negative sides)
+// get meshes of their own at scale 1.
+struct PrimitiveMeshes {
+  std::shared_ptr<const DetailLevels> levels;  // finest first; boxes and planes have one
+  glm::vec3 scale{1.0f};
+};
+// Made on first use and kept while anything holds the levels.
+PrimitiveMeshes shared_primitive(PrimitiveKind kind, const PrimitiveSize& size);
 
 // A heightmap terrain: resolution x resolution samples in 0..1 scaled by
 // max_height, spanning `size` (X, Z). Returns an error text (and leaves the

@@ -221,13 +221,15 @@ void MeshVisual::build() {
   error_told_ = false;
   bind_inverse_.clear();
   levels_.reset();
+  mesh_scale_ = glm::vec3(1.0f);
   for (int8_t& l : shown_levels_) l = -1;
   if (is_primitive(shape_)) {
     // Holding the mesh holds its levels, so that every object of that kind
     // and size shares them.
-    auto levels = shared_primitive_levels(PrimitiveKind(int(shape_)), PrimitiveSize{size_, radius_, height_});
-    mesh_ = std::shared_ptr<const MeshData>(levels, levels->front().mesh.get());
-    if (levels->size() > 1) levels_ = std::move(levels);
+    PrimitiveMeshes p = shared_primitive(PrimitiveKind(int(shape_)), PrimitiveSize{size_, radius_, height_});
+    mesh_ = std::shared_ptr<const MeshData>(p.levels, p.levels->front().mesh.get());
+    mesh_scale_ = p.scale;
+    if (p.levels->size() > 1) levels_ = std::move(p.levels);
     return;
   }
   if (shape_ == MeshShape::Terrain) {
@@ -272,8 +274,17 @@ void MeshVisual::bone_matrices(std::vector<glm::mat4>& out) const {
 }
 
 
+void MeshVisual::draw_placement(const glm::mat4& model, glm::mat4& draw, BoundingSphere& bounds) const {
+  draw = model;
+  draw[0] *= mesh_scale_.x;
+  draw[1] *= mesh_scale_.y;
+  draw[2] *= mesh_scale_.z;
+  if (bone_bounds_.empty()) bounds = bounds_.placed(model);
+  else bounds = BoundingSphere{glm::vec3(model[3]), 0.0f};  // skinned: drawn uncut
+}
+
 void MeshVisual::measure() {
-  bounds_ = mesh_ ? BoundingSphere::of(*mesh_) : BoundingSphere{};
+  bounds_ = mesh_ ? BoundingSphere::of(*mesh_, mesh_scale_) : BoundingSphere{};
   bone_bounds_.clear();
   if (!mesh_ || !mesh_->skinned || bind_inverse_.empty()) return;
   // Per bone: the box of its vertices in its own space, then the farthest one.

@@ -93,16 +93,23 @@ class MeshVisual : public Component {
   bool drawable();
 
   // The mesh, made on first use after a change; null when it cannot be.
-  // With detail levels, the finest.
+  // With detail levels, the finest. A primitive's is a shared unit mesh
+  // that `mesh_scale` takes to the component's size.
   std::shared_ptr<const MeshData> mesh();
+  // The scale from the mesh to its size in mesh space; 1 but for primitives.
+  const glm::vec3& mesh_scale() const { return mesh_scale_; }
   // All detail levels of the mesh, finest first; null when it has no others.
   std::shared_ptr<const DetailLevels> detail_levels();
   // The level each of the first kDetailCameras cameras showed last frame
   // (-1: none yet); the renderer keeps it to avoid flicker at boundaries.
   int8_t* shown_levels() { return shown_levels_; }
   const std::string& mesh_error() const { return mesh_error_; }
-  // Mesh space to world.
+  // Mesh space (the component's size) to world.
   glm::mat4 model_matrix() const;
+  // Where the renderer draws the mesh: `model` (the model matrix) with the
+  // mesh's scale, and for a mesh that is not skinned its world sphere, the
+  // same as `world_bounds`.
+  void draw_placement(const glm::mat4& model, glm::mat4& draw, BoundingSphere& bounds) const;
   // Skinned meshes: each bone's move from its place when the mesh was built,
   // in mesh space.
   void bone_matrices(std::vector<glm::mat4>& out) const;
@@ -137,11 +144,12 @@ class MeshVisual : public Component {
   bool dirty_ = true;
   std::shared_ptr<const MeshData> mesh_;
   std::shared_ptr<const DetailLevels> levels_;
+  glm::vec3 mesh_scale_{1.0f};
   int8_t shown_levels_[kDetailCameras] = {-1, -1, -1, -1};
   std::string mesh_error_;
   bool error_told_ = false;  // the model's error was reported elsewhere already
   std::vector<glm::mat4> bind_inverse_;
-  BoundingSphere bounds_;  // mesh space
+  BoundingSphere bounds_;  // mesh space, at the component's size
   // Skinned: the sphere of each bone's vertices in that bone's space;
   // negative radius for a bone that moves none.
   std::vector<BoundingSphere> bone_bounds_;

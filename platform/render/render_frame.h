@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/frame_draw_data.h"
+#include "platform/render/frustum.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/render_quality.h"
@@ -25,7 +26,8 @@ struct DrawItem {
   std::shared_ptr<const DetailLevels> levels;
   mutable int8_t shown_levels[kDetailCameras] = {-1, -1, -1, -1};
   std::shared_ptr<Material> material;
-  glm::mat4 model{1.0f};
+  glm::mat4 model{1.0f};  // the mesh to world, scale of a shared unit mesh included
+  BoundingSphere bounds;  // world; what culling tests (skinned meshes are never culled)
   int layer = 0;
   std::vector<glm::mat4> bones;  // skinned meshes only
 };

@@ -113,7 +113,7 @@ void Renderer::draw_frame() {
     DrawItem& item = frame.items[items++];
     item.mesh = v->mesh();
     item.material = v->material();
-    item.model = v->model_matrix();
+    v->draw_placement(v->model_matrix(), item.model, item.bounds);
     item.layer = v->object().layer();
     item.levels = v->detail_levels();
     std::copy_n(v->shown_levels(), kDetailCameras, item.shown_levels);

@@ -608,6 +608,13 @@ Json animal_clips(const Spec& s, const Skeleton& sk, const Parts& p, const Pose&
     t.rotation[p.tail] = {{0, {-25, 0, 0}}, {2, {-25, 0, 0}}};
     clips.push_back(clip_json(sk, "Alert", 2.0, "loop", t));
   }
+  {  // Bite: the head lunges forward and snaps, and comes back.
+    ClipTracks t;
+    t.rotation[p.neck] = {{0, {0, 0, 0}}, {0.18, {22, 0, 0}}, {0.3, {18, 0, 0}}, {0.6, {0, 0, 0}}};
+    t.rotation[p.head] = {{0, {0, 0, 0}}, {0.18, {-18, 0, 0}}, {0.26, {6, 0, 0}}, {0.6, {0, 0, 0}}};
+    t.rotation[p.spine] = {{0, {0, 0, 0}}, {0.18, {5, 0, 0}}, {0.6, {0, 0, 0}}};
+    clips.push_back(clip_json(sk, "Bite", 0.6, "once", t));
+  }
   {  // Death: the front legs fold, then it falls on its side and lies still.
     ClipTracks t;
     for (size_t i = 0; i < sk.size(); ++i) {

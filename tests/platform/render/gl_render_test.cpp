@@ -363,9 +363,10 @@ TEST_F(render_gl, RepeatedMeshesDrawOncePerMaterial) {
   std::vector<std::shared_ptr<Material>> mats;
   for (int i = 0; i < 4; ++i) mats.push_back(unlit({0.2f * float(i + 1), 0.5f, 0.5f, 1}));
   std::vector<MeshVisual*> boxes;
+  // Of many sizes: every box draws the one unit box, scaled.
   for (int i = 0; i < 60; ++i)
     boxes.push_back(&box(std::string("B").append(std::to_string(i)), {float(i % 10) - 5.0f, float(i / 10) - 3.0f, 20}, mats[0],
-                         glm::vec3(0.5f)));
+                         glm::vec3(0.5f + 0.004f * float(i), 0.5f, 0.5f + 0.002f * float(i))));
   Pixels one = gl.run();
   EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1);
   for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->set_material(mats[i % 4]);
@@ -379,6 +380,64 @@ TEST_F(render_gl, RepeatedMeshesDrawOncePerMaterial) {
     const glm::u8vec4 c = four.at(int(p.x), int(p.y));
     EXPECT_NEAR(c.r, 255.0f * b->material()->color.r, 1.5f) << b->object().name();
   }
+}
+
+// A primitive draws a shared unit mesh scaled by its placement; the
+// picture is the one its mesh made at its size gives (here a one-piece
+// skinned mesh at rest, which is built at its size), lit, so that normals
+// under uneven scale show too.
+TEST_F(render_gl, ScaledUnitPrimitivesLookLikePrimitivesMadeAtTheirSize) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  Atmosphere& a = gl.renderer().atmosphere();
+  a.sun_direction = {-0.5f, -0.7f, 0.6f};
+  a.sun_color = glm::vec3(0.8f);
+  a.ambient = glm::vec3(0.15f);
+  auto clay = std::make_shared<Material>();
+  clay->color = {0.9f, 0.7f, 0.5f, 1.0f};
+  struct Placed {
+    MeshShape shape;
+    PrimitiveSize size;
+    glm::vec3 at, turn;
+  };
+  const Placed placed[] = {
+      {MeshShape::Box, {{0.6f, 1.8f, 0.9f}, 0.5f, 1.0f}, {-4.0f, 1.2f, 8.0f}, {20, 35, 10}},
+      {MeshShape::Sphere, {{1, 1, 1}, 0.9f, 1.0f}, {-2.0f, -1.2f, 8.0f}, {0, 0, 0}},
+      {MeshShape::Cylinder, {{1, 1, 1}, 0.3f, 2.6f}, {0.0f, 1.0f, 8.0f}, {30, 0, 25}},
+      {MeshShape::Cone, {{1, 1, 1}, 0.9f, 2.2f}, {2.0f, -1.0f, 8.0f}, {-25, 40, 0}},
+      {MeshShape::Capsule, {{1, 1, 1}, 0.4f, 2.4f}, {4.0f, 1.0f, 8.0f}, {0, 0, -35}},
+      {MeshShape::Plane, {{2.5f, 1, 1.2f}, 0.5f, 1.0f}, {0.0f, -2.5f, 7.0f}, {-60, 10, 0}},
+  };
+  std::vector<MeshVisual*> visuals;
+  std::vector<Object*> bones;
+  for (const Placed& p : placed) {
+    Object& o = engine.create_object(primitive_name(PrimitiveKind(int(p.shape))));
+    o.transform().set_position(p.at);
+    o.transform().set_euler(p.turn);
+    bones.push_back(&engine.create_object("Bone", &o));
+    visuals.push_back(&o.add<MeshVisual>());
+    visuals.back()->set_primitive(p.shape, p.size);
+    visuals.back()->set_material(clay);
+  }
+  const Pixels unit = gl.run();
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), int(std::size(placed)));
+  for (size_t i = 0; i < visuals.size(); ++i) {
+    SkinPiece piece;
+    piece.shape = placed[i].shape;
+    piece.size = placed[i].size;
+    visuals[i]->set_skinned({bones[i]->ref()}, {piece});
+  }
+  const Pixels made = gl.run();
+  int shown = 0, apart = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const glm::ivec4 u(unit.at(x, y)), m(made.at(x, y));
+      shown += m != glm::ivec4(0, 0, 0, 255);
+      const glm::ivec4 d = glm::abs(u - m);
+      apart += std::max({d.r, d.g, d.b}) > 3;
+    }
+  EXPECT_GT(shown, kW * kH / 10) << "the shapes fill the picture";
+  // Rounding may move a pixel or two along an edge, no more.
+  EXPECT_LE(apart, kW * kH / 500) << "pixels that differ, of " << shown << " shown";
 }
 
 TEST_F(render_gl, ObjectsOutOfViewCostNoDraw) {

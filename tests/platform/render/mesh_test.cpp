@@ -78,28 +78,61 @@ TEST(render_mesh, PrimitivesHaveTheirAskedSizeAndSaneTriangles) {
   }
 }
 
-TEST(render_mesh, RepeatedPrimitivesShareOneMesh) {
-  auto a = shared_primitive(PrimitiveKind::Box, {{1, 2, 3}, 0.1f, 7.0f});
-  auto b = shared_primitive(PrimitiveKind::Box, {{1, 2, 3}, 0.9f, 1.0f});  // radius and height mean nothing to a box
-  auto c = shared_primitive(PrimitiveKind::Box, {{1, 2, 4}, 0.1f, 7.0f});
-  EXPECT_EQ(a, b);
-  EXPECT_NE(a, c);
+// Every size of a kind draws one unit mesh scaled into place, and the
+// scaled unit mesh is the primitive made at that size.
+TEST(render_mesh, PrimitivesOfEverySizeShareOneUnitMesh) {
+  struct Case {
+    PrimitiveKind kind;
+    PrimitiveSize a, b;
+  };
+  const Case cases[] = {
+      {PrimitiveKind::Box, {{1, 2, 3}, 0.1f, 7.0f}, {{0.2f, 5, 9}, 0.9f, 1.0f}},
+      {PrimitiveKind::Plane, {{400, 1, 400}, 0.5f, 1.0f}, {{2, 1, 3}, 0.5f, 1.0f}},
+      {PrimitiveKind::Sphere, {{1, 1, 1}, 0.3f, 1.0f}, {{1, 1, 1}, 2.5f, 9.0f}},
+      {PrimitiveKind::Cylinder, {{1, 1, 1}, 0.3f, 4.37f}, {{1, 1, 1}, 1.2f, 0.5f}},
+      {PrimitiveKind::Cone, {{1, 1, 1}, 2.27f, 6.55f}, {{1, 1, 1}, 0.5f, 1.0f}},
+      {PrimitiveKind::Capsule, {{1, 1, 1}, 0.5f, 3.0f}, {{1, 1, 1}, 1.0f, 6.0f}},  // one ratio
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(primitive_name(c.kind));
+    const PrimitiveMeshes a = shared_primitive(c.kind, c.a), b = shared_primitive(c.kind, c.b);
+    ASSERT_TRUE(a.levels && b.levels);
+    ASSERT_EQ(a.levels->size(), b.levels->size());
+    for (size_t l = 0; l < a.levels->size(); ++l) {
+      EXPECT_EQ((*a.levels)[l].mesh, (*b.levels)[l].mesh) << "level " << l;
+      // Scaled, the shared mesh is the one made at that size, vertex by vertex.
+      const MeshData made = make_primitive(c.kind, c.a, int(l));
+      const MeshData& unit = *(*a.levels)[l].mesh;
+      ASSERT_EQ(unit.vertices.size(), made.vertices.size());
+      EXPECT_EQ(unit.indices, made.indices);
+      for (size_t v = 0; v < made.vertices.size(); ++v)
+        ASSERT_LT(glm::distance(unit.vertices[v].position * a.scale, made.vertices[v].position), 1e-4f) << v;
+    }
+  }
+  // A capsule of another ratio keeps its ends round with a mesh of its own.
+  EXPECT_NE(shared_primitive(PrimitiveKind::Capsule, {{1, 1, 1}, 0.5f, 3.0f}).levels->front().mesh,
+            shared_primitive(PrimitiveKind::Capsule, {{1, 1, 1}, 0.5f, 1.5f}).levels->front().mesh);
+  // No scale makes a flat box from a unit one: it is made at its size.
+  const PrimitiveMeshes flat = shared_primitive(PrimitiveKind::Box, {{2, 0, 1}, 0.5f, 1.0f});
+  EXPECT_EQ(flat.scale, glm::vec3(1.0f));
+  EXPECT_NEAR(BoundingSphere::of(*flat.levels->front().mesh).radius, std::sqrt(1.25f), 1e-5f);
 }
 
 TEST(render_mesh, RoundPrimitivesGetCoarserAsTheyShrinkOnScreen) {
-  auto levels = shared_primitive_levels(PrimitiveKind::Sphere, {{1, 1, 1}, 1.0f, 1.0f});
-  ASSERT_EQ(levels->size(), size_t(kPrimitiveDetails));
-  EXPECT_EQ(levels->front().mesh, shared_primitive(PrimitiveKind::Sphere, {{1, 1, 1}, 1.0f, 1.0f}));
-  for (size_t i = 1; i < levels->size(); ++i) {
-    EXPECT_GT((*levels)[i].distance, (*levels)[i - 1].distance);
-    EXPECT_LT((*levels)[i].mesh->indices.size(), (*levels)[i - 1].mesh->indices.size());
+  const PrimitiveMeshes sphere = shared_primitive(PrimitiveKind::Sphere, {{1, 1, 1}, 1.0f, 1.0f});
+  const DetailLevels& levels = *sphere.levels;
+  ASSERT_EQ(levels.size(), size_t(kPrimitiveDetails));
+  for (size_t i = 1; i < levels.size(); ++i) {
+    EXPECT_GT(levels[i].distance, levels[i - 1].distance);
+    EXPECT_LT(levels[i].mesh->indices.size(), levels[i - 1].mesh->indices.size());
   }
   // A 1 m sphere keeps its finest outline within about 15 m; one twice as
-  // large keeps it twice as far.
-  EXPECT_NEAR((*levels)[1].distance, 15.6f, 0.5f);
-  auto big = shared_primitive_levels(PrimitiveKind::Sphere, {{1, 1, 1}, 2.0f, 1.0f});
-  EXPECT_NEAR((*big)[1].distance, 2.0f * (*levels)[1].distance, 0.01f);
-  EXPECT_EQ(shared_primitive_levels(PrimitiveKind::Box, {{1, 1, 1}, 1.0f, 1.0f})->size(), 1u) << "a box has no coarser form";
+  // large keeps it twice as far, though both draw the same meshes.
+  EXPECT_NEAR(levels[1].distance, 15.6f, 0.5f);
+  const PrimitiveMeshes big = shared_primitive(PrimitiveKind::Sphere, {{1, 1, 1}, 2.0f, 1.0f});
+  EXPECT_NEAR((*big.levels)[1].distance, 2.0f * levels[1].distance, 0.01f);
+  EXPECT_EQ(shared_primitive(PrimitiveKind::Box, {{1, 1, 1}, 1.0f, 1.0f}).levels->size(), 1u)
+      << "a box has no coarser form";
 }
 
 // The height of the mesh's surface under (x, z), found among its triangles.
