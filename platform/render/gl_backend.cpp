@@ -702,6 +702,7 @@ class GlBackend : public RenderBackend {
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
       count(true);
+      counts_->mesh_triangles += (long long)(g.count / 3) * (long long)(j - i);
       i = j;
     }
     glDepthMask(GL_TRUE);

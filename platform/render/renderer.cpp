@@ -59,6 +59,7 @@ void Renderer::on_frame_start() {
 
 void Renderer::draw_frame() {
   draw_calls_ = mesh_draw_calls_ = 0;
+  mesh_triangles_ = 0;
   if (backend_ && !window_alive()) detach();
   if (!backend_) return;
   window_->make_current();
@@ -130,6 +131,7 @@ void Renderer::draw_frame() {
   for (size_t i = 0; i < items; ++i) std::copy_n(frame.items[i].shown_levels, kDetailCameras, drawn_[i]->shown_levels());
   draw_calls_ = counts.total;
   mesh_draw_calls_ = counts.meshes;
+  mesh_triangles_ = counts.mesh_triangles;
 }
 
 void Renderer::wait_for_gpu() {

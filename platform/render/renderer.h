@@ -58,6 +58,8 @@ class Renderer : public Service {
   // Draw calls of the last frame: all, and those of scene meshes alone.
   int draw_calls() const { return draw_calls_; }
   int mesh_draw_calls() const { return mesh_draw_calls_; }
+  // Triangles of the scene meshes drawn last frame (back faces included).
+  long long mesh_triangles() const { return mesh_triangles_; }
 
   // The last drawn frame, RGBA8 rows top to bottom. Error text, or "".
   std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
@@ -92,6 +94,7 @@ class Renderer : public Service {
   std::vector<MeshVisual*> drawn_;  // during draw_frame: the component of each item
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
+  long long mesh_triangles_ = 0;
 };
 
 }  // namespace hs
