@@ -32,6 +32,8 @@ class AutomationRunner {
                    AutomationHooks hooks = {});
 
   RunOutcome run(const Script& script);
+  // One step on its own (a step stream): "" or why it could not be carried out.
+  std::string run_one(const Step& s) { return run_step(s); }
 
  private:
   // An error that stops the run, or "".

@@ -46,13 +46,14 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
     if (arg == "-h") flag = "--help";
     const bool takes_value = flag == "--script" || flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
                              flag == "--screenshot" || flag == "--frames" || flag == "--frame-log";
-    const bool is_switch = flag == "--help" || flag == "--headless" || flag == "--version";
+    const bool is_switch = flag == "--help" || flag == "--headless" || flag == "--version" || flag == "--step-stream";
     if (!takes_value && !is_switch) return fail("unknown option '" + std::string(flag) + "'");
     if (!seen.insert(std::string(flag)).second) return fail(std::string(flag) + " given more than once");
     if (is_switch) {
       if (inline_value) return fail(std::string(flag) + " takes no value");
       if (flag == "--help") o.help = true;
       else if (flag == "--version") o.version = true;
+      else if (flag == "--step-stream") o.step_stream = true;
       else o.headless = true;
       continue;
     }
@@ -92,7 +93,10 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
   }
 
   if (o.help || o.version) return r;
-  if (o.headless && !o.script) return fail("--headless needs --script FILE (or --script - for standard input)");
+  if (o.step_stream && !o.headless) return fail("--step-stream goes with --headless");
+  if (o.step_stream && o.script) return fail("--step-stream reads its steps from standard input: give no --script");
+  if (o.headless && !o.script && !o.step_stream)
+    return fail("--headless needs --script FILE (or --script - for standard input, or --step-stream)");
   if (seen.contains("--dt") && !o.headless) return fail("--dt applies to --headless runs only (a window runs on real time)");
   if (o.screenshot && o.headless) return fail("--screenshot needs a window (headless runs draw nothing)");
   if (o.frame_log && o.headless) return fail("--frame-log needs a window (headless runs draw no frames)");
@@ -111,6 +115,7 @@ CommandLineResult parse_command_line(int argc, char** argv) {
 std::string usage_text() {
   return R"(usage: huntscope [--seed N] [--data-dir DIR] [--screenshot FILE [--frames N]] [--frame-log FILE]
        huntscope --headless --script FILE|- [--seed N] [--dt SECONDS] [--data-dir DIR]
+       huntscope --headless --step-stream [--seed N] [--dt SECONDS] [--data-dir DIR]
        huntscope --script FILE|- [--seed N] [--data-dir DIR] [--frame-log FILE]
        huntscope --help | -h | --version
 
@@ -123,6 +128,11 @@ plays the script in the window on real time and exits when the script ends.
   --headless        run with no window and no audio, on a fixed frame time,
                     playing the script given with --script
   --script FILE|-   the automation script (JSON); - reads standard input
+  --step-stream     headless: read one step (a JSON object) per line from
+                    standard input and run each as it arrives; output is
+                    flushed after every step, a step that fails answers
+                    with {"error": ..., "step": N} on standard output and
+                    the run goes on; the run ends at the end of the input
   --seed N          seed of the game's random numbers (default 1)
   --dt SECONDS      real time of one headless frame, from 0.001 to 0.333
                     (default 1/60); game time never advances by more than

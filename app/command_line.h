@@ -24,6 +24,9 @@ struct CommandLine {
   bool headless = false;
   // A file, or "-" for standard input. Headless, or played in a window.
   std::optional<std::string> script;
+  // Headless: steps arrive one JSON object a line on standard input and run
+  // as they come, so a program (a bot) can answer what the dumps show.
+  bool step_stream = false;
   uint64_t seed = 1;
   double dt = 1.0 / 60.0;             // real seconds of one headless frame
   std::optional<std::filesystem::path> data_dir;

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "hunt/animals/animal_classes.h"
+#include "hunt/screen/briefing_classes.h"
+#include "hunt/screen/screen_classes.h"
+#include "hunt/setup/setup_classes.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/action_camera_classes.h"
 #include "kits/animal_ai/animal_ai_classes.h"
@@ -62,6 +66,10 @@ void register_game_classes(ClassRegistry& registry) {
   register_physics_classes(registry);
   register_navigation_classes(registry);
   register_weapon_classes(registry);
+  register_animal_classes(registry);
+  register_screen_classes(registry);
+  register_setup_classes(registry);
+  register_briefing_classes(registry);
 }
 
 namespace {

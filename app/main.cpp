@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/game_boot.h"
 #include "app/script.h"
+#include "app/step_stream.h"
 #include "app/view_aimer.h"
 #include "app/widget_probe.h"
 #include "app/windowed_mode.h"
@@ -71,7 +72,11 @@ int main(int argc, char** argv) {
     hs::ScreenWidgetProbe widgets(*boot.game.engine);
     hs::CameraAimer aimer;
     hs::AutomationRunner runner(*boot.game.engine, *boot.game.input, opt.dt, std::cout, {&widgets, &aimer});
-    outcome = runner.run(script);
+    if (opt.step_stream) {
+      hs::run_step_stream(runner, std::cin, std::cout);
+    } else {
+      outcome = runner.run(script);
+    }
   } else {
     outcome = hs::play_script_windowed(boot.game, window, window_run, script, std::cout);
   }

@@ -351,6 +351,16 @@ std::string read_script(const std::string& name, std::string& text) {
   return name == "-" ? "the script on standard input " + e : "the script " + name + " " + e;
 }
 
+std::string parse_step(std::string_view text, Step& out) {
+  Json doc;
+  if (std::string e = parse_json(text, doc, {.refuse_duplicate_keys = true}); !e.empty())
+    return "step is not valid JSON: " + e;
+  out = Step{};
+  std::string err = StepReader(doc, out).read();
+  if (!err.empty() && !out.key.empty()) return "(" + out.key + "): " + err;
+  return err;
+}
+
 ScriptResult parse_script(std::string_view text) {
   ScriptResult r;
   Json doc;

@@ -79,6 +79,8 @@ struct ScriptResult {
 };
 
 ScriptResult parse_script(std::string_view text);
+// One step given alone, as a line of a step stream: "" or what is wrong.
+std::string parse_step(std::string_view text, Step& out);
 
 // Reads a script file, or standard input for "-", of at most 64 MB.
 // Returns "" or the one-line error to print.

@@ -3,6 +3,7 @@
 #include "kits/ads/consent_start_screen.h"
 #include "menus/camera_follow_rotate.h"
 #include "menus/camera_look.h"
+#include "menus/chosen_rifle_model.h"
 #include "menus/guns_selection.h"
 #include "menus/level_selection.h"
 #include "menus/main_menu_script.h"
@@ -29,6 +30,7 @@ void register_menu_classes(ClassRegistry& registry) {
   register_class<CameraFollowRotate>(registry);
   register_class<ModeSelection_MQ>(registry);
   register_class<PanelSwitch>(registry);
+  register_class<ChosenRifleModel>(registry);
 }
 
 }  // namespace hs

@@ -13,7 +13,8 @@
 #include "hunt/weapon/bullet_ray_hit.h"
 #include "hunt/weapon/cam_ray.h"
 #include "hunt/weapon/organ_hits.h"
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/animals/damage_manager.h"
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "platform/core/engine.h"
@@ -50,7 +51,7 @@ struct Range {
     }
     Object& deer = engine.create_object("Deer");
     deer.transform().set_position({0.0f, 0.0f, 300.0f});
-    deer.add<DamageManager>().Health = 1e9f;
+    deer.add<DamageManager>().hp = 1000000000;
     Object& body = box("Body", {0.0f, 1.1f, 300.0f}, {1.75f, 0.74f, 0.64f}, &deer, "Body");
     body.add<HitReceiver>();
     box("Heart", {0.0f, 1.0f, 300.0f}, {0.26f, 0.26f, 0.26f}, &body, "Heart").add<Hit_Heart>();

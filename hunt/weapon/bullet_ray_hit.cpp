@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/gun.h"
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/animals/damage_manager.h"
 #include "hunt/weapon/zones.h"
 #include "kits/action_camera/hit_receiver.h"
 #include "platform/core/engine.h"

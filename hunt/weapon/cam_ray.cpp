@@ -35,7 +35,12 @@ void camRAy::on_frame() {
   if (!physics) return;
   // It reads the aim while its camera is the view; in bullet time the view
   // is the follow camera's, and the flag it keeps is the bullet's.
-  if (auto* cam = object().get<ViewCamera>(); cam && !cam->enabled()) return;
+  // Its zone and distance words belong to the scope's view and hide with it.
+  if (auto* cam = object().get<ViewCamera>(); cam && !cam->enabled()) {
+    show(showDistance.get(), false);
+    show(BodyDetectiontext.get(), false);
+    return;
+  }
   const glm::vec3 from = transform().position();
   const glm::vec3 dir = transform().forward();
   auto hit = physics->raycast(from, dir, kReach, mask_from_signed(ignoreWalkThru));

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/animals/damage_manager.h"
 #include "hunt/weapon/time_manager_mq.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "kits/action_camera/smooth_follow.h"
@@ -67,6 +68,7 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("SemiAuto", &Gun::SemiAuto);
   c.field("InfinityAmmo", &Gun::InfinityAmmo);
   c.field("BulletNum", &Gun::BulletNum);
+  c.field("BulletDamage", &Gun::BulletDamage);
   c.field("Spread", &Gun::Spread);
   c.field("Clip", &Gun::Clip);
   c.field("ClipSize", &Gun::ClipSize);
@@ -133,6 +135,15 @@ void Gun::set_view(ViewCamera* camera, float field_of_view) {
 }
 
 void Gun::on_create() {
+  // A hunt starts with no shot of the last one in flight: a player who left
+  // during bullet time would otherwise carry its flags, and the first hit of
+  // this hunt would go unpaid.
+  statics::bulletRayHit::Bullet_hitted = false;
+  statics::bulletRayHit::brain_s = false;
+  statics::bulletRayHit::Heart_s = false;
+  statics::bulletRayHit::lung_s = false;
+  statics::follow::followChk = false;
+  statics::Gun::camDetachChk = false;
   rotationTemp = transform().local_rotation();
   positionTemp = transform().local_position();
   transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
@@ -337,6 +348,7 @@ void Gun::Shoot() {
       const glm::vec3 at = view->screen_to_world(glm::vec3(float(screen.x / 2), float(screen.y / 2), 0.0f));
       const glm::vec3 dir = bullet_direction(view->forward(), spread_sample());
       Object& b = engine().copy(*tmpl, at, look_rotation(dir));
+      if (KitBullet* kb = b.get<KitBullet>(); kb && BulletDamage > 0) kb->set_damage(BulletDamage);
       b.set_shown(true);
       bullet = b.ref();
       if (!bullet_time_shot()) {
@@ -365,6 +377,8 @@ void Gun::Shoot() {
             tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = 0.045});
       show(overlay(), false);
       if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+      // The zoom slider goes with the scope it belongs to.
+      if (ValueSlider* sl = mainSlider.get()) sl->object().set_shown(false);
       handoff_bullet_ = b.ref();
       bullet_time_start_ = engine().clock().real_time();
       strike_seen_ = -1.0;
@@ -430,13 +444,19 @@ void Gun::on_after_frame() {
   // here, after every frame hook, so no recovery step later in the frame
   // leaves it lower, and also while a bullet lingers after its follow has
   // ended (or was never bullet time), so the hunt never crawls behind it.
-  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0) slow_motion(1.0f, 1.0f);
+  // A pause or a level's outcome holds its own scale until the hunt screen lets go.
+  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0 &&
+      !GamePlay_UI_Handler_B::time_held())
+    slow_motion(1.0f, 1.0f);
   // Bullet time gives the view back a few real seconds after the strike
   // (and after a long flight in any case): a bullet that lingers in deep
   // slow motion would otherwise hold the hunt still for most of a minute.
   if (bullet && bullet_time_running()) {
     const double now = engine().clock().real_time();
-    if (Bullet_hitted && strike_seen_ < 0.0) strike_seen_ = now;
+    if (Bullet_hitted && strike_seen_ < 0.0) {
+      strike_seen_ = now;
+      hold_on_impact();
+    }
     if ((strike_seen_ >= 0.0 && now - strike_seen_ > kAfterStrikeSeconds) || now - bullet_time_start_ > kFlightSeconds)
       statics::follow::followChk = false;
   }
@@ -450,6 +470,8 @@ void Gun::on_after_frame() {
     if (view && !view->enabled()) {
       view->set_enabled(true);
       if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
+      // Back from bullet time with the scope down, as its hidden overlay says.
+      ZoomButton1();
     }
     if (follow_cam) follow_cam->set_enabled(false);
     return;
@@ -472,7 +494,8 @@ void Gun::CamReset() {
     o.transform().set_local_position(kFollowRestPosition);
     o.transform().set_local_euler(kFollowRestEuler);
   }
-  if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
+  // An ordinary shot's bullet leaves a raised scope up, its reticle the mark.
+  if (WidgetImage* a = simpleAim.get(); a && !Zooming) a->object().set_shown(true);
 }
 
 void Gun::ZoomButton() {
@@ -493,6 +516,35 @@ void Gun::ZoomButton1() {
   }
   if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
   show(overlay(), false);
+}
+
+// The bullet flies on through the animal it paid for: the follow camera
+// stays with the impact and frames it instead of chasing the bullet away.
+void Gun::hold_on_impact() {
+  ViewCamera* cam = followCam.get();
+  Object* b = bullet.get();
+  if (!cam || !b) return;
+  auto* glide = cam->object().get<SmoothFollow>();
+  auto* kb = b->get<KitBullet>();
+  if (!glide || !glide->enabled() || !kb || !kb->has_struck()) return;
+  cam->object().set_parent(nullptr);
+  glide->hold_on(kb->strike_point(), b->transform().forward());
+}
+
+void Gun::show_scope() {
+  if (!Zooming) {
+    ZoomButton1();
+    return;
+  }
+  if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
+  show(overlay(), true);
+  ValueSlider* s = mainSlider.get();
+  if (!s) return;
+  s->object().set_shown(true);
+  // The slider's 0 means the scope is down, so at step 0 it keeps its place.
+  const int step = IndexZoom;
+  if (step > 0) s->set_value(float(step));
+  IndexZoom = step;
 }
 
 void Gun::sliderValue() {
@@ -548,7 +600,9 @@ void Gun::SetActive(bool active) {
   if (active) instance.set(this);
   IndexZoom = 0;
   Zooming = false;
-  transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
+  // A rifle shown here for the first time is created after this call and
+  // lowers itself then; lowering it now would make its held pose a unit low.
+  if (created()) transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
   if (ViewCamera* view = NormalCamera.get()) view->set_field_of_view(fovTemp);
 }
 

@@ -62,13 +62,27 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   void CamReset();
   Sequence GunParts();
 
-  // Weapon, for the FPS kit's handler.
+  // Weapon, for the FPS kit's handler. The controllers' zoom commands (the
+  // right button, the wheel, the touch zoom pad) raise and drop the scope as
+  // the screen's buttons do: with its overlay, the aim mark and the slider.
   void fire() override { Shoot(); }
-  void zoom_flip() override { Zoom(); }
-  void zoom_step(int steps) override { ZoomDelta(steps); }
+  void zoom_flip() override {
+    Zoom();
+    show_scope();
+  }
+  void zoom_step(int steps) override {
+    ZoomDelta(steps);
+    if (Zooming) show_scope();
+  }
   void reload() override { Reload(); }
-  void zoom_toggle() override { ZoomToggle(); }
+  void zoom_toggle() override {
+    ZoomToggle();
+    show_scope();
+  }
   void aim_offset(float x, float y) override { OffsetAdjust(x, y); }
+  void scope_up() override { ZoomButton(); }
+  void scope_down() override { ZoomButton1(); }
+  void zoom_slider_moved() override { sliderValue(); }
   void set_weapon_active(bool active) override { SetActive(active); }
   int zoom_step_count() const override { return int(ZoomFOVLists.size()); }
   void set_view(ViewCamera* camera, float field_of_view) override;
@@ -101,6 +115,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   bool SemiAuto = false;
   bool InfinityAmmo = true;
   int BulletNum = 1;
+  // Damage of this rifle's bullets; 0 keeps the bullet template's own, so
+  // rifles share one bullet and still hit as hard as their armory sheet says.
+  int BulletDamage = 0;
   int Spread = 0;
   int Clip = 30;
   int ClipSize = 30;
@@ -140,6 +157,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
  private:
   ClipPlayer* animation() const;
   Object* overlay() const;
+  // The screen follows Zooming and IndexZoom: overlay, aim mark, slider.
+  void show_scope();
+  void hold_on_impact();
   void play(const std::shared_ptr<const SoundClip>& clip);
   void throw_shell();
   void cycle(ClipPlayer& anim);

@@ -1,6 +1,6 @@
 #include "hunt/weapon/organ_hits.h"
 
-#include "hunt/weapon/stand_ins.h"
+#include "hunt/animals/damage_manager.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"

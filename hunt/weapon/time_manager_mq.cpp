@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hunt/screen/gameplay_ui_handler.h"
 #include "platform/core/engine.h"
 
 namespace hs {
@@ -21,7 +22,7 @@ void TimeManager_MQ::DoSlowotion(float timeValue, float duration) {
 
 void TimeManager_MQ::on_frame() {
   Clock& clock = engine().clock();
-  if (clock.time_scale() > 1.0) return;
+  if (clock.time_scale() > 1.0 || GamePlay_UI_Handler_B::time_held()) return;
   // A zero length would climb at once; it reads as the shortest recovery.
   const double length = slowDownLength > 0.0f ? slowDownLength : 1e-6;
   clock.set_time_scale(std::clamp(clock.time_scale() + clock.real_delta() / length, 0.000001, 0.5));

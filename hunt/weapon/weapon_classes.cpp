@@ -6,7 +6,6 @@
 #include "hunt/weapon/gun.h"
 #include "hunt/weapon/organ_hits.h"
 #include "hunt/weapon/presets.h"
-#include "hunt/weapon/stand_ins.h"
 #include "hunt/weapon/time_manager_mq.h"
 #include "kits/action_camera/action_camera_classes.h"
 #include "kits/action_camera/kit_bullet.h"
@@ -45,8 +44,6 @@ void register_weapon_classes(ClassRegistry& registry) {
   register_class<Hit_Heart>(registry);
   register_class<Hit_Lungs>(registry);
   register_class<HitEffect>(registry);
-  register_class<DamageManager>(registry);
-  register_class<GamePlay_UI_Handler_B>(registry);
   KitBullet::set_end_hook([](KitBullet&) { end_bullet_time(); });
 }
 

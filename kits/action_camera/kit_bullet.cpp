@@ -168,6 +168,8 @@ void KitBullet::strike(const RayHit& hit, const glm::vec3& dir) {
     engine().destroy(p, 7.0);
   }
   if (!receiver) return;
+  has_struck_ = true;
+  strike_point_ = hit.point;
   Ref<Object> struck_ref(&struck);
   Ref<HitReceiver> receiver_ref(receiver);
   if (ActionPreset* p = preset_.get()) p->TargetHited(*this, *receiver, hit.point);

@@ -57,6 +57,7 @@ class KitBullet : public Component {
   static void set_end_hook(EndHook hook);
 
   int damage() const { return damage_; }
+  void set_damage(int d) { damage_ = d; }
   int hit_force() const { return hit_force_; }
   float muzzle_velocity() const { return muzzle_velocity_; }
   void set_muzzle_velocity(float v) { muzzle_velocity_ = v; }
@@ -67,6 +68,9 @@ class KitBullet : public Component {
   bool released() const { return released_; }
   bool ended() const { return ended_; }
   int hits() const { return hits_; }
+  // Where it struck a hit receiver last, once it has.
+  bool has_struck() const { return has_struck_; }
+  glm::vec3 strike_point() const { return strike_point_; }
   ActionPreset* preset() const;
 
   void on_create() override;
@@ -89,6 +93,8 @@ class KitBullet : public Component {
   float detector_length_ = 2000.0f;
   float running_length_ = 40.0f;
   int damage_ = 10;
+  bool has_struck_ = false;
+  glm::vec3 strike_point_{0.0f};
   int hit_force_ = 3000;
   float lifetime_ = 3.0f;
   int max_hits_ = 10;

@@ -13,8 +13,16 @@
 //
 // It moves the camera after the frame's other hooks (on_after_frame), so
 // it sees where the target got to this frame. Without a target it holds
-// still. Authored fields: target, distance, height, damping, clearance,
-// look_at_target.
+// still.
+//
+// hold_on(point, along) stops chasing and frames a fixed point instead (a
+// bullet's impact, while the bullet itself flies on): the camera glides to
+// `hold_distance` back along `along`, `hold_side` to its right and `height`
+// up, looking at the point, kept clear of colliders the same way. Switching
+// the component on again chases the target once more.
+//
+// Authored fields: target, distance, height, damping, clearance,
+// look_at_target, hold_distance, hold_side.
 #pragma once
 
 #include "platform/core/object.h"
@@ -31,6 +39,11 @@ class SmoothFollow : public Component {
   float damping = 6.0f;
   float clearance = 0.2f;
   bool look_at_target = true;
+  float hold_distance = 2.5f;
+  float hold_side = 1.0f;
+
+  void hold_on(const glm::vec3& point, const glm::vec3& along);
+  bool holding() const { return holding_; }
 
   // Where the camera would go with nothing in the way.
   glm::vec3 wanted_position(const Object& target_object) const;
@@ -39,11 +52,17 @@ class SmoothFollow : public Component {
   void snap();
 
   void on_after_frame() override;
+  void on_switched_on() override { holding_ = false; }
 
  private:
   void place(float share);
-  // The point on the ray from `from` to `to` where the camera may stand.
-  glm::vec3 clear_of_colliders(const Object& target_object, const glm::vec3& from, const glm::vec3& to) const;
+  // The point on the ray from `from` to `to` where the camera may stand;
+  // colliders of `skip` (the target) do not count.
+  glm::vec3 clear_of_colliders(const Object* skip, const glm::vec3& from, const glm::vec3& to) const;
+
+  bool holding_ = false;
+  glm::vec3 hold_point_{0.0f};
+  glm::vec3 hold_along_{0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace hs

@@ -20,6 +20,11 @@ class Weapon {
   // Up one step, or back to the unzoomed view from the last one.
   virtual void zoom_toggle() = 0;
   virtual void aim_offset(float x, float y) = 0;
+  // The screen's scope buttons and zoom slider: scope up, scope down, and
+  // the slider moved (the weapon reads the slider it was given).
+  virtual void scope_up() = 0;
+  virtual void scope_down() = 0;
+  virtual void zoom_slider_moved() = 0;
   // Taken up (true) or put away.
   virtual void set_weapon_active(bool active) = 0;
   virtual int zoom_step_count() const = 0;

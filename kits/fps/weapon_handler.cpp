@@ -11,11 +11,15 @@ void WeaponHandler::describe(ClassBuilder<WeaponHandler>& c) {
   c.field("weapons", &WeaponHandler::weapons_);
   c.field("view_camera", &WeaponHandler::view_camera_);
   c.field("zoom_slider", &WeaponHandler::zoom_slider_);
+  c.field("start_with_shown", &WeaponHandler::start_with_shown_);
   c.operation("fire", &WeaponHandler::fire);
   c.operation("zoom_flip", &WeaponHandler::zoom_flip);
   c.operation("zoom_step", &WeaponHandler::zoom_step);
   c.operation("reload", &WeaponHandler::reload);
   c.operation("zoom_toggle", &WeaponHandler::zoom_toggle);
+  c.operation("scope_up", &WeaponHandler::scope_up);
+  c.operation("scope_down", &WeaponHandler::scope_down);
+  c.operation("zoom_slider_moved", &WeaponHandler::zoom_slider_moved);
   c.operation("switch_to", &WeaponHandler::switch_to);
   c.operation("switch_next", &WeaponHandler::switch_next);
 }
@@ -50,7 +54,14 @@ void WeaponHandler::on_start() {
   ViewCamera* cam = view_camera_.get();
   for (auto& r : weapons_)
     if (Weapon* w = weapon_on(r.get())) w->set_view(cam, cam ? cam->field_of_view() : 60.0f);
-  switch_to(0);
+  int first = 0;
+  if (start_with_shown_)
+    for (size_t i = 0; i < weapons_.size(); ++i)
+      if (Object* o = weapons_[i].get(); o && o->shown_self()) {
+        first = int(i);
+        break;
+      }
+  switch_to(first);
 }
 
 void WeaponHandler::switch_to(int index) {
@@ -88,6 +99,15 @@ void WeaponHandler::zoom_toggle() {
 }
 void WeaponHandler::aim_offset(float x, float y) {
   if (Weapon* w = current()) w->aim_offset(x, y);
+}
+void WeaponHandler::scope_up() {
+  if (Weapon* w = current()) w->scope_up();
+}
+void WeaponHandler::scope_down() {
+  if (Weapon* w = current()) w->scope_down();
+}
+void WeaponHandler::zoom_slider_moved() {
+  if (Weapon* w = current()) w->zoom_slider_moved();
 }
 
 }  // namespace hs

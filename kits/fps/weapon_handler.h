@@ -4,13 +4,17 @@
 //
 // When it starts it takes the weapons among its children unless a list is
 // authored, hands each one the view camera and its field of view, and
-// switches to weapon 0. A switch happens only while the view camera is
+// switches to weapon 0, or with `start_with_shown` to the first weapon whose
+// object is shown by then (the scene shows the player's chosen one while it
+// is created, before any start). A switch happens only while the view camera is
 // enabled (not in bullet time): every weapon is put away, the chosen one is
 // taken up, and the zoom slider's range becomes 0 .. its zoom steps - 1.
 //
 // Authored fields: weapons (objects carrying a Weapon), view_camera,
-// zoom_slider. Operations: fire, zoom_flip, zoom_step (int), reload,
-// zoom_toggle, switch_to (int), switch_next.
+// zoom_slider, start_with_shown (default false). Operations: fire, zoom_flip, zoom_step (int), reload,
+// zoom_toggle, scope_up, scope_down, zoom_slider_moved (what the screen's
+// scope buttons and zoom slider bind, so they reach whichever weapon is
+// current), switch_to (int), switch_next.
 #pragma once
 
 #include <vector>
@@ -37,6 +41,9 @@ class WeaponHandler : public Component {
   void reload();
   void zoom_toggle();
   void aim_offset(float x, float y);
+  void scope_up();
+  void scope_down();
+  void zoom_slider_moved();
   void switch_to(int index);
   void switch_next();
 
@@ -46,6 +53,7 @@ class WeaponHandler : public Component {
   ViewCamera* view_camera() const { return view_camera_.get(); }
   void set_view_camera(ViewCamera* c) { view_camera_ = Ref<ViewCamera>(c); }
   void set_zoom_slider(ValueSlider* s) { zoom_slider_ = Ref<ValueSlider>(s); }
+  void set_start_with_shown(bool on) { start_with_shown_ = on; }
 
   void on_start() override;
 
@@ -56,6 +64,7 @@ class WeaponHandler : public Component {
   Ref<ViewCamera> view_camera_;
   Ref<ValueSlider> zoom_slider_;
   int current_ = -1;
+  bool start_with_shown_ = false;
 };
 
 }  // namespace hs

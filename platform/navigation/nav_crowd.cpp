@@ -11,6 +11,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/navigation/detour_vec.h"
 #include "platform/navigation/nav_agent.h"
 
 namespace hs {
@@ -23,12 +24,10 @@ constexpr float kArriveEpsilon = 0.05f;  // metres; the crowd's own slow-down ne
 constexpr float kSlideDistance = 1.0f;   // a target moved less than this slides instead of replanning
 constexpr float kFacingMinSpeed = 0.05f;
 constexpr double kMaxStep = 0.05;  // seconds; longer frames are split so steering stays stable
-constexpr int kQueryNodes = 4096;
+constexpr int kCrowdQueryNodes = 4096;
 constexpr int kMaxPath = 512;
-constexpr int kMaxCorners = 64;
+constexpr int kCrowdMaxCorners = 64;
 constexpr int kAvoidanceType = 2;  // of the four configurations made below
-
-glm::vec3 to_vec(const float* f) { return {f[0], f[1], f[2]}; }
 
 bool is_pending(unsigned char state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -111,7 +110,7 @@ void NavCrowd::attach_mesh(dtNavMesh* mesh) {
   mesh_ = mesh;
   if (!mesh_) return;
   query_ = dtAllocNavMeshQuery();
-  if (!query_ || dtStatusFailed(query_->init(mesh_, kQueryNodes))) {
+  if (!query_ || dtStatusFailed(query_->init(mesh_, kCrowdQueryNodes))) {
     engine_.log("navigation: cannot make a mesh query for the crowd");
     dtFreeNavMeshQuery(query_);
     query_ = nullptr;
@@ -244,13 +243,13 @@ glm::vec3 NavCrowd::velocity(const NavAgent& agent) const {
 float NavCrowd::path_length(int slot) const {
   const dtCrowdAgent* ag = crowd_->getAgent(slot);
   const dtPathCorridor& c = ag->corridor;
-  float pts[kMaxCorners * 3];
-  unsigned char flags[kMaxCorners];
-  dtPolyRef refs[kMaxCorners];
+  float pts[kCrowdMaxCorners * 3];
+  unsigned char flags[kCrowdMaxCorners];
+  dtPolyRef refs[kCrowdMaxCorners];
   int n = 0;
   glm::vec3 prev = to_vec(c.getPos());
   if (dtStatusFailed(query_->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), pts, flags,
-                                              refs, &n, kMaxCorners)))
+                                              refs, &n, kCrowdMaxCorners)))
     return glm::distance(prev, to_vec(c.getTarget()));
   float len = 0.0f;
   for (int i = 0; i < n; ++i) {
@@ -258,7 +257,7 @@ float NavCrowd::path_length(int slot) const {
     len += glm::distance(prev, p);
     prev = p;
   }
-  if (n == kMaxCorners)
+  if (n == kCrowdMaxCorners)
     len += glm::distance(prev, to_vec(c.getTarget()));  // very long path: the rest as the crow flies
   return len;
 }

@@ -12,10 +12,12 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/navigation/detour_vec.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_cache.h"
 #include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_mesh_builder.h"
+#include "platform/physics/collision_shape.h"
 #include "platform/physics/static_geometry.h"
 
 namespace hs {
@@ -29,8 +31,6 @@ constexpr int kMaxCorners = 512;
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
-
-glm::vec3 to_vec(const float* f) { return {f[0], f[1], f[2]}; }
 
 }  // namespace
 
@@ -205,7 +205,11 @@ struct Navigation::Impl {
 Navigation::Navigation(Engine& engine, const std::filesystem::path& data_dir) : impl_(std::make_unique<Impl>(engine)) {
   if (!data_dir.empty()) impl_->cache_dir = data_dir / "navcache";
 #ifdef HS_NAV_WITH_PHYSICS
-  impl_->source = [](Engine& e) { return collect_static_geometry(e); };
+  // An agent's own colliders (an animal's hit zones) are not ground: they
+  // would cut a hole where it stood when the mesh was built.
+  impl_->source = [](Engine& e) {
+    return collect_static_geometry(e, [](const CollisionShape& c) { return !c.object().get_in_parents<NavAgent>(); });
+  };
 #endif
 }
 

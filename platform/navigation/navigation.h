@@ -4,11 +4,11 @@
 // Built on Recast (voxelising the scene's static triangles into a tiled
 // mesh) and Detour (queries, DetourCrowd steering); neither shows in this
 // header. When a scene is activated the service asks its geometry source
-// (by default the physics module's static colliders and terrain) for
-// triangles and builds the mesh; a build slower than `cache_threshold`
-// seconds is stored in `cache_dir` under a hash of its input, and the next
-// build of the same input reads that file instead. A damaged or mismatched
-// file is logged and rebuilt, never used.
+// (by default the physics module's static colliders and terrain, less the
+// colliders of its own agents) for triangles and builds the mesh; a build
+// slower than `cache_threshold` seconds is stored in `cache_dir` under a
+// hash of its input, and the next build of the same input reads that file
+// instead. A damaged or mismatched file is logged and rebuilt, never used.
 //
 // Agents (NavAgent) move once per frame, at frame end, by that frame's
 // game time: they freeze at time scale 0 and slow down with it, smoothly

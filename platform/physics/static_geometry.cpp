@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kRings = 8;      // latitude bands of a sphere (and of a capsule's two caps together)
 constexpr int kSegments = 12;  // around the axis
-constexpr float kPi = std::numbers::pi_v<float>;
 
 class SoupBuilder {
  public:
@@ -70,7 +69,7 @@ void add_round(const glm::vec3& center, const glm::quat& rotation, float radius,
   const int half_rings = kRings / 2;
   std::vector<std::vector<uint32_t>> rings;
   for (int i = 0; i <= kRings; ++i) {
-    const float theta = kPi * float(i) / float(kRings);
+    const float theta = std::numbers::pi_v<float> * float(i) / float(kRings);
     // The caps part at the equator; a capsule repeats that ring, shifted.
     const int copies = (i == half_rings && half_length > 0.0f) ? 2 : 1;
     for (int k = 0; k < copies; ++k) {
@@ -78,7 +77,7 @@ void add_round(const glm::vec3& center, const glm::quat& rotation, float radius,
       std::vector<uint32_t> ring;
       const int count = (i == 0 || i == kRings) ? 1 : kSegments;
       for (int j = 0; j < count; ++j) {
-        const float phi = 2.0f * kPi * float(j) / float(kSegments);
+        const float phi = 2.0f * std::numbers::pi_v<float> * float(j) / float(kSegments);
         const glm::vec3 local(radius * std::sin(theta) * std::cos(phi), radius * std::cos(theta) + shift,
                               radius * std::sin(theta) * std::sin(phi));
         ring.push_back(out.vertex(center + rotation * local));
@@ -136,13 +135,14 @@ bool on_dynamic_body(const CollisionShape& c) {
 
 }  // namespace
 
-TriangleSoup collect_static_geometry(Engine& engine) {
+TriangleSoup collect_static_geometry(Engine& engine, const std::function<bool(const CollisionShape&)>& keep) {
   TriangleSoup soup;
   SoupBuilder out(soup);
   engine.active_scene().for_each_object([&](Object& o) {
     for (const auto& comp : o.components()) {
       const auto* c = dynamic_cast<const CollisionShape*>(comp.get());
-      if (!c || !c->active() || c->is_trigger() || c->shape_kind() == ShapeKind::kCharacter || on_dynamic_body(*c))
+      if (!c || !c->active() || c->is_trigger() || c->shape_kind() == ShapeKind::kCharacter || on_dynamic_body(*c) ||
+          (keep && !keep(*c)))
         continue;
       const Transform& t = o.transform();
       const glm::vec3 s = glm::abs(t.lossy_scale());

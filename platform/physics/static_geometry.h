@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
 namespace hs {
 
+class CollisionShape;
 class Engine;
 
 struct TriangleSoup {
@@ -23,6 +25,8 @@ struct TriangleSoup {
   std::vector<uint32_t> indices;  // three per triangle
 };
 
-TriangleSoup collect_static_geometry(Engine& engine);
+// `keep`, when set, chooses among those colliders (the navigation mesh
+// leaves out the bodies of its own walkers).
+TriangleSoup collect_static_geometry(Engine& engine, const std::function<bool(const CollisionShape&)>& keep = {});
 
 }  // namespace hs

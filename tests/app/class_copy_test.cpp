@@ -47,7 +47,7 @@ class SampleReader : public FieldReader {
   std::string error_;
 };
 
-// Values the shipped scenes give each "Class.field".
+// Values the shipped scenes and templates give each "Class.field".
 std::map<std::string, std::vector<Json>> authored_values(const std::filesystem::path& content) {
   std::map<std::string, std::vector<Json>> out;
   auto walk = [&](auto& self, const Json& o) -> void {
@@ -65,6 +65,13 @@ std::map<std::string, std::vector<Json>> authored_values(const std::filesystem::
     Json doc = Json::parse(in, nullptr, true, true);
     for (const Json& o : doc.value("objects", Json::array())) walk(walk, o);
   }
+  // Templates are authored too: the spawned animals' receivers live there.
+  for (auto& f : std::filesystem::recursive_directory_iterator(content / "templates")) {
+    if (f.path().extension() != ".json") continue;
+    std::ifstream in(f.path());
+    Json doc = Json::parse(in, nullptr, true, true);
+    if (doc.contains("object")) walk(walk, doc["object"]);
+  }
   return out;
 }
 
@@ -77,7 +84,7 @@ const std::vector<Json>& common_values() {
       "Outside", [0.25, 0.5], [0.25, 0.5, 0.75], [0.25, 0.5, 0.75, 1.0], [1, 2], [0.1, 0.2, 0.3, 0.4],
       "animations/dog.clips.json", "animations/dog.graph.json", "bark", ["bark"], {"color": [1, 0, 0]},
       [7], [0.5], [true], ["x"], ["animations/dog.clips.json"], [[0.25, 0.5, 0.75]], [{"time": 0.5, "count": 3}],
-      [{"target": "Outside", "component": "PushButton", "operation": "click", "argument": 2}],
+      [{"target": "Outside", "component": "PushButton", "operation": "click", "argument": 2}], [{"Name": "Camp"}],
       [0, 1, 2], [[0, 0, 0], [1, 0, 0], [0, 0, 1]], [0, 0.5, 0.5, 0]
     ])");
     return v;

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "tests/app/game_process.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
 
 using OJson = nlohmann::ordered_json;
-constexpr double kDt = 1.0 / 60.0;
-
 const std::vector<std::string> kDumpKeys = {"label", "frame",  "real_time", "game_time", "time_scale", "scene",
                                             "build_index", "store", "state", "events", "watch"};
 const std::vector<std::string> kStateKeys = {
@@ -325,7 +324,7 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
       {R"({"click": "text:YES"})", {"step 2", "no object at \"text:YES\""}},
       {R"({"aim_at": "Backdrop/MenuCamera"})", {"step 2", "at the view camera's position"}},
       {R"({"screenshot": "menu.png"})", {"step 2 (screenshot)", "headless run draws nothing"}},
-      {R"({"load_scene": "Game_Play_KV1"})", {"step 2 (load_scene)", "no scene \"Game_Play_KV1\""}},
+      {R"({"load_scene": "Game_Play_Nowhere"})", {"step 2 (load_scene)", "no scene \"Game_Play_Nowhere\""}},
       {R"({"until_state": {"GlobalScripts.GameStarted": true}, "timeout": 0.5})",
        {"step 2 (until_state)", "timed out", "(now {\"GlobalScripts.GameStarted\":false})"}},
       {R"({"dump": "f", "fields": [["Canvas/GunsLoading", "TextLabel", "text"]]})",
@@ -380,6 +379,8 @@ TEST(app, HelpAndBadCommandLines) {
       {"--headless", "--script", "-", "--screenshot", "shot.png"},
       {"--frames", "3"},
       {"--screenshot", "shot.png", "--frames", "0"},
+      {"--step-stream"},
+      {"--headless", "--step-stream", "--script", "-"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -388,6 +389,26 @@ TEST(app, HelpAndBadCommandLines) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("huntscope: "), std::string::npos) << r.err;
   }
+}
+
+// A step stream answers line by line: dumps as they come, a bad line or a
+// failed step as an error line naming its index, and the run goes on.
+TEST(GameRun, StepStreamRunsEachLineAndGoesOnPastErrors) {
+  TempDir data;
+  GameRun r = run_game({"--headless", "--step-stream", "--data-dir", data.path().string()},
+                       "{\"frames\": 2}\n{\"dump\": \"a\"}\n\nnot json\n{\"click\": \"No/Such\"}\n"
+                       "{\"frames\": 1}\n{\"dump\": \"b\"}\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const auto lines = r.dumps();
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[0]["label"], "a");
+  EXPECT_EQ(lines[0]["frame"], 2);
+  EXPECT_EQ(lines[1]["step"], 2);
+  EXPECT_NE(lines[1]["error"].get<std::string>().find("not valid JSON"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2]["step"], 3);
+  EXPECT_NE(lines[2]["error"].get<std::string>().find("No/Such"), std::string::npos) << lines[2];
+  EXPECT_EQ(lines[3]["label"], "b");
+  EXPECT_EQ(lines[3]["frame"], 3);
 }
 
 }  // namespace

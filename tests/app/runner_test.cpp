@@ -13,11 +13,10 @@
 #include "state/game_state.h"
 #include "platform/input/input_state.h"
 #include "tests/app/fake_widgets.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
 
 // Writes what it reads of the input each frame into a shared log.
 class InputReader : public Component {

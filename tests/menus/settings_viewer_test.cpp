@@ -2,6 +2,7 @@
 
 #include "menus/camera_follow_rotate.h"
 #include "menus/camera_look.h"
+#include "menus/chosen_rifle_model.h"
 #include "menus/setting_panel.h"
 #include "platform/ui/value_slider.h"
 #include "tests/menus/menu_fixture.h"
@@ -150,6 +151,29 @@ TEST_F(MenuTest, FollowerKeepsItsOffsetInLocalOrWorldSpace) {
   frames(1);  // it follows after the frame's updates
   EXPECT_NEAR(glm::distance(f.transform().position(), glm::vec3(1, 2, 4)), 0.0f, 1e-4f);
   EXPECT_GT(std::abs(glm::dot(f.transform().rotation(), target.transform().rotation())), 0.9999f);
+}
+
+TEST_F(MenuTest, TheViewerShowsTheRifleTheArmoryChoseEachTimeItOpens) {
+  Object& host = make("ViewerCamera", nullptr, false);
+  auto& chosen = host.add<ChosenRifleModel>();
+  std::vector<Object*> models;
+  for (int i = 0; i < 3; ++i) {
+    models.push_back(&make("Rifle" + std::to_string(i)));
+    chosen.models.push_back(models.back()->ref());
+  }
+  struct Case {
+    int g_no;
+    int shown;
+  };
+  for (const Case& c : {Case{2, 2}, Case{1, 1}, Case{7, 0}, Case{-1, 0}}) {
+    SCOPED_TRACE(c.g_no);
+    statics::Guns_Selection_MQ::g_no = c.g_no;
+    host.set_shown(true);
+    frames(1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(models[size_t(i)]->shown_self(), i == c.shown) << i;
+    host.set_shown(false);
+    frames(1);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/game_boot.h"
 #include "platform/animation/animation_classes.h"
 #include "platform/animation/clip_player.h"
 #include "platform/core/engine.h"
@@ -114,9 +115,8 @@ class AnimalTemplates : public ::testing::Test {
  protected:
   AnimalTemplates() {
     engine = std::make_unique<Engine>(EngineConfig{kShipped, 1});
-    register_render_classes(engine->classes());
-    register_physics_classes(engine->classes());
-    register_animation_classes(engine->classes());
+    // Every class the game knows: the templates carry the hunt's components.
+    register_game_classes(engine->classes());
     engine->events().set_echo(false);
     engine->add_service(std::make_unique<FrameDrawData>());
     engine->add_service(std::make_unique<Renderer>(*engine));
@@ -184,9 +184,11 @@ TEST_F(tools_modelgen_templates, LivingAnimalsCarryTheirZonesAndDeadBodiesKeepTh
       bone->transform().set_local_euler({0, 0, 0});
     }
 
-    auto* clips = living.get<ClipPlayer>();
+    // The dead body plays the same clip file (the guard dog's living one
+    // plays it through its state graph).
+    auto* clips = dead.get<ClipPlayer>();
     ASSERT_NE(clips, nullptr);
-    for (const char* c : {"Idle", "Walk", "Run", "Graze", "Alert", "Death"}) EXPECT_TRUE(clips->has_clip(c)) << c;
+    for (const char* c : {"Idle", "Walk", "Run", "Graze", "Alert", "Bite", "Death"}) EXPECT_TRUE(clips->has_clip(c)) << c;
 
     std::vector<Object*> all, all_dead;
     collect(living, all);

@@ -34,17 +34,10 @@ BUTTON_LOOKS = {
     "level": ([0.2, 0.25, 0.19, 0.96], CREAM, [1.6, 1.6, 1.6, 1], [0.6, 0.6, 0.6, 1]),
 }
 
-# The six rifles: name, kind, stock material, barrel length, scope radius,
-# zoom steps, shots a minute, damage (of 10), extras.
-RIFLES = [
-    ("HUNTER 308", "Bolt action, walnut stock", "gun_wood", 0.42, 0.020, "2x  4x", 40, 5, []),
-    ("RANGER 30-06", "Bolt action, synthetic stock", "gun_black", 0.48, 0.022, "2x  4x  6x", 45, 6, []),
-    ("TUNDRA 7MM", "Winter camo, suppressed", "gun_snow", 0.40, 0.022, "2x  4x  8x", 50, 6, ["suppressor"]),
-    ("SAHARA 300", "Desert tan, muzzle brake", "gun_tan", 0.50, 0.024, "3x  6x  9x", 48, 7, ["brake"]),
-    ("TIMBER MAGNUM", "Long barrel, cheek rest", "gun_green", 0.60, 0.026, "4x  8x  12x", 36, 8, ["cheek"]),
-    ("ALPHA 50", "Heavy barrel, bipod", "gun_silver", 0.62, 0.030, "4x  8x  16x", 30, 10, ["brake", "bipod"]),
-]
-PRICES = ["FREE", "$15,000", "$20,000", "$25,000", "$30,000", "$50,000"]
+# The six rifles: their sheets and models come from the table the hunt's rig
+# is written from, so the armory's figures are the rifle the player fires.
+sys.path.insert(0, str(ROOT / "tools" / "scenegen"))
+from rifle_table import MAX_DAMAGE, RIFLES, model, on_layer  # noqa: E402
 
 # The level lists: tab label, object name, screen class (None: the list
 # belongs to the tabbed screen itself), caption.
@@ -184,43 +177,23 @@ def backdrop():
     ])
 
 
-# --- rifles built from primitives --------------------------------------------
+# --- rifles: tools/modelgen's models ------------------------------------------
 
 def rifle(index, layer=None):
-    name, _, stock, barrel, scope_r, _, _, _, extras = RIFLES[index]
-    lay = {"layer": layer} if layer is not None else {}
-    parts = [
-        mesh("Stock", "box", stock, (-0.36, -0.035, 0), size=[0.34, 0.11, 0.05], **lay),
-        mesh("Grip", "box", stock, (-0.17, -0.07, 0), rot=[0, 0, 20], size=[0.06, 0.11, 0.045], **lay),
-        mesh("Receiver", "box", "gun_metal", (-0.04, 0, 0), size=[0.3, 0.07, 0.055], **lay),
-        mesh("Forend", "box", stock, (0.16, -0.02, 0), size=[0.22, 0.05, 0.05], **lay),
-        mesh("Barrel", "cylinder", "gun_black", (0.11 + barrel / 2, 0.01, 0), rot=[0, 0, 90], radius=0.013,
-             height=barrel, **lay),
-        mesh("Magazine", "box", "gun_black", (0.02, -0.07, 0), size=[0.07, 0.08, 0.04], **lay),
-        mesh("Bolt", "sphere", "gun_brass", (-0.12, 0.02, -0.05), radius=0.017, **lay),
-        mesh("Scope", "cylinder", "gun_black", (-0.02, 0.085, 0), rot=[0, 0, 90], radius=scope_r, height=0.3, **lay),
-        mesh("ScopeBell", "cylinder", "gun_black", (0.15, 0.085, 0), rot=[0, 0, 90], radius=scope_r * 1.45,
-             height=0.07, **lay),
-        mesh("MountA", "box", "gun_metal", (-0.09, 0.05, 0), size=[0.02, 0.03, 0.03], **lay),
-        mesh("MountB", "box", "gun_metal", (0.06, 0.05, 0), size=[0.02, 0.03, 0.03], **lay),
-    ]
-    tip = 0.11 + barrel
-    if "suppressor" in extras:
-        parts.append(mesh("Suppressor", "cylinder", "gun_metal", (tip + 0.08, 0.01, 0), rot=[0, 0, 90],
-                          radius=0.024, height=0.17, **lay))
-    if "brake" in extras:
-        parts.append(mesh("MuzzleBrake", "cylinder", "gun_metal", (tip + 0.025, 0.01, 0), rot=[0, 0, 90],
-                          radius=0.021, height=0.06, **lay))
-    if "cheek" in extras:
-        parts.append(mesh("CheekRest", "box", stock, (-0.33, 0.04, 0), size=[0.18, 0.04, 0.05], **lay))
-    if "bipod" in extras:
-        for side, z in (("Left", -0.03), ("Right", 0.03)):
-            parts.append(mesh("Bipod" + side, "cylinder", "gun_black", (0.28, -0.1, z), rot=[15 if z > 0 else -15, 0, 0],
-                              radius=0.007, height=0.17, **lay))
-    o = node(name.title().replace(" ", ""), children=parts)
+    # The model lies along +z; the menu shows it side on, muzzle to the right.
+    o = model(index)
+    o.pop("components", None)  # no clips in the menu
     if layer is not None:
-        o["layer"] = layer
-    return o
+        on_layer(o, layer)
+    return node("Rifle%d" % index, children=[node("Turn", children=[o], rotation=[0, 90, 0])],
+                **({"layer": layer} if layer is not None else {}))
+
+
+def part_position(index, name):
+    """Where part `name` of rifle `index` sits, side on (x along the bore)."""
+    part = next(c for c in model(index)["children"][0]["children"] if c["name"] == name)
+    x, y, z = part.get("position", [0, 0, 0])
+    return (z, y, -x)
 
 
 def rifle_rack():
@@ -228,27 +201,32 @@ def rifle_rack():
     models = []
     for i in range(len(RIFLES)):
         m = rifle(i)
-        m["name"] = "Rifle%d" % i
         if i != 0:
             m["shown"] = False
         models.append(m)
-    return node("RifleRack", children=models, shown=False, position=[0.5, 1.66, 1.75], rotation=[0, -18, -4])
+    return node("RifleRack", children=models, shown=False, position=[0.52, 1.64, 1.75], rotation=[0, -18, -4],
+                scale=[1.3, 1.3, 1.3])
 
 
 def viewer_stage():
-    # The gun viewer's rifle at the world origin, on a layer only the
-    # viewer's camera sees; the stations turn with the rifle.
-    gun = rifle(0, VIEWER_LAYER)
-    gun["name"] = "ViewerRifle"
-    gun["scale"] = [1.5, 1.5, 1.5]
+    # The gun viewer's rifles at the world origin, on a layer only the
+    # viewer's camera sees; the one the armory shows is shown when the viewer
+    # opens, and the stations turn with it. The muzzle station sits at the
+    # rifles' mean muzzle, as their barrels differ in length.
+    models = [rifle(i, VIEWER_LAYER) for i in range(len(RIFLES))]
+    for m in models[1:]:
+        m["shown"] = False
+    gun = node("ViewerRifle", children=models, scale=[1.5, 1.5, 1.5], layer=VIEWER_LAYER)
+    butt, scope = (part_position(0, n) for n in ("Butt", "Scope"))
+    muzzle = [sum(part_position(i, "Muzzle")[0] for i in range(len(RIFLES))) / len(RIFLES)]
     stations = [
-        ("ButtStation", (-0.42, 0.08, -0.55)), ("ButtLook", (-0.4, 0, 0)),
+        ("ButtStation", (butt[0] + 0.08, butt[1] + 0.12, -0.55)), ("ButtLook", (butt[0] + 0.06, butt[1] + 0.05, 0)),
         ("BodyStation", (-0.02, 0.12, -0.6)), ("BodyLook", (-0.02, 0, 0)),
-        ("MagStation", (0.05, -0.14, -0.45)), ("MagLook", (0.02, -0.07, 0)),
-        ("ScopeStation", (0.02, 0.2, -0.42)), ("ScopeLook", (0.0, 0.085, 0)),
-        ("MuzzleStation", (0.62, 0.06, -0.4)), ("MuzzleLook", (0.55, 0.01, 0)),
+        ("MagStation", (0.05, -0.16, -0.45)), ("MagLook", (0.02, -0.08, 0)),
+        ("ScopeStation", (scope[0] + 0.02, scope[1] + 0.12, -0.42)), ("ScopeLook", (scope[0], scope[1] + 0.02, 0)),
+        ("MuzzleStation", (muzzle[0] - 0.12, 0.06, -0.4)), ("MuzzleLook", (muzzle[0] - 0.03, 0.0, 0)),
     ]
-    gun["children"] += [node(n, position=list(p)) for n, p in stations]
+    gun["children"] += [node(n, position=[round(v, 4) for v in p]) for n, p in stations]
     camera = node("ViewerCamera", [
         {"type": "ViewCamera", "field_of_view": 40, "near": 0.05, "far": 50, "depth": 1,
          "layer_mask": 1 << VIEWER_LAYER, "clear": "color", "clear_color": [0.09, 0.11, 0.09, 1]},
@@ -257,7 +235,8 @@ def viewer_stage():
              ("backBut", "ButtStation"), ("body", "BodyStation"), ("mag", "MagStation"), ("scope", "ScopeStation"),
              ("muzzle", "MuzzleStation"), ("backbuLook", "ButtLook"), ("bodyLook", "BodyLook"),
              ("magLook", "MagLook"), ("scopeLook", "ScopeLook"), ("muzzleLook", "MuzzleLook")]},
-         "targetPos": "ViewerStage/TargetPos", "targetLook": "ViewerStage/TargetLook"}],
+         "targetPos": "ViewerStage/TargetPos", "targetLook": "ViewerStage/TargetLook"},
+        {"type": "ChosenRifleModel", "models": ["ViewerStage/ViewerRifle/Rifle%d" % i for i in range(len(RIFLES))]}],
         shown=False, position=[0, 0, -2])
     return node("ViewerStage", children=[gun, node("TargetPos"), node("TargetLook"), camera])
 
@@ -399,11 +378,11 @@ def level_lists():
 
 
 def spec_panel(i):
-    name, kind, _, _, _, zoom, rate, damage, _ = RIFLES[i]
-    rows = [("ZOOM", zoom), ("FIRE RATE", "%d shots / min" % rate), ("PRICE", PRICES[i])]
+    gun = RIFLES[i]
+    rows = [("ZOOM", gun.zoom_text()), ("FIRE RATE", "%d shots / min" % gun.shots_a_minute()), ("PRICE", gun.price)]
     kids = [
-        text("Name", name, 52, rect((0, 0), (0, 0), (40, 30), (560, 70)), AMBER, align="left"),
-        text("Kind", kind, 28, rect((0, 0), (0, 0), (40, 100), (560, 40)), MUTED, align="left"),
+        text("Name", gun.name, 52, rect((0, 0), (0, 0), (40, 30), (560, 70)), AMBER, align="left"),
+        text("Kind", gun.kind, 28, rect((0, 0), (0, 0), (40, 100), (560, 40)), MUTED, align="left"),
     ]
     for r, (key, value) in enumerate(rows):
         y = 170 + 70 * r
@@ -416,7 +395,7 @@ def spec_panel(i):
     kids.append(node("DamageBar", [rect((0, 0), (0, 0), (300, y + 15), (300, 20)),
                                    image([0.25, 0.28, 0.24, 1], "rounded_rect", 8)], [
         node("Fill", [fill(), image(AMBER, "rounded_rect", 8, fill_method="horizontal",
-                                    fill_amount=damage / 10.0)])]))
+                                    fill_amount=gun.damage / MAX_DAMAGE)])]))
     return node("Spec%d" % i, [fill(), image(CARD, "rounded_rect", 22)], kids, shown=(i == 0))
 
 

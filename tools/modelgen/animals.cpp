@@ -608,6 +608,13 @@ Json animal_clips(const Spec& s, const Skeleton& sk, const Parts& p, const Pose&
     t.rotation[p.tail] = {{0, {-25, 0, 0}}, {2, {-25, 0, 0}}};
     clips.push_back(clip_json(sk, "Alert", 2.0, "loop", t));
   }
+  {  // Bite: the head lunges forward and snaps, and comes back.
+    ClipTracks t;
+    t.rotation[p.neck] = {{0, {0, 0, 0}}, {0.18, {22, 0, 0}}, {0.3, {18, 0, 0}}, {0.6, {0, 0, 0}}};
+    t.rotation[p.head] = {{0, {0, 0, 0}}, {0.18, {-18, 0, 0}}, {0.26, {6, 0, 0}}, {0.6, {0, 0, 0}}};
+    t.rotation[p.spine] = {{0, {0, 0, 0}}, {0.18, {5, 0, 0}}, {0.6, {0, 0, 0}}};
+    clips.push_back(clip_json(sk, "Bite", 0.6, "once", t));
+  }
   {  // Death: the front legs fold, then it falls on its side and lies still.
     ClipTracks t;
     for (size_t i = 0; i < sk.size(); ++i) {
@@ -645,7 +652,7 @@ AnimalModel make(const Spec& s) {
 
 using C = Colour;
 
-std::vector<Spec> specs() {
+std::vector<Spec> animal_specs() {
   std::vector<Spec> v;
   // name, file, len, wid, hgt, body_y
   Spec stag{"Stag", "stag", 1.55, 0.44, 0.66, 1.1};
@@ -798,7 +805,7 @@ std::vector<Spec> specs() {
 
 std::vector<AnimalModel> all_animals() {
   std::vector<AnimalModel> out;
-  for (const Spec& s : specs()) out.push_back(make(s));
+  for (const Spec& s : animal_specs()) out.push_back(make(s));
   return out;
 }
 

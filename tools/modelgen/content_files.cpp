@@ -2,97 +2,27 @@
 
 #include <cctype>
 
+#include "tools/modelgen/animal_templates.h"
 #include "tools/modelgen/animals.h"
 #include "tools/modelgen/palette.h"
 #include "tools/modelgen/rifles.h"
 #include "tools/modelgen/scenery.h"
 
 namespace hs::modelgen {
-namespace {
 
 ContentFile text_file(std::string path, const std::string& text) {
   return {std::move(path), std::vector<uint8_t>(text.begin(), text.end())};
 }
 
-Json component(const std::string& type, Json fields = Json::object()) {
+Json component(const std::string& type, Json fields) {
   Json c = {{"type", type}};
   for (auto it = fields.begin(); it != fields.end(); ++it) c[it.key()] = it.value();
   return c;
 }
 
-Json v3(V3 v, int decimals = 4) { return vec3(v.x, v.y, v.z, decimals); }
-
-// The organ marker: a small bright ball, hidden until the infrared view
-// shows where the organ sits.
-TemplateObject organ_marker(double radius) {
-  TemplateObject m;
-  m.name = "Marker";
-  m.shown = false;
-  m.components.push_back(component(
-      "MeshVisual", {{"shape", "sphere"}, {"radius", rounded(radius, 3)}, {"material", "organ_marker"}}));
-  return m;
-}
-
-TemplateObject zone_object(const Zone& z, const Skeleton& sk, bool living) {
-  TemplateObject o;
-  o.name = z.name;
-  if (living) o.tag = z.tag;
-  o.position = z.centre - sk[z.bone].rest;
-  if (z.box)
-    o.components.push_back(component("CollisionBox", {{"size", v3(z.size, 3)}}));
-  else
-    o.components.push_back(component("CollisionSphere", {{"radius", rounded(z.radius, 3)}}));
-  if (z.organ) o.add(organ_marker(z.radius * 0.8));
-  return o;
-}
-
-// The animal's object tree: the model first (the infrared view swaps its
-// material), then the bones with the hit zones on them.
-TemplateObject animal_object(const AnimalModel& a, bool living) {
-  const Skeleton& sk = a.skeleton;
-  TemplateObject top;
-  top.name = living ? a.name : a.name + "Dead";
-  const std::string model = "models/" + a.file + (living ? "" : "_dead") + ".model.json";
-  Json bones = Json::array();
-  for (size_t i = 0; i < sk.size(); ++i) bones.push_back(top.name + "/" + sk.path(int(i)));
-  TemplateObject mesh;
-  mesh.name = "Model";
-  mesh.components.push_back(
-      component("MeshVisual", {{"shape", "model"}, {"model", model}, {"bones", bones}, {"material", "palette"}}));
-  top.add(mesh);
-
-  const Pose rest;
-  const Pose& pose = living ? rest : a.dead;
-  std::vector<TemplateObject> objects(sk.size());
-  for (size_t i = 0; i < sk.size(); ++i) {
-    objects[i].name = sk[int(i)].name;
-    objects[i].position = sk.local_position(int(i), pose);
-    if (auto r = pose.rotation.find(int(i)); r != pose.rotation.end()) objects[i].rotation = r->second;
-  }
-  for (const Zone& z : a.zones) objects[size_t(z.bone)].add(zone_object(z, sk, living));
-  // Children are complete before they join their parent (parents come first).
-  for (size_t i = sk.size(); i-- > 1;) {
-    auto& parent = objects[size_t(sk[int(i)].parent)];
-    parent.children.insert(parent.children.begin(), std::move(objects[i]));
-  }
-  top.add(std::move(objects[0]));
-
-  Json player = {{"clips", Json::array({"animations/" + a.file + ".clips.json"})}};
-  if (living) {
-    player["clip"] = "Idle";
-  } else {
-    player["clip"] = "Death";
-    player["play_on_start"] = false;
-  }
-  top.components.push_back(component("ClipPlayer", player));
-  return top;
-}
-
 std::string template_text(const TemplateObject& o, const std::string& comment) {
   return json_text(Json{{"object", o.to_json()}}, comment);
 }
-
-}  // namespace
 
 TemplateObject& TemplateObject::add(TemplateObject child) {
   children.push_back(std::move(child));
@@ -154,6 +84,14 @@ std::vector<ContentFile> all_content() {
   files.push_back(text_file("materials/palette.json",
                             json_text(Json({{"color", {1, 1, 1, 1}}, {"texture", "models/palette.png"}}),
                                       "Generated models: flat colours from the shared palette.")));
+  for (const char* env : {"snow", "desert"}) {
+    const std::string png = std::string("models/palette_") + env + ".png";
+    files.push_back({png, palette_png(environment_palette(env))});
+    files.push_back(text_file(std::string("materials/palette_") + env + ".json",
+                              json_text(Json({{"color", {1, 1, 1, 1}}, {"texture", png}}),
+                                        std::string("Generated scenery in the ") + env +
+                                            " colours of the palette.")));
+  }
   files.push_back(text_file(
       "materials/animal_infrared.json",
       json_text(Json({{"color", {1.0, 0.92, 0.7, 1}}, {"emission", {1.0, 0.8, 0.45}}, {"unlit", true}}),
@@ -173,11 +111,7 @@ std::vector<ContentFile> all_content() {
     std::vector<Mesh> dead;
     for (const Mesh& m : a.lods) dead.push_back(a.skeleton.posed(m, a.dead));
     files.push_back(text_file("models/" + a.file + "_dead.model.json", model_text(bones, dead, a.distances)));
-    files.push_back(text_file("templates/animals/" + a.file + ".json",
-                              template_text(animal_object(a, true), a.name + ", made by tools/modelgen.")));
-    files.push_back(text_file("templates/animals/" + a.file + "_dead.json",
-                              template_text(animal_object(a, false),
-                                            a.name + "'s dead body, lying on its side; made by tools/modelgen.")));
+    for (ContentFile& f : animal_template_files(a)) files.push_back(std::move(f));
     files.push_back(text_file("animations/" + a.file + ".clips.json",
                               json_text(a.clips, a.name + "'s clips, made by tools/modelgen.")));
   }

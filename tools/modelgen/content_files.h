@@ -38,6 +38,11 @@ struct TemplateObject {
 std::string model_text(const std::vector<std::string>& bones, const std::vector<Mesh>& lods,
                        const std::vector<double>& distances);
 
+// Helpers the writers share.
+ContentFile text_file(std::string path, const std::string& text);
+Json component(const std::string& type, Json fields = Json::object());
+std::string template_text(const TemplateObject& o, const std::string& comment);
+
 std::vector<ContentFile> all_content();
 
 }  // namespace hs::modelgen

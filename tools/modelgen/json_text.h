@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/modelgen/geometry.h"
+
 namespace hs::modelgen {
 
 using Json = nlohmann::ordered_json;
@@ -14,6 +16,7 @@ using Json = nlohmann::ordered_json;
 // v rounded to `decimals` places, with -0 written as 0.
 double rounded(double v, int decimals = 4);
 Json vec3(double x, double y, double z, int decimals = 4);
+inline Json v3(V3 v, int decimals = 4) { return vec3(v.x, v.y, v.z, decimals); }
 
 // The document as text, with a leading comment line when `comment` is set.
 std::string json_text(const Json& j, const std::string& comment = "");

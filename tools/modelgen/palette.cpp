@@ -130,13 +130,15 @@ std::vector<uint8_t> encode_png(int width, int height, const std::vector<uint8_t
   return out;
 }
 
-std::vector<uint8_t> palette_png() {
+std::vector<uint8_t> palette_png(const std::vector<CellChange>& changes) {
+  auto colours = kColours;
+  for (const CellChange& c : changes) colours[size_t(c.cell)] = c.value;
   const int w = kPaletteCells * kCellPixels, h = kCellPixels;
   std::vector<uint8_t> rgba(size_t(w) * h * 4, 255);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const int cell = x / kCellPixels;
-      const Rgb c = cell < int(Colour::Count) ? kColours[size_t(cell)] : Rgb{255, 0, 255};
+      const Rgb c = cell < int(Colour::Count) ? colours[size_t(cell)] : Rgb{255, 0, 255};
       uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
       p[0] = c.r;
       p[1] = c.g;

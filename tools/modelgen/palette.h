@@ -40,8 +40,13 @@ double palette_u(Colour c);
 inline constexpr double kPaletteV = 0.5;
 
 // The palette picture as a PNG file's bytes (stored, uncompressed deflate:
-// simple, and the same bytes everywhere).
-std::vector<uint8_t> palette_png();
+// simple, and the same bytes everywhere). `changes` repaints some cells: an
+// environment's variant of the scenery colours.
+struct CellChange {
+  Colour cell;
+  Rgb value;
+};
+std::vector<uint8_t> palette_png(const std::vector<CellChange>& changes = {});
 // Any RGBA8 picture (rows top to bottom) as PNG bytes.
 std::vector<uint8_t> encode_png(int width, int height, const std::vector<uint8_t>& rgba);
 

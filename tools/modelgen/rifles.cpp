@@ -141,7 +141,7 @@ struct RifleBuilder {
   }
 };
 
-std::vector<RifleSpec> specs() {
+std::vector<RifleSpec> rifle_specs() {
   using C = Colour;
   return {
       // The starter: walnut, a slim barrel, a small scope, a short magazine.
@@ -169,7 +169,7 @@ std::vector<RifleSpec> specs() {
 
 std::vector<RifleModel> all_rifles() {
   std::vector<RifleModel> out;
-  const auto list = specs();
+  const auto list = rifle_specs();
   for (size_t k = 0; k < list.size(); ++k) {
     const RifleSpec& s = list[k];
     RifleModel r;

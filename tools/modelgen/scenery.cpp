@@ -138,7 +138,63 @@ Mesh cliff(int detail) {
   return m.take();
 }
 
+// A low, wide bush: two or three leaf blobs on the ground.
+Mesh bush(int detail) {
+  MeshBuilder m(detail);
+  soundgen::Noise noise(41);
+  crown(m, {0, 0.55, 0}, 0.8, noise, C::PineDark);
+  if (detail < 2) crown(m, {0.7, 0.4, 0.3}, 0.55, noise, C::LeafGreen);
+  if (detail == 0) crown(m, {-0.6, 0.38, -0.25}, 0.5, noise, C::LeafGreen);
+  return m.take();
+}
+
+// A ruined dry-stone wall, 6 m along X: courses of uneven blocks, broken
+// lower towards one end.
+Mesh wall(int detail) {
+  MeshBuilder m(detail);
+  soundgen::Noise noise(53);
+  const int courses = detail == 2 ? 2 : 3;
+  const int blocks = detail == 0 ? 8 : detail == 1 ? 5 : 3;
+  for (int c = 0; c < courses; ++c) {
+    const double y = 0.2 + c * 0.48;  // the lowest course sits a little in the ground
+    const int n = blocks - (c == courses - 1 ? blocks / 3 : 0);
+    const double len = 6.0 / blocks;
+    for (int b = 0; b < n; ++b) {
+      const double x = -3.0 + len * (b + 0.5) + (c % 2) * len * 0.3;
+      const V3 half{len * 0.48, noise.range(0.21, 0.26), noise.range(0.3, 0.36)};
+      m.box({x, y, noise.range(-0.04, 0.04)}, half, (b + c) % 3 ? C::RockGrey : C::RockDark);
+    }
+  }
+  return m.take();
+}
+
+// A pipeline section, 8 m along X at waist height, on two trestles.
+Mesh pipe(int detail) {
+  MeshBuilder m(detail);
+  const int segs = m.segments(10);
+  m.tube({{{-4.0, 1.1, 0}, 0.3, 0.3}, {{4.0, 1.1, 0}, 0.3, 0.3}}, segs, C::GunGrey, {0, 1, 0});
+  for (double x : {-3.95, 3.95}) m.tube({{{x, 1.1, 0}, 0.36, 0.36}, {{x + 0.1, 1.1, 0}, 0.36, 0.36}}, segs, C::Steel);
+  for (double x : {-2.5, 2.5}) {
+    m.box({x, 0.4, 0}, {0.08, 0.42, 0.45}, C::BarkBrown);
+    m.box({x, 0.78, 0}, {0.1, 0.06, 0.5}, C::BarkBrown);
+  }
+  return m.take();
+}
+
 }  // namespace
+
+std::vector<CellChange> environment_palette(const std::string& environment) {
+  if (environment == "snow")
+    return {{C::PineGreen, {58, 88, 76}},    {C::PineDark, {226, 232, 240}}, {C::LeafGreen, {206, 216, 226}},
+            {C::LeafLight, {236, 240, 246}}, {C::CactusGreen, {200, 210, 216}}, {C::RockGrey, {168, 172, 180}},
+            {C::RockDark, {122, 126, 134}},  {C::Sand, {230, 234, 240}},      {C::DeadWood, {110, 100, 92}},
+            {C::BarkBrown, {84, 66, 52}}};
+  if (environment == "desert")
+    return {{C::PineGreen, {122, 118, 70}}, {C::PineDark, {98, 92, 58}},  {C::LeafGreen, {148, 136, 78}},
+            {C::LeafLight, {176, 160, 96}}, {C::RockGrey, {184, 148, 106}}, {C::RockDark, {148, 114, 80}},
+            {C::Snow, {214, 186, 138}},     {C::BarkBrown, {128, 98, 68}}, {C::DeadWood, {160, 138, 108}}};
+  return {};
+}
 
 std::vector<SceneryModel> all_scenery() {
   std::vector<SceneryModel> out;
@@ -157,6 +213,9 @@ std::vector<SceneryModel> all_scenery() {
   add("Boulder", "boulder", 45, [](int d) { return rock(d, 17, {2.2, 2.0, 1.8}, C::RockDark); }, 0, 0);
   add("DesertRock", "desert_rock", 30, [](int d) { return rock(d, 23, {1.4, 1.0, 1.2}, C::Sand); }, 0, 0);
   add("Cliff", "cliff", 80, cliff, 0, 0);
+  add("Bush", "bush", 25, bush, 0, 0);
+  add("Wall", "wall", 40, wall, 0, 0);
+  add("Pipe", "pipe", 40, pipe, 0, 0);
   return out;
 }
 

@@ -1,7 +1,12 @@
 // Scenery: tree kinds for the three environments (pine, broadleaf, dead
-// tree, snowy pine, cactus), rocks and a cliff piece. Rigid models with
-// three detail levels, each with the collider a player bumps into: a
-// capsule round a trunk, the coarsest level's triangles for rock.
+// tree, snowy pine, cactus), rocks, a cliff piece, a low bush, a stretch of
+// ruined stone wall and a pipeline on its trestles. Rigid models with three
+// detail levels, each with the collider a player bumps into: a capsule
+// round a trunk, the coarsest level's triangles for the rest.
+//
+// The scenery's colours also come in a snow and a desert variant of the
+// palette (the environment set-up gives each scenery group the picture of
+// its environment): leaves frosted or dried, rock and sand paled or warmed.
 #pragma once
 
 #include <string>
@@ -21,5 +26,8 @@ struct SceneryModel {
 };
 
 std::vector<SceneryModel> all_scenery();
+
+// The palette cells an environment repaints ("snow", "desert").
+std::vector<CellChange> environment_palette(const std::string& environment);
 
 }  // namespace hs::modelgen

@@ -75,7 +75,7 @@ TEST_F(BulletTime, OnlyAGreenShotThatCanFinishTheLevelGetsBulletTime) {
     animal_camera->set_enabled(true);
     statics::DamageManager::KilledAnimal = 0;
     store->write_int("Coins", 0);
-    engine.find("Deer")->get<DamageManager>()->Health = 100.0f;
+    engine.find("Deer")->get<DamageManager>()->hp = 100;
   }
 }
 
@@ -119,11 +119,13 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
   ASSERT_EQ(aim->color(), camRAy::kGreen) << "the aim reader turns green on the heart";
   ASSERT_EQ(zone_text->text(), "HEART");
 
+  gun->ZoomButton();
   gun->Shoot();
   Ref<Object> b(last_bullet());
   EXPECT_LT(engine.clock().time_scale(), 0.02) << "bullet time: the scale falls";
   EXPECT_TRUE(follow_cam->enabled());
   EXPECT_FALSE(view->enabled());
+  EXPECT_FALSE(slider->object().shown_self()) << "the scope's widgets hide in bullet time";
   double lowest = 1.0;
   ASSERT_TRUE(run_until(
       [&] {
@@ -143,13 +145,16 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
   ASSERT_TRUE(run_until([&] { return !b || b->get<KitBullet>()->ended(); }, 120.0));
   ASSERT_TRUE(b) << "on through the heart to the ground, where it stops";
   EXPECT_EQ(b->get<KitBullet>()->hits(), 3) << "body, heart, ground";
-  EXPECT_FLOAT_EQ(deer.get<DamageManager>()->Health, 70.0f);
+  EXPECT_EQ(deer.get<DamageManager>()->hp, 70);
   EXPECT_TRUE(statics::bulletRayHit::Heart_s);
 
   ASSERT_TRUE(run_until([&] { return !b; }, 120.0));
   frames(1);
   EXPECT_TRUE(view->enabled()) << "the view is back on the rifle";
   EXPECT_FALSE(follow_cam->enabled());
+  EXPECT_FALSE(gun->Zooming) << "with the scope down, as its hidden overlay says";
+  EXPECT_TRUE(aim->object().shown_self());
+  EXPECT_FALSE(gun->crossHairOwnUse[GlobalScripts::CurrLevelIndex % 3]->shown_self());
   EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 1.0);
   EXPECT_EQ(store->read_int("Coins"), 150);
   ASSERT_TRUE(run_until([&] { return gun->AmmoIn == 1; }, 5.0));

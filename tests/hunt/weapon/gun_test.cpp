@@ -125,6 +125,45 @@ TEST_F(Rifle, ZoomStepsStayInTheListToggleDropsAtTheLastAndTheSliderTakesWholeSt
   EXPECT_FALSE(player_controller->scope_noise);
 }
 
+TEST_F(Rifle, TheControllersZoomCommandsRaiseTheScopeWithItsOverlayAndDropItAgain) {
+  rig();
+  Weapon& w = *gun;
+  Object* scope = gun->crossHairOwnUse[GlobalScripts::CurrLevelIndex % 3].get();
+  auto up = [&](int step) {
+    SCOPED_TRACE("up " + std::to_string(step));
+    EXPECT_TRUE(gun->Zooming);
+    EXPECT_EQ(gun->IndexZoom, step);
+    EXPECT_TRUE(scope->shown_self());
+    EXPECT_FALSE(aim->object().shown_self());
+    EXPECT_TRUE(slider->object().shown_self());
+  };
+  auto down = [&] {
+    SCOPED_TRACE("down");
+    EXPECT_FALSE(gun->Zooming);
+    EXPECT_EQ(gun->IndexZoom, 0);
+    EXPECT_FALSE(scope->shown_self());
+    EXPECT_TRUE(aim->object().shown_self());
+    EXPECT_FALSE(slider->object().shown_self());
+  };
+  w.zoom_flip();
+  up(0);
+  w.zoom_step(1);
+  w.zoom_step(1);
+  up(2);
+  EXPECT_FLOAT_EQ(slider->value(), 2.0f) << "the slider follows the wheel";
+  w.zoom_step(-1);
+  w.zoom_step(-1);
+  up(0);
+  w.zoom_flip();
+  down();
+  for (int step = 1; step <= 3; ++step) {
+    w.zoom_toggle();
+    up(step);
+  }
+  w.zoom_toggle();
+  down();
+}
+
 TEST_F(Rifle, SpreadStaysWithinItsBoundsAndOffsetSteersEveryBullet) {
   rig();
   std::set<int> seen;
@@ -160,6 +199,21 @@ TEST_F(Rifle, EveryBulletOfAManyBulletShotIsReleased) {
   EXPECT_EQ(released, 3) << "a bullet never released would never end";
 }
 
+TEST_F(Rifle, ItsBulletsCarryTheRiflesDamageOrElseTheTemplatesOwn) {
+  rig();
+  frames(30);
+  const int own = gun->Bullets->get<KitBullet>()->damage();
+  for (auto [set, expected] : {std::pair{0, own}, std::pair{16, 16}}) {
+    gun->BulletDamage = set;
+    gun->AmmoIn = 1;
+    gun->gunState = 0;
+    gun->timefire = -10.0;
+    gun->Shoot();
+    ASSERT_NE(last_bullet(), nullptr);
+    EXPECT_EQ(last_bullet()->get<KitBullet>()->damage(), expected) << set;
+  }
+}
+
 TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
   rig();
   auto* sound = gun->object().get<SoundEmitter>();
@@ -168,6 +222,19 @@ TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
     gun->on_frame();
     EXPECT_FLOAT_EQ(sound->pitch(), pitch) << scale;
   }
+}
+
+// A player who leaves in bullet time leaves its shot's flags behind; the
+// next hunt's rifle starts with none, so its first hit is paid.
+TEST_F(Rifle, ANewHuntsRifleStartsWithNoShotOfTheLastHuntInFlight) {
+  statics::bulletRayHit::Bullet_hitted = statics::bulletRayHit::Heart_s = true;
+  statics::bulletRayHit::brain_s = statics::bulletRayHit::lung_s = true;
+  statics::follow::followChk = statics::Gun::camDetachChk = true;
+  rig();
+  EXPECT_FALSE(statics::bulletRayHit::Bullet_hitted);
+  EXPECT_FALSE(statics::bulletRayHit::Heart_s || statics::bulletRayHit::brain_s || statics::bulletRayHit::lung_s);
+  EXPECT_FALSE(statics::follow::followChk);
+  EXPECT_FALSE(statics::Gun::camDetachChk);
 }
 
 TEST_F(Rifle, MissingOptionalReferencesAreSkipped) {

@@ -1,7 +1,10 @@
-// The hunt scene through the real executable, headless: aiming at the
-// target's heart and firing pays the heart's 150 coins, and the rifle's
+// The hunt scene through the real executable, headless: on level 0 (one
+// kill), with the objective popup closed, aiming at the target's heart and
+// firing pays the heart's 150 coins, and the rifle's
 // magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
 
 #include "tests/app/game_process.h"
 
@@ -10,38 +13,87 @@ namespace {
 
 TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   TempDir data;
-  const std::string rifle = "Player/FPSCamera/Weapons/Rifle";
+  // Level 0 hunts stags, one kill; the first one is made to stand.
+  const std::string rifle = "Player/FPSCamera/Weapons/Rifle0";
   const std::string script = R"({"steps": [
+    {"set_state": {"GlobalScripts.CurrLevelIndex": 0}},
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"click": "text:OK"},
     {"seconds": 1.5},
-    {"aim_at": "Deer/Body/Heart"},
+    {"call": "Stag", "component": "NavAgent", "method": "stop"},
+    {"aim_at": "tag:Heart"},
     {"seconds": 0.3},
-    {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone"], "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
+    {"aim_at": "tag:Heart"},
+    {"frames": 1},
+    {"dump": "aimed", "watch": ["Canvas/SimpleAim", "Canvas/Zone", "tag:Heart"], "fields": [[")" + rifle + R"(", "Gun", "Clip"]]},
     {"mouse": "left"},
     {"seconds": 0.1},
-    {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam"]},
-    {"until_state": {"bulletRayHit.Heart_s": true}, "timeout": 60},
-    {"seconds": 12},
-    {"dump": "after", "watch": ["Canvas/SimpleAim"],
+    {"dump": "fired", "watch": ["Player/FPSCamera/FollowCam", "Canvas/Zone"]},
+    {"until_state": {"DamageManager.KilledAnimal": 1}, "timeout": 60},
+    {"seconds": 2},
+    {"dump": "framed", "watch": ["type:SmoothFollow", "type:KitBullet"]},
+    {"seconds": 10},
+    {"dump": "after", "watch": ["Canvas/SimpleAim", "text:NEXT"],
      "fields": [[")" + rifle + R"(", "Gun", "Clip"], [")" + rifle + R"(", "Gun", "AmmoIn"]]}
   ]})";
   GameRun run = run_script(script, data.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
   auto dumps = run.dumps();
-  ASSERT_EQ(dumps.size(), 3u);
+  ASSERT_EQ(dumps.size(), 4u);
   const auto& aimed = dumps[0];
   EXPECT_EQ(aimed["watch"]["Canvas/SimpleAim"]["color"], nlohmann::ordered_json::parse("[0.0, 1.0, 0.0, 1.0]"));
   EXPECT_EQ(aimed["watch"]["Canvas/Zone"]["text"], "HEART");
   EXPECT_EQ(aimed["fields"][0]["value"], 30);
   EXPECT_FALSE(aimed["store"].contains("Coins"));
   EXPECT_LT(dumps[1]["time_scale"].get<double>(), 0.05) << "the last kill's shot rides in bullet time";
-  const auto& after = dumps[2];
-  EXPECT_EQ(after["store"]["Coins"], 150);
+  EXPECT_FALSE(dumps[1]["watch"]["Canvas/Zone"]["active"].get<bool>()) << "the scope's words hide with its view";
+  // The bullet flies on through the stag; the camera stays and frames the impact.
+  auto at = [](const nlohmann::ordered_json& w) {
+    return glm::vec3(w["position"][0].get<float>(), w["position"][1].get<float>(), w["position"][2].get<float>());
+  };
+  const auto& framed = dumps[2]["watch"];
+  const glm::vec3 heart = at(dumps[0]["watch"]["tag:Heart"]);
+  EXPECT_GT(glm::length(at(framed["type:KitBullet"]) - heart), 10.0f);
+  EXPECT_LT(glm::length(at(framed["type:SmoothFollow"]) - heart), 4.0f);
+  EXPECT_GT(glm::length(at(framed["type:SmoothFollow"]) - heart), 1.0f);
+  const auto& after = dumps[3];
+  EXPECT_EQ(after["store"]["Coins"], 150 + 200) << "the heart kills the stag of level 0";
   EXPECT_EQ(after["fields"][0]["value"], 29);
   EXPECT_EQ(after["fields"][1]["value"], 1);
-  EXPECT_EQ(after["time_scale"], 1.0);
-  EXPECT_TRUE(after["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "the view is back on the rifle";
+  EXPECT_EQ(after["time_scale"], 0.001) << "the one kill of level 0 completes it";
+  EXPECT_TRUE(after["watch"]["text:NEXT"]["active"].get<bool>()) << "the success panel offers the next level";
+}
+
+TEST(HuntScene, TheRigHoldsTheSixArmoryRiflesAndQTakesUpTheNextInTheSamePlace) {
+  TempDir data;
+  const std::string weapons = "Player/FPSCamera/Weapons";
+  const std::string script = R"({"steps": [
+    {"load_scene": "Game_Play_MQ"},
+    {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"seconds": 2},
+    {"dump": "first", "watch": [")" + weapons + R"(/Rifle0", ")" + weapons + R"(/Rifle1", "Canvas/ZoomSlider"]},
+    {"key": "Q"},
+    {"seconds": 2},
+    {"dump": "next", "watch": [")" + weapons + R"(/Rifle0", ")" + weapons + R"(/Rifle1"],
+     "fields": [[")" + weapons + R"(/Rifle1", "Gun", "Active"], [")" + weapons + R"(/Rifle0", "Gun", "Active"]]}
+  ]})";
+  GameRun run = run_script(script, data.path());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  auto dumps = run.dumps();
+  ASSERT_EQ(dumps.size(), 2u);
+  const auto& first = dumps[0]["watch"];
+  EXPECT_TRUE(first[weapons + "/Rifle0"]["active"].get<bool>());
+  EXPECT_FALSE(first[weapons + "/Rifle1"]["active"].get<bool>());
+  const auto& next = dumps[1];
+  EXPECT_FALSE(next["watch"][weapons + "/Rifle0"]["active"].get<bool>());
+  EXPECT_TRUE(next["watch"][weapons + "/Rifle1"]["active"].get<bool>());
+  EXPECT_EQ(next["fields"][0]["value"], true);
+  EXPECT_EQ(next["fields"][1]["value"], false);
+  // The rifle taken up rises to where the first one was held, not below it.
+  const auto was = first[weapons + "/Rifle0"]["position"];
+  const auto now = next["watch"][weapons + "/Rifle1"]["position"];
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i].get<double>(), was[i].get<double>(), 0.05) << i;
 }
 
 }  // namespace

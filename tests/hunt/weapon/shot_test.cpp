@@ -230,7 +230,7 @@ TEST_F(Shot, OrganDamageIsTheMultiplierTimesTheBulletsDamageWithTheFractionDropp
   hit.point = {0.0f, 0.9f, 30.5f};
   auto* heart = engine.find("Deer/Body/Heart")->get<Hit_Heart>();
   for (int i = 0; i < 4; ++i) heart->OnHit(hit, bullet);
-  EXPECT_TRUE(dm->dead) << "100 hit points take four heart shots";
+  EXPECT_TRUE(dm->isDead) << "100 hit points take four heart shots";
   EXPECT_EQ(statics::DamageManager::KilledAnimal, 1);
   EXPECT_EQ(store->read_int("Coins"), 200) << "the kill bonus, once";
   EXPECT_NE(engine.find("SoundHit"), nullptr);

@@ -11,13 +11,16 @@
 #include <memory>
 #include <string>
 
+#include "hunt/animals/damage_manager.h"
+#include "hunt/screen/gameplay_ui_handler.h"
+#include "hunt/animals/animal_classes.h"
+#include "hunt/screen/screen_classes.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/bullet_ray_hit.h"
 #include "hunt/weapon/cam_ray.h"
 #include "hunt/weapon/gun.h"
 #include "hunt/weapon/organ_hits.h"
 #include "hunt/weapon/presets.h"
-#include "hunt/weapon/stand_ins.h"
 #include "hunt/weapon/time_manager_mq.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "hunt/weapon/zones.h"
@@ -62,6 +65,8 @@ class WeaponTest : public ::testing::Test {
   WeaponTest() {
     reset_game_state();
     register_weapon_classes(engine.classes());
+    register_screen_classes(engine.classes());
+    register_animal_classes(engine.classes());
     engine.events().set_echo(false);
     engine.open_empty_scene("Hunt");
     input = &engine.add_service(std::make_unique<InputState>());

@@ -95,5 +95,29 @@ TEST_F(actionCameraFollow, NeverStandsInsideTerrainOrColliders) {
   EXPECT_NEAR(glm::length(camera->transform().position() - glm::vec3(0.0f, 3.0f, -4.0f)), 0.0f, 1e-4f);
 }
 
+TEST_F(actionCameraFollow, HoldsOnAFixedPointWhileTheTargetFliesOnAndChasesItAgainOnceSwitchedOn) {
+  const glm::vec3 impact = bullet->transform().position();  // (0, 2, 0)
+  follow->hold_on(impact, {0.0f, 0.0f, 3.0f});
+  EXPECT_TRUE(follow->holding());
+  bullet->transform().set_position({0.0f, 2.0f, 60.0f});
+  frames(180);
+  // Back along the flight, to its right and up: (1, 3, -2.5), looking at the impact.
+  EXPECT_NEAR(glm::length(camera->transform().position() - glm::vec3(1.0f, 3.0f, -2.5f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::dot(camera->transform().forward(), glm::normalize(impact - camera->transform().position())), 1.0f,
+              1e-4f);
+
+  // A wall between the impact and that spot: the camera stays on the near side.
+  box({0.0f, 2.0f, -1.5f}, {10.0f, 10.0f, 0.4f});  // faces at z = -1.3 and -1.7
+  frames(60);
+  EXPECT_GT(camera->transform().position().z, -1.3f);
+
+  follow->set_enabled(false);
+  follow->set_enabled(true);
+  EXPECT_FALSE(follow->holding());
+  follow->snap();
+  EXPECT_NEAR(glm::length(camera->transform().position() - follow->wanted_position(*bullet)), 0.0f, 1e-3f)
+      << "switched on again, it chases the target";
+}
+
 }  // namespace
 }  // namespace hs::test

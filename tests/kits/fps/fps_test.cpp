@@ -39,6 +39,9 @@ class FakeWeapon : public Component, public Weapon {
   void aim_offset(float x, float y) override {
     calls.push_back("aim_offset " + std::to_string(int(x)) + " " + std::to_string(int(y)));
   }
+  void scope_up() override { calls.push_back("scope_up"); }
+  void scope_down() override { calls.push_back("scope_down"); }
+  void zoom_slider_moved() override { calls.push_back("zoom_slider_moved"); }
   void set_weapon_active(bool a) override { active = a; }
   int zoom_step_count() const override { return steps; }
   void set_view(ViewCamera*, float f) override { fov = f; }
@@ -184,7 +187,11 @@ TEST_F(FpsTest, HandlerTakesItsRifles_ForwardsToTheCurrentOne_AndSwitchesWithThe
   a.handler->fire();
   a.handler->zoom_step(-1);
   a.handler->aim_offset(1.0f, -1.0f);
-  EXPECT_EQ(a.weapons[0]->calls, (std::vector<std::string>{"fire", "zoom_step -1", "aim_offset 1 -1"}));
+  a.handler->scope_up();
+  a.handler->zoom_slider_moved();
+  a.handler->scope_down();
+  EXPECT_EQ(a.weapons[0]->calls, (std::vector<std::string>{"fire", "zoom_step -1", "aim_offset 1 -1", "scope_up",
+                                                           "zoom_slider_moved", "scope_down"}));
   EXPECT_TRUE(a.weapons[1]->calls.empty());
 
   a.handler->switch_next();
@@ -202,6 +209,23 @@ TEST_F(FpsTest, HandlerTakesItsRifles_ForwardsToTheCurrentOne_AndSwitchesWithThe
   a.handler->switch_to(7);
   EXPECT_EQ(a.handler->current_index(), 0);
   EXPECT_FALSE(a.weapons[0]->active) << "an invalid index puts every rifle away";
+}
+
+TEST_F(FpsTest, HandlerMayStartWithTheRifleTheSceneShows) {
+  struct Case {
+    std::vector<bool> shown;
+    int first;
+  };
+  for (const Case& c : std::vector<Case>{{{false, false, true}, 2}, {{true, false, true}, 0}, {{false, false, false}, 0}}) {
+    Armory a = make_armory(engine, 3);
+    a.handler->set_start_with_shown(true);
+    for (size_t i = 0; i < c.shown.size(); ++i) a.handler->object().child(i)->child(size_t(0))->set_shown(c.shown[i]);
+    frames(1);
+    EXPECT_EQ(a.handler->current_index(), c.first);
+    EXPECT_TRUE(a.weapons[size_t(c.first)]->active);
+    engine.destroy(a.handler->object());
+    frames(1);
+  }
 }
 
 TEST_F(FpsTest, HandlerWithoutRiflesIgnoresCommands) {

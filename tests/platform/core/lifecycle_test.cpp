@@ -4,11 +4,10 @@
 
 #include "platform/core/engine.h"
 #include "tests/platform/core/probe.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
 
 size_t index_of(const std::vector<std::string>& v, const std::string& s) {
   return static_cast<size_t>(std::find(v.begin(), v.end(), s) - v.begin());

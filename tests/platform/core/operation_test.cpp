@@ -10,11 +10,10 @@
 #include "platform/core/scene_file.h"
 #include "tests/platform/core/content_dir.h"
 #include "tests/platform/core/probe.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
 
 // Operations of every shape the binder accepts.
 class Switchboard : public Component {

@@ -6,11 +6,10 @@
 #include "platform/core/scene_file.h"
 #include "tests/platform/core/content_dir.h"
 #include "tests/platform/core/probe.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
 
 class SceneLoading : public ::testing::Test {
  protected:

@@ -6,11 +6,10 @@
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
 #include "tests/platform/core/probe.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
 
 // Records when its delayed call and its timed sequence fire.
 class Timekeeper : public Component {

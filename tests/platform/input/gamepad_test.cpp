@@ -7,7 +7,7 @@
 namespace hs::test {
 namespace {
 
-void frame(InputState& in) {
+void next_frame(InputState& in) {
   in.end_frame();
   in.begin_frame();
 }
@@ -28,7 +28,7 @@ TEST(input_gamepad, SticksHaveARadialDeadZoneWithNoJumpAtItsEdge) {
     InputState in;
     in.gamepad_axis(1, GamepadAxis::RightX, c.raw.x);
     in.gamepad_axis(1, GamepadAxis::RightY, c.raw.y);
-    frame(in);
+    next_frame(in);
     EXPECT_NEAR(in.right_stick().x, c.expected.x, 1e-5f);
     EXPECT_NEAR(in.right_stick().y, c.expected.y, 1e-5f);
     EXPECT_EQ(in.left_stick(), glm::vec2(0.0f));
@@ -36,7 +36,7 @@ TEST(input_gamepad, SticksHaveARadialDeadZoneWithNoJumpAtItsEdge) {
   InputState in;
   in.set_stick_dead_zone(0.0f);
   in.gamepad_axis(1, GamepadAxis::LeftX, 0.1f);
-  frame(in);
+  next_frame(in);
   EXPECT_FLOAT_EQ(in.left_stick().x, 0.1f);
 }
 
@@ -45,7 +45,7 @@ TEST(input_gamepad, ButtonsAndTriggersHaveEdgesLikeKeys) {
   in.gamepad_added(5);
   in.gamepad_press(5, "A");
   in.gamepad_axis(5, GamepadAxis::RightTrigger, 0.45f);
-  frame(in);
+  next_frame(in);
   EXPECT_EQ(in.gamepad_count(), 1);
   EXPECT_TRUE(in.pad_pressed("a"));
   EXPECT_TRUE(in.pad_held("a"));
@@ -53,14 +53,14 @@ TEST(input_gamepad, ButtonsAndTriggersHaveEdgesLikeKeys) {
   EXPECT_FLOAT_EQ(in.right_trigger(), 0.45f);
 
   in.gamepad_axis(5, GamepadAxis::RightTrigger, 0.7f);
-  frame(in);
+  next_frame(in);
   EXPECT_FALSE(in.pad_pressed("a"));
   EXPECT_TRUE(in.pad_held("a"));
   EXPECT_TRUE(in.pad_pressed("righttrigger"));
 
   in.gamepad_axis(5, GamepadAxis::RightTrigger, 0.45f);  // eased off a little: still held
   in.gamepad_release(5, "a");
-  frame(in);
+  next_frame(in);
   EXPECT_TRUE(in.pad_held("righttrigger"));
   EXPECT_TRUE(in.pad_released("a"));
   EXPECT_FALSE(in.pad_held("a"));
@@ -68,10 +68,10 @@ TEST(input_gamepad, ButtonsAndTriggersHaveEdgesLikeKeys) {
   in.gamepad_axis(5, GamepadAxis::RightTrigger, 0.1f);
   in.gamepad_press(5, "b");
   in.gamepad_release(5, "b");
-  frame(in);
+  next_frame(in);
   EXPECT_TRUE(in.pad_released("righttrigger"));
   EXPECT_TRUE(in.pad_pressed("b") && in.pad_released("b")) << "a press shorter than a frame still counts";
-  frame(in);
+  next_frame(in);
   EXPECT_FALSE(in.pad_released("righttrigger") || in.pad_pressed("b") || in.pad_released("b"));
 }
 
@@ -82,22 +82,22 @@ TEST(input_gamepad, TwoPadsMergeAndARemovedPadLetsGoOfEverything) {
   in.gamepad_press(1, "rightshoulder");
   in.gamepad_press(2, "rightshoulder");
   in.gamepad_press(2, "x");
-  frame(in);
+  next_frame(in);
   EXPECT_EQ(in.gamepad_count(), 2) << "a pad's first event adds it";
   EXPECT_LT(in.left_stick().x, -0.8f) << "the stick pushed furthest wins";
 
   in.gamepad_removed(2);
-  frame(in);
+  next_frame(in);
   EXPECT_EQ(in.gamepad_count(), 1);
   EXPECT_TRUE(in.pad_released("x"));
   EXPECT_TRUE(in.pad_held("rightshoulder")) << "still held on the other pad";
   EXPECT_NEAR(in.left_stick().x, 0.125f, 1e-5f);
-  frame(in);
+  next_frame(in);
   EXPECT_FALSE(in.pad_released("x"));
 
   in.gamepad_removed(1);
   in.gamepad_removed(9);  // never seen: nothing happens
-  frame(in);
+  next_frame(in);
   EXPECT_EQ(in.gamepad_count(), 0);
   EXPECT_FALSE(in.pad_held("rightshoulder"));
   EXPECT_EQ(in.left_stick(), glm::vec2(0.0f));

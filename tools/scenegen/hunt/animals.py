@@ -1,10 +1,17 @@
-"""Scene objects of the hunt: animals."""
-from pathlib import Path
+"""Scene objects of the hunt: animals.
 
-from scene_json import load_fragment
+The quarry is not placed here: the level controller (level.py) copies it
+from the generated templates of tools/modelgen at its spawn points, so
+each level finds the animals its table names. This module holds what the
+animals need of the rest of the scene.
+"""
 
-HERE = Path(__file__).resolve().parent
+
+def player_health():
+    """The player's health, which the animals' attacks lower: a component for
+    the object tagged "Player" (100 health; at 0 the level fails)."""
+    return {"type": "DamageCharacter", "TotalHealth": 100}
 
 
 def objects(env="forest"):
-    return load_fragment(HERE / "fragments" / "animals.json")
+    return []

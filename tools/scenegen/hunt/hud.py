@@ -1,17 +1,237 @@
-"""Scene objects of the hunt: the hunt screen and its canvas."""
-from pathlib import Path
+"""Scene objects of the hunt: the hunt screen and its canvas.
 
-from scene_json import load_fragment
-from hunt import player
+Widget positions are canvas units from their anchor, y growing down (anchor
+(0, 0) is the top-left corner).
 
-HERE = Path(__file__).resolve().parent
+The canvas is laid out on a 1920x1080 reference and scaled to the window, so
+it reads the same at 1280x720, 1920x1080 and a wide 2400x1080: the top bar
+(PAUSE, the kill counter, the clock) along the top edge, the hit message
+under the clock, the rifle's widgets (player.canvas_widgets()) round the aim
+mark, and the full-screen panels on top: the objective popup with OK, pause,
+level complete, level failed with the time-up banner, and the restart
+loading bar. Buttons and texts of one look are made by one function, so a
+change is one line here.
+"""
+from scene_json import bind, button, image, label, node, rect, stretch
+from hunt import environment, levels, player
+
+SCREEN = "HuntScreen"
+CANVAS = "Canvas"
+
+# Colours, in line with the menus.
+CREAM = [0.95, 0.92, 0.84, 1]
+MUTED = [0.72, 0.74, 0.68, 1]
+AMBER = [0.96, 0.72, 0.28, 1]
+GREEN = [0.55, 0.95, 0.45, 1]
+RED = [1.0, 0.42, 0.36, 1]
+DARK_TEXT = [0.1, 0.08, 0.05, 1]
+BAR = [0.04, 0.06, 0.04, 0.72]
+CARD = [0.08, 0.1, 0.08, 0.96]
+DIM = [0, 0, 0, 0.55]
+
+# Button looks: base colour and caption colour.
+PRIMARY = ([0.84, 0.58, 0.17, 1], DARK_TEXT)
+SECONDARY = ([0.17, 0.21, 0.17, 0.98], CREAM)
+DANGER = ([0.62, 0.2, 0.16, 1], CREAM)
+
+# The hit message's zone pictures, in the order the shot resolution numbers
+# them: name, banner text, banner colour.
+ZONES = [("Body", "BODY SHOT", [0.45, 0.4, 0.3, 0.9]),
+         ("Head", "HEAD SHOT", [0.75, 0.45, 0.12, 0.92]),
+         ("Brain", "BRAIN SHOT", [0.6, 0.2, 0.55, 0.92]),
+         ("Heart", "HEART SHOT", [0.72, 0.12, 0.14, 0.92]),
+         ("Lungs", "LUNGS SHOT", [0.2, 0.45, 0.65, 0.92])]
+
+STORY = "Good job, hunter! The quarry is down."
+
+# The first hunt's five hints: where each stands and what it says.
+HINTS = [(rect([0.5, 1], (0, -150), (900, 90), [0.5, 0.5]), "Drag anywhere to look around"),
+         (rect([1, 1], (-430, -250), (700, 90), [0.5, 0.5]), "SCOPE raises the rifle's scope"),
+         (rect([1, 0.5], (-400, 0), (580, 90), [0.5, 0.5]), "Slide the bar to zoom in"),
+         (rect([0.5, 1], (0, -150), (860, 90), [0.5, 0.5]), "Click or tap to fire on a green mark"),
+         (rect([0, 0], (355, 215), (560, 130), [0.5, 0.5]), "Make these kills before\nthe time runs out")]
+
+
+def path(*parts):
+    return "/".join((CANVAS,) + parts)
+
+
+def call(operation):
+    return [bind(SCREEN, "GamePlay_UI_Handler_B", operation)]
+
+
+def text(name, s, size, where, color=CREAM, shown=True, **extra):
+    return node(name, [where, label(s, size, color, **extra)], shown=shown)
+
+
+def screen_button(name, caption, where, operation, look=SECONDARY, font=40):
+    base, ink = look
+    return button(name, caption, where, call(operation), base, ink, font=font)
+
+
+def back_key(on_back=(), priority=1):
+    """What the back key (Escape, a phone's back button) does while its
+    object is shown; a panel over the hunt keeps it from pausing."""
+    return {"type": "BackKey", "priority": priority, "on_back": list(on_back)}
+
+
+def press(button_path):
+    return [bind(button_path, "PushButton", "click")]
+
+
+def modal(name, title, title_color, size, kids, shown=False, extra=()):
+    """A full-screen panel: a dim layer that takes every click and the back
+    key, and a card in the middle with its title at the top."""
+    card = node("Card", [rect([0.5, 0.5], (0, 0), size, [0.5, 0.5]), image(CARD, "rounded_rect", 28)],
+                [text("Title", title, 64, rect([0.5, 0], (0, 70), (size[0] - 60, 90), [0.5, 0.5]), title_color)] +
+                kids)
+    return node(name, [stretch(), image(DIM), back_key()] + list(extra), [card], shown=shown)
+
+
+def button_row(y, *buttons):
+    """Buttons side by side, centred, 300 wide with 40 between, `y` up from the card's bottom."""
+    width, gap = 300, 40
+    x0 = -(len(buttons) - 1) * (width + gap) / 2
+    return [screen_button(name, caption, rect([0.5, 1], (x0 + i * (width + gap), -y), (width, 100), [0.5, 0.5]),
+                          operation, look)
+            for i, (name, caption, operation, look) in enumerate(buttons)]
+
+
+def top_bar():
+    # Room for "10/10" beside its caption.
+    counter = node("KillCounter", [rect([0, 0], (425, 70), (300, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
+        text("Caption", "KILLS", 26, rect([0, 0.5], (22, 0), (100, 60), [0, 0.5]), MUTED, align="left"),
+        text("Count", "0/0", 48, rect([1, 0.5], (-22, 0), (160, 80), [1, 0.5]), CREAM, align="right"),
+    ])
+    clock = node("Timer", [rect([0.5, 0], (0, 70), (260, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18), {
+        "type": "TimerF", "timerText": path("Timer", "Value"), "Timeup": path("TimeUp")}], [
+        text("Caption", "TIME", 26, rect([0, 0.5], (22, 0), (90, 60), [0, 0.5]), MUTED, align="left"),
+        text("Value", "", 52, rect([1, 0.5], (-22, 0), (140, 80), [1, 0.5]), CREAM, align="right"),
+    ])
+    pause = screen_button("PauseButton", "PAUSE", rect([0, 0], (140, 70), (200, 90), [0.5, 0.5]), "OnTapPause")
+    pause["components"].append(back_key(press(path("PauseButton")), priority=0))
+    return [pause, counter, clock]
+
+
+def hit_message():
+    """The hit message under the clock, its five zone pictures, the coin
+    text, and the rifle kit's kill score below them."""
+    pictures = [node(name, [stretch(), image(color, "rounded_rect", 20)],
+                     [text("Label", caption, 56, stretch(8), CREAM)], shown=False)
+                for name, caption, color in ZONES]
+    hit = node("HitText", [rect([0.5, 0], (0, 205), (640, 96), [0.5, 0.5]), label("", 56, AMBER)], pictures,
+               shown=False)
+    coins = text("ScoreText", "", 50, rect([0.5, 0], (0, 295), (400, 70), [0.5, 0.5]), GREEN, shown=False)
+    kill_score = text("KillScore", "", 40, rect([0.5, 0], (0, 365), (600, 60), [0.5, 0.5]), CREAM, shown=False)
+    return [hit, coins, kill_score]
+
+
+def blood():
+    # A red veil over the view while the player is hurt.
+    return node("BloodImage", [stretch(), image([0.7, 0.02, 0.02, 0.3], raycast_target=False)],
+                shown=False)
+
+
+def story():
+    panel = node("GoodJobPanel", [rect([0.5, 0.5], (0, 170), (1100, 120), [0.5, 0.5]), image(BAR, "rounded_rect", 24)],
+                 shown=False)
+    typed = text("GoodJobText", "", 48, rect([0.5, 0.5], (0, 170), (1040, 110), [0.5, 0.5]), AMBER, shown=False,
+                 wrap=True)
+    return [panel, typed]
+
+
+def tutorial():
+    hints = [node("Hint%d" % i, [where, image(BAR, "rounded_rect", 20)],
+                  [text("Label", s, 36, stretch(12), CREAM, wrap=True)],
+                  shown=False)
+             for i, (where, s) in enumerate(HINTS)]
+    return node("Tutorial", [stretch(), {"type": "TutorialHandler",
+                                         "TutorialObjects": [path("Tutorial", "Hint%d" % i) for i in range(5)]}],
+                hints)
+
+
+def objective_panel():
+    # The level briefing types the level's quarry, kills and time limit here.
+    briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -20), (880, 300), [0.5, 0.5]), CREAM, wrap=True)
+    briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing")})
+    ok = screen_button("OkButton", "OK", rect([0.5, 1], (0, -90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
+    return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, ok], shown=True)
+
+
+def pause_panel():
+    buttons = [screen_button(name, caption, rect([0.5, 0], (0, 210 + 130 * i), (420, 100), [0.5, 0.5]), op, look)
+               for i, (name, caption, op, look) in enumerate([("ResumeButton", "RESUME", "OnTapResume", PRIMARY),
+                                                              ("RestartButton", "RESTART", "OnTapRestart", SECONDARY),
+                                                              ("HomeButton", "HOME", "OnTapHome", SECONDARY)])]
+    return modal("PausedPanel", "PAUSED", CREAM, (640, 560), buttons,
+                 extra=[{"type": "onenablefailsuccess", "isInterstitial": False},
+                        back_key(press(path("PausedPanel", "Card", "ResumeButton")), priority=2)])
+
+
+def success_panel():
+    kids = [text("Message", "The quarry is down. The next hunt is open.", 38,
+                 rect([0.5, 0.5], (0, -30), (820, 120), [0.5, 0.5]), CREAM, wrap=True)]
+    kids += button_row(90, ("HomeButton", "HOME", "OnTapHome", SECONDARY),
+                       ("RestartButton", "RESTART", "OnTapRestart_Success", SECONDARY),
+                       ("NextButton", "NEXT", "OnTapNext", PRIMARY))
+    return modal("SuccessPanel", "LEVEL COMPLETE", GREEN, (1100, 520), kids,
+                 extra=[{"type": "onenablefailsuccess", "isInterstitial": True}])
+
+
+def failed_panel():
+    kids = [text("Message", "The hunt is over. Try again?", 38, rect([0.5, 0.5], (0, -30), (820, 120), [0.5, 0.5]),
+                 CREAM, wrap=True)]
+    kids += button_row(90, ("HomeButton", "HOME", "OnTapHome", SECONDARY),
+                       ("RestartButton", "RESTART", "OnTapRestart", PRIMARY))
+    return modal("FailedPanel", "LEVEL FAILED", RED, (900, 520), kids,
+                 extra=[{"type": "onenablefailsuccess", "isInterstitial": True}])
+
+
+def time_up():
+    # Above the failed panel's card when the clock runs out.
+    return node("TimeUp", [rect([0.5, 0.5], (0, -350), (620, 110), [0.5, 0.5]), image(DANGER[0], "rounded_rect", 24)],
+                [text("Label", "TIME UP", 64, stretch(8), CREAM)], shown=False)
+
+
+def loading_panel():
+    bar = node("Bar", [rect([0.5, 0.5], (0, 40), (900, 36), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
+        node("Fill", [stretch(4), image(AMBER, "rounded_rect", 14, fill_method="horizontal", fill_amount=0,
+                                        raycast_target=False)])])
+    return node("LoadingPanel", [stretch(), image([0.03, 0.04, 0.03, 1]), back_key(priority=3)],
+                [text("Title", "LOADING", 64, rect([0.5, 0.5], (0, -60), (800, 100), [0.5, 0.5]), CREAM), bar],
+                shown=False)
+
+
+def screen_controller():
+    return node(SCREEN, tag="GameController", components=[{
+        "type": "GamePlay_UI_Handler_B",
+        "successPanel": path("SuccessPanel"),
+        "failedPanel": path("FailedPanel"),
+        "pausedPanel": path("PausedPanel"),
+        "loadingPanel": path("LoadingPanel"),
+        "BloodImage": path("BloodImage"),
+        "UICanvas": CANVAS,
+        "ObjectivePanel": path("ObjectivePanel"),
+        "GunsModel": player.rifle_models(),
+        "DummyGuns": player.dummy_rifles(),
+        "GunsBolt": player.rifle_bolts(),
+        "hitText": path("HitText"),
+        "ScoreText": path("ScoreText"),
+        "HuntedAnimal": path("KillCounter", "Count"),
+        "loadingimage": path("LoadingPanel", "Bar", "Fill"),
+        "kills": list(levels.KILLS),
+        "story": STORY,
+        "GoodJobText": path("GoodJobText"),
+        "GoodJobPanel": path("GoodJobPanel"),
+    }])
 
 
 def objects(env="forest"):
-    return load_fragment(HERE / "fragments" / "hud.json")
+    return [screen_controller()]
 
 
 def canvas(env="forest"):
-    shell = load_fragment(HERE / "fragments" / "hud_canvas.json")[0]
-    shell["children"] = player.canvas_widgets() + load_fragment(HERE / "fragments" / "hud_widgets.json")
-    return shell
+    widgets = (player.canvas_widgets() + environment.canvas_widgets() + [blood()] + top_bar() + hit_message() + story() + [tutorial()] +
+               [objective_panel(), pause_panel(), success_panel(), failed_panel(), time_up(), loading_panel()])
+    return node(CANVAS, [{"type": "ScreenRoot", "scaling": "reference", "reference_size": [1920, 1080],
+                          "match": 0.5}], widgets)

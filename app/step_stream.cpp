@@ -1,0 +1,32 @@
+#include "app/step_stream.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/automation_runner.h"
+#include "app/script.h"
+
+namespace hs {
+
+int run_step_stream(AutomationRunner& runner, std::istream& in, std::ostream& out) {
+  int failed = 0;
+  std::string line;
+  for (int index = 0; std::getline(in, line);) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    Step step;
+    std::string err = parse_step(line, step);
+    if (err.empty()) err = runner.run_one(step);
+    if (!err.empty()) {
+      ++failed;
+      out << nlohmann::json{{"error", err}, {"step", index}}.dump(-1, ' ', false,
+                                                                  nlohmann::json::error_handler_t::replace)
+          << '\n';
+    }
+    out.flush();
+    ++index;
+  }
+  return failed;
+}
+
+}  // namespace hs

@@ -1,0 +1,82 @@
+#include "hunt/animals/damage_character.h"
+
+#include "hunt/animals/hunt_links.h"
+#include "platform/animation/clip_state_machine.h"
+#include "platform/audio/clip_library.h"
+#include "platform/audio/sound_emitter.h"
+#include "platform/core/engine.h"
+#include "platform/ui/widget_image.h"
+
+namespace hs {
+
+void DamageCharacter::describe(ClassBuilder<DamageCharacter>& c) {
+  c.field("TotalHealth", &DamageCharacter::TotalHealth);
+  c.field("currentHealth", &DamageCharacter::currentHealth);
+  c.field("DeathObject", &DamageCharacter::DeathObject);
+  c.field("HealthBar", &DamageCharacter::HealthBar);
+  c.field("hitsound", &DamageCharacter::hitsound);
+  c.field("deadSound", &DamageCharacter::deadSound);
+  c.field("audioSource", &DamageCharacter::audioSource);
+  c.field("PlayerDied", &DamageCharacter::PlayerDied);
+  c.operation("ApplyDamage", &DamageCharacter::ApplyDamage);
+  c.operation("Damage", &DamageCharacter::Damage);
+  c.operation("Fail", &DamageCharacter::Fail);
+}
+
+void DamageCharacter::on_start() {
+  PlayerDied = false;
+  currentHealth = TotalHealth;
+  if (WidgetImage* bar = HealthBar.get()) bar->set_fill_amount(TotalHealth != 0.0f ? currentHealth / TotalHealth : 0.0f);
+}
+
+void DamageCharacter::ApplyDamage(float damageReceived) {
+  if (object().tag() == "Player") play(hitsound);
+  show_bar_frame(true);
+  take(damageReceived);
+}
+
+void DamageCharacter::Damage(float damageReceived) {
+  play(hitsound);
+  show_bar_frame(true);
+  if (object().name().find("Lion") != std::string::npos)
+    if (auto* animator = object().get<ClipStateMachine>()) animator->set_trigger("Hit");
+  take(damageReceived);
+}
+
+void DamageCharacter::Fail() { hunt_screen_level_failed(); }
+
+void DamageCharacter::take(float damage) {
+  currentHealth -= damage;
+  if (WidgetImage* bar = HealthBar.get()) bar->set_fill_amount(TotalHealth != 0.0f ? currentHealth / TotalHealth : 0.0f);
+  if (currentHealth <= 0.0f && !PlayerDied && !died_) die();
+}
+
+void DamageCharacter::die() {
+  died_ = true;
+  show_bar_frame(false);
+  if (object().tag() == "Player") {
+    play(deadSound);
+    hunt_screen_level_failed();
+    PlayerDied = true;
+    engine().clock().set_time_scale(0.0);
+  } else if (object().tag() == "Enemy") {
+    report_enemy_killed(engine());
+    play(deadSound);
+  }
+  // Last: outside a frame the body goes at once, and this component with it.
+  if (Object* death = DeathObject.get()) {
+    engine().copy(*death, transform().position(), transform().rotation());
+    engine().destroy(object());
+  }
+}
+
+void DamageCharacter::show_bar_frame(bool shown) {
+  if (WidgetImage* bar = HealthBar.get())
+    if (Object* frame = bar->object().parent()) frame->set_shown(shown);
+}
+
+void DamageCharacter::play(const std::shared_ptr<const SoundClip>& clip) {
+  if (SoundEmitter* source = audioSource.get(); source && clip) source->play_one_shot(clip);
+}
+
+}  // namespace hs

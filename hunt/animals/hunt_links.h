@@ -1,0 +1,23 @@
+// What the animals ask of the rest of the hunt: the hunt screen's level
+// judgement, its level failure and its blood overlay, and the objective
+// handler's kill report. Kept in one place so each caller stays a line and
+// a scene without the screen (a test, a viewer) simply skips them.
+#pragma once
+
+namespace hs {
+
+class Engine;
+class Object;
+
+// The hunt screen judges the level after a counted kill.
+void hunt_screen_complete_level();
+// The hunt screen shows its failed panel.
+void hunt_screen_level_failed();
+// The hunt screen's timed sequence that hides the zoom slider after a kill.
+void hunt_screen_slider_off();
+// The hunt screen's blood overlay, through the object tagged "GameController".
+Object* hunt_blood_overlay(Engine& engine);
+// Reports one kill to the scene's objective handler, when the scene has one.
+void report_enemy_killed(Engine& engine);
+
+}  // namespace hs

@@ -1,0 +1,151 @@
+// Health and what hurts: damageGiver's touches on the player, the lion's
+// hit reaction, an animal's single death, and the kit animal's health bar.
+#include <gtest/gtest.h>
+
+#include "hunt/animals/damage_character.h"
+#include "hunt/animals/damage_giver.h"
+#include "hunt/animals/death_effects.h"
+#include "hunt/screen/gameplay_ui_handler.h"
+#include "kits/animal_ai/animal_ai.h"
+#include "platform/animation/clip_state_machine.h"
+#include "platform/animation/state_graph.h"
+#include "platform/physics/collision_box.h"
+#include "platform/ui/widget_image.h"
+#include "tests/hunt/animals/animal_fixture.h"
+
+namespace hs::test {
+namespace {
+
+class HealthTest : public AnimalsTest {
+ protected:
+  // A health component with its bar: the fill image under its frame.
+  DamageCharacter& health_on(Object& o) {
+    Object& frame = engine.create_object(o.name() + "BarFrame");
+    frame.set_shown(false);
+    bar = &engine.create_object("Fill", &frame).add<WidgetImage>();
+    auto& dc = o.add<DamageCharacter>();
+    dc.HealthBar = Ref<WidgetImage>(bar);
+    return dc;
+  }
+  bool bar_frame_shown() const { return bar->object().parent()->shown_self(); }
+  WidgetImage* bar = nullptr;
+};
+
+TEST_F(HealthTest, TenTouchesOfTheAttackVolumeKillTheHundredHealthPlayerAndFailTheLevelOnce) {
+  GamePlay_UI_Handler_B& screen = hunt_screen(2);
+  Object& failed = *screen.failedPanel.get();
+  Object& blood = *screen.BloodImage.get();
+  Object& p = player();
+  Object& body = engine.create_object("Capsule", &p);
+  auto& collider = body.add<CollisionBox>();
+  body.set_tag("Player");
+  DamageCharacter& health = health_on(p);
+  Object& bear = engine.create_object("Bear");
+  Object& paw = engine.create_object("Paw", &bear);
+  auto& giver = paw.add<damageGiver>();
+  Object& stick = engine.create_object("Stick");
+  stick.set_tag("Untagged");
+  auto& other = stick.add<CollisionBox>();
+  frames(1);
+
+  giver.on_trigger_enter(other);
+  EXPECT_FLOAT_EQ(health.currentHealth, 100.0f) << "only the player's colliders count";
+  EXPECT_FALSE(blood.shown());
+  for (int touch = 1; touch <= 10; ++touch) {
+    giver.on_trigger_enter(collider);
+    EXPECT_FLOAT_EQ(health.currentHealth, 100.0f - 10.0f * float(touch));
+    EXPECT_TRUE(blood.shown());
+    EXPECT_EQ(health.PlayerDied, touch == 10);
+    EXPECT_EQ(screen.level_failed(), touch == 10);
+    if (touch < 10) {
+      advance_game(0.9);
+      EXPECT_TRUE(blood.shown()) << "the overlay shows for 1 s";
+      advance_game(0.2);
+      EXPECT_FALSE(blood.shown());
+    }
+  }
+  EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
+  EXPECT_FALSE(bar_frame_shown()) << "the bar's frame hides at death";
+  EXPECT_EQ(engine.clock().time_scale(), 0.0) << "the player's death stops the game";
+  EXPECT_TRUE(failed.shown_self());
+
+  // Dead, more damage still lowers the bar but fails nothing again.
+  failed.set_shown(false);
+  bar->object().parent()->set_shown(true);
+  health.ApplyDamage(10.0f);
+  EXPECT_FLOAT_EQ(health.currentHealth, -10.0f);
+  EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
+  EXPECT_FALSE(failed.shown_self()) << "the level fails once";
+  health.Fail();
+  EXPECT_TRUE(failed.shown_self()) << "Fail fails the level at once";
+}
+
+TEST_F(HealthTest, ALionPlaysItsHitReactionOnlyThroughDamage) {
+  auto graph = std::make_shared<StateGraph>();
+  graph->parameters.push_back({"Hit", ParameterType::kTrigger, 0.0});
+  graph->states.push_back({"Idle", "", 1.0f, -1});
+  for (const char* name : {"Lion", "Lioness (1)", "Bear"}) {
+    SCOPED_TRACE(name);
+    Object& animal = engine.create_object(name);
+    animal.set_tag("Enemy");
+    auto& animator = animal.add<ClipStateMachine>();
+    animator.set_graph(graph);
+    DamageCharacter& health = health_on(animal);
+    frames(1);
+    health.ApplyDamage(5.0f);
+    EXPECT_FALSE(animator.is_trigger_set("Hit"));
+    EXPECT_TRUE(bar_frame_shown()) << "damage shows the bar";
+    health.Damage(5.0f);
+    EXPECT_EQ(animator.is_trigger_set("Hit"), std::string(name).find("Lion") != std::string::npos);
+    EXPECT_FLOAT_EQ(health.currentHealth, 90.0f);
+    EXPECT_FLOAT_EQ(bar->fill_amount(), 0.9f);
+  }
+}
+
+TEST_F(HealthTest, AnAnimalDiesOnceIntoItsDeathObject) {
+  Object& corpse = template_of("templates/corpse.json", R"({"name": "Corpse"})");
+  Object& wolf = engine.create_object("Wolf");
+  wolf.set_tag("Enemy");
+  wolf.transform().set_position({3.0f, 0.0f, 7.0f});
+  DamageCharacter& health = health_on(wolf);
+  health.TotalHealth = 30.0f;
+  health.DeathObject = corpse.ref();
+  frames(1);
+  EXPECT_FLOAT_EQ(health.currentHealth, 30.0f) << "full health at start";
+  // Blows outside a frame: the first kills and the body goes at once, so a
+  // second can only reach a body still standing.
+  const Ref<DamageCharacter> watched(&health);
+  health.ApplyDamage(40.0f);
+  if (DamageCharacter* still = watched.get()) still->ApplyDamage(40.0f);
+  frames(1);
+  EXPECT_EQ(watched.get(), nullptr);
+  EXPECT_EQ(engine.find("Wolf"), nullptr);
+  int corpses = 0;
+  for (auto& root : engine.active_scene().roots()) corpses += root->name() == "Corpse";
+  EXPECT_EQ(corpses, 1) << "a second blow after death makes no second body";
+  EXPECT_LT(glm::length(engine.find("Corpse")->transform().position() - glm::vec3(3.0f, 0.0f, 7.0f)), 1e-5f);
+  EXPECT_EQ(engine.clock().time_scale(), 1.0) << "only the player's death stops the game";
+}
+
+TEST_F(HealthTest, AKitAnimalsHealthBarHidesOnceEmpty) {
+  Object& boar = engine.create_object("Boar");
+  auto& ai = boar.add<AnimalAI>();
+  ai.starting_health = 80.0f;
+  Object& frame = engine.create_object("Frame", &boar);
+  auto& fill = engine.create_object("Fill", &frame).add<WidgetImage>();
+  auto& bar_of = boar.add<Change_Health_Bar>();
+  bar_of.Healthbar = Ref<WidgetImage>(&fill);
+  frames(1);
+  EXPECT_FLOAT_EQ(bar_of.TotalHealth, 80.0f);
+  ai.lower_health(20.0f);
+  bar_of.ChangeHealthBar();
+  EXPECT_FLOAT_EQ(fill.fill_amount(), 0.75f);
+  EXPECT_TRUE(frame.shown_self());
+  ai.lower_health(100.0f);
+  bar_of.ChangeHealthBar();
+  EXPECT_FLOAT_EQ(bar_of.currentHelth, ai.current_health());
+  EXPECT_FALSE(frame.shown_self()) << "an empty bar hides at the next refresh";
+}
+
+}  // namespace
+}  // namespace hs::test

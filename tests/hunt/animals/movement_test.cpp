@@ -1,0 +1,120 @@
+// The animals' own movement pieces: Enemy's thinking and turning,
+// ChangeAi's swap for the aggressive twin, CheckAIWorking's clean-up.
+#include <gtest/gtest.h>
+
+#include "hunt/animals/ai_switches.h"
+#include "hunt/animals/enemy.h"
+#include "kits/animal_ai/animal_ai.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/collision_box.h"
+#include "platform/physics/physics_world.h"
+#include "tests/hunt/animals/animal_fixture.h"
+
+namespace hs::test {
+namespace {
+
+class MovementTest : public AnimalsTest {
+ protected:
+  MovementTest() {
+    engine.add_service(std::make_unique<PhysicsWorld>(engine));
+    Object& floor = engine.create_object("Floor");
+    floor.transform().set_position({0.0f, -0.5f, 0.0f});
+    floor.add<CollisionBox>().set_size({1000.0f, 1.0f, 1000.0f});
+  }
+  Enemy& enemy(int timethink, glm::vec3 target) {
+    Object& o = engine.create_object("Boar");
+    o.add<CharacterMover>().set_center({0.0f, 1.0f, 0.0f});
+    auto& e = o.add<Enemy>();
+    e.timethink = timethink;
+    e.targetPosition = target;
+    return e;
+  }
+  static float heading_to(const Object& o, glm::vec3 at) {
+    glm::vec3 d = at - o.transform().position();
+    d.y = 0.0f;
+    return glm::degrees(std::acos(glm::dot(glm::normalize(d), glm::normalize(o.transform().forward() * glm::vec3(1, 0, 1)))));
+  }
+};
+
+TEST_F(MovementTest, EnemyThinksByFramesAndRunsToItsAuthoredTargetFirst) {
+  Enemy& fresh = enemy(0, {0.0f, 0.0f, 0.0f});
+  Enemy& waiting = enemy(300, {0.0f, 0.0f, 60.0f});
+  waiting.object().transform().set_position({0.0f, 0.0f, 0.0f});
+  frames(1);
+  // A draw: a whole-metre point on the 400 m square and 100 to 499 frames.
+  const glm::vec3 t = fresh.targetPosition;
+  EXPECT_TRUE(t.x >= -200.0f && t.x < 200.0f && t.x == std::floor(t.x)) << t.x;
+  EXPECT_TRUE(t.z >= -200.0f && t.z < 200.0f && t.z == std::floor(t.z)) << t.z;
+  EXPECT_GE(fresh.timethink, 100);
+  EXPECT_LT(fresh.timethink, 500);
+  const int drawn = fresh.timethink;
+  frames(10);
+  EXPECT_EQ(fresh.timethink, drawn - 10) << "one frame, one count";
+  EXPECT_EQ(fresh.targetPosition.x, t.x);
+
+  EXPECT_EQ(waiting.timethink, 289);
+  EXPECT_EQ(waiting.state, 0) << "it starts running";
+  const float z0 = waiting.object().transform().position().z;
+  frames(120);
+  EXPECT_GT(waiting.object().transform().position().z, z0 + 4.0f) << "towards its authored target";
+  EXPECT_EQ(waiting.targetPosition.x, 0.0f);
+}
+
+TEST_F(MovementTest, AnIdleEnemyKeepsTurningTowardsItsTargetWhileStanding) {
+  Enemy& e = enemy(400, {50.0f, 0.0f, 0.0f});
+  e.state = 1;
+  frames(2);
+  const glm::vec3 start = e.object().transform().position();
+  const float before = heading_to(e.object(), e.targetPosition);
+  EXPECT_GT(before, 60.0f) << "it starts facing +Z, the target lies along +X";
+  frames(60);
+  const glm::vec3 now = e.object().transform().position();
+  EXPECT_LT(glm::length(glm::vec2(now.x - start.x, now.z - start.z)), 0.01f) << "standing still";
+  EXPECT_LT(heading_to(e.object(), e.targetPosition), 5.0f) << "but facing its target";
+}
+
+TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
+  Object& twin = template_of("templates/bear_angry.json", R"({"name": "AngryBear"})");
+  for (float away : {30.0f, 25.0f, 24.9f}) {
+    SCOPED_TRACE(away);
+    Object& p = player({0.0f, 0.0f, away});
+    Object& calm = engine.create_object("Bear");
+    calm.transform().set_euler({0.0f, 40.0f, 0.0f});
+    auto& change = calm.add<ChangeAi>();
+    change.AggrasiveModel = twin.ref();
+    const Ref<ChangeAi> watched(&change);
+    frames(2);
+    Object* angry = engine.find("AngryBear");
+    if (away < 25.0f) {
+      EXPECT_EQ(watched.get(), nullptr) << "the swap removes the calm animal with its switch";
+      EXPECT_EQ(engine.find("Bear"), nullptr);
+      ASSERT_NE(angry, nullptr);
+      EXPECT_NEAR(angry->transform().euler().y, 40.0f, 1e-3f) << "in the calm animal's pose";
+    } else {
+      ASSERT_NE(watched.get(), nullptr);
+      EXPECT_FLOAT_EQ(watched->distance, away);
+      EXPECT_EQ(angry, nullptr);
+      EXPECT_EQ(engine.find("Bear"), &calm);
+      engine.destroy(calm);
+    }
+    engine.destroy(p);
+    frames(1);
+  }
+}
+
+TEST_F(MovementTest, CheckAIWorkingRemovesAnObjectThatLostItsAnimal) {
+  Object& kept = engine.create_object("Kept");
+  kept.add<AnimalAI>();
+  kept.add<CheckAIWorking>();
+  Object& lost = engine.create_object("Lost");
+  lost.add<CheckAIWorking>();
+  frames(2);
+  EXPECT_NE(engine.find("Kept"), nullptr);
+  EXPECT_EQ(engine.find("Lost"), nullptr);
+  engine.destroy(*kept.get<AnimalAI>());
+  frames(2);
+  EXPECT_EQ(engine.find("Kept"), nullptr);
+}
+
+}  // namespace
+}  // namespace hs::test

@@ -1,0 +1,91 @@
+"""Drives a headless huntscope through its step stream.
+
+    with GameClient(data_dir="/tmp/hs", seed=1) as game:
+        game.step({"frames": 60})
+        line = game.dump("menu", watch=["text:PLAY"])
+
+Steps go to the game one a line; a dump answers with its state line, and a
+step that could not be carried out answers with {"error": ..., "step": N},
+which `step` raises as StepFailed unless asked to tolerate it. The client
+only talks to the runner: it never reaches into the game.
+"""
+import json
+import os
+import subprocess
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+DEFAULT_EXE = ROOT / "build" / "app" / "huntscope"
+
+
+class StepFailed(RuntimeError):
+    pass
+
+
+class GameClient:
+    def __init__(self, data_dir, seed=1, exe=None, dt=None, log=None):
+        args = [str(exe or os.environ.get("HUNTSCOPE", DEFAULT_EXE)), "--headless", "--step-stream",
+                "--data-dir", str(data_dir), "--seed", str(seed)]
+        if dt:
+            args += ["--dt", str(dt)]
+        self._log = open(log, "w") if log else subprocess.DEVNULL
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self._log, text=True, bufsize=1)
+        self.steps_sent = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.stdin.close()
+            self.proc.wait(timeout=60)
+        if self._log is not subprocess.DEVNULL:
+            self._log.close()
+        return self.proc.returncode
+
+    def _send(self, step):
+        self.proc.stdin.write(json.dumps(step) + "\n")
+        self.proc.stdin.flush()
+        self.steps_sent += 1
+
+    def _read(self):
+        line = self.proc.stdout.readline()
+        if not line:
+            raise StepFailed("the game ended (exit %s)" % self.proc.poll())
+        return json.loads(line)
+
+    def step(self, step, tolerate=False):
+        """Runs one step; returns None, or the error text when tolerated.
+
+        A step's failure only shows as an answer line, so a marker dump
+        follows it and the answer (error or marker) is read back."""
+        self._send(step)
+        self._send({"dump": "__sync__"})
+        answer = self._read()
+        if "error" in answer:
+            self._read()  # the marker
+            if tolerate:
+                return answer["error"]
+            raise StepFailed("%s: %s" % (json.dumps(step), answer["error"]))
+        return None
+
+    def dump(self, label="state", watch=None, fields=None):
+        step = {"dump": label}
+        if watch:
+            step["watch"] = watch
+        if fields:
+            step["fields"] = fields
+        self._send(step)
+        answer = self._read()
+        if "error" in answer:
+            raise StepFailed("%s: %s" % (json.dumps(step), answer["error"]))
+        return answer
+
+    def shown(self, path):
+        """Whether the object at `path` exists and is shown."""
+        w = self.dump("probe", watch=[path])["watch"][path]
+        return w.get("exists", False) and w.get("active", False)
