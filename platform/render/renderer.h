@@ -35,6 +35,7 @@ namespace hs {
 class Engine;
 class Window;
 class MeshVisual;
+class ViewCamera;
 
 class Renderer : public Service {
  public:
@@ -92,6 +93,7 @@ class Renderer : public Service {
   // The frame last drawn, kept for screenshots; its lists are reused.
   RenderFrame frame_;
   std::vector<MeshVisual*> drawn_;  // during draw_frame: the component of each item
+  std::vector<ViewCamera*> cameras_;  // during draw_frame: the cameras drawn, in order
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
   long long mesh_triangles_ = 0;
