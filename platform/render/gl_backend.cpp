@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -34,7 +35,7 @@ class Program {
  public:
   GLuint id = 0;
   GLint loc(const char* name) {
-    auto it = locations_.find(name);
+    auto it = locations_.find(std::string_view(name));
     if (it != locations_.end()) return it->second;
     const GLint l = glGetUniformLocation(id, name);
     locations_.emplace(name, l);
@@ -48,7 +49,12 @@ class Program {
   void set(const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
 
  private:
-  std::unordered_map<std::string, GLint> locations_;
+  // Looked up by the caller's text as it stands, without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 std::string compile(GLenum kind, const char* name, GLuint& out, const std::vector<std::string_view>& defines) {
@@ -184,7 +190,7 @@ class GlBackend : public RenderBackend {
     // The plainest and the richest variants, so that a broken shader shows at once.
     if (auto e = mesh_program(0).error; !e.empty()) return e;
     if (auto e = mesh_program(kMeshFeatureVariants - 1).error; !e.empty()) return e;
-    if (auto e = link("fullscreen.vert", "sky.frag", sky_); !e.empty()) return e;
+    if (auto e = link("sky.vert", "sky.frag", sky_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "color_filter.frag", filter_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
     if (auto e = link("screen.vert", "screen.frag", screen_); !e.empty()) return e;
@@ -702,6 +708,7 @@ class GlBackend : public RenderBackend {
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
       count(true);
+      counts_->mesh_triangles += (long long)(g.count / 3) * (long long)(j - i);
       i = j;
     }
     glDepthMask(GL_TRUE);
