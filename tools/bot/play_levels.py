@@ -109,7 +109,10 @@ class LevelBot:
             if w[FAILED].get("active"):
                 outcome = "lost"
                 break
-            if d["state"].get("follow.followChk") or not w[organ].get("exists"):
+            # Bullet time (the scale drops while a camera rides the bullet) or
+            # no quarry in view: wait. (The follow flag is no guide: the aim
+            # reader raises it whenever the mark is on an animal.)
+            if d["time_scale"] < 0.9 or not w[organ].get("exists"):
                 g.step({"seconds": 0.5})
                 frames += 30
                 continue
