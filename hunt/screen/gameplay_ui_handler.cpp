@@ -160,10 +160,12 @@ bool GamePlay_UI_Handler_B::time_held() {
 }
 
 void GamePlay_UI_Handler_B::Level_Completed() {
+  // The organ levels ask for the verdict twice; one win opens one level.
+  const bool first = !completed_;
   completed_ = true;
   outcome_scale_ = true;
   engine().clock().set_time_scale(kCompletedScale);
-  if (auto* progress = engine().service<Progress>()) apply_unlock_rule(progress->store());
+  if (auto* progress = engine().service<Progress>(); progress && first) apply_unlock_rule(progress->store());
   // A mission has no story: its success panel shows with the verdict, so the
   // player is never left on a stopped hunt with nothing to press.
   if (GlobalScripts::CurrLevelIndex >= kFirstMission) show(successPanel, true);
