@@ -562,29 +562,28 @@ class GlBackend : public RenderBackend {
     glDepthFunc(GL_LESS);
   }
 
-  struct MeshVariant {
+  struct ShaderVariant {
     Program program;
     std::string error;
   };
+  using VariantCache = std::unordered_map<uint32_t, ShaderVariant>;
 
-  // The shader variant of those features, compiled on first use.
-  MeshVariant& mesh_program(uint32_t features) {
-    auto [it, added] = mesh_variants_.try_emplace(features);
+  // The variant of a shader pair with those features defined, compiled on
+  // first use.
+  static ShaderVariant& variant(VariantCache& cache, const char* vert, const char* frag, uint32_t features,
+                                std::vector<std::string_view> (*names)(uint32_t)) {
+    auto [it, added] = cache.try_emplace(features);
     if (added) {
-      it->second.error = link("mesh.vert", "mesh.frag", it->second.program, mesh_feature_names(features));
+      it->second.error = link(vert, frag, it->second.program, names(features));
       if (!it->second.error.empty()) it->second.program.id = 0;
     }
     return it->second;
   }
-
-  // The screen shader's variant of those features, compiled on first use.
-  MeshVariant& screen_program(uint32_t features) {
-    auto [it, added] = screen_variants_.try_emplace(features);
-    if (added) {
-      it->second.error = link("screen.vert", "screen.frag", it->second.program, screen_feature_names(features));
-      if (!it->second.error.empty()) it->second.program.id = 0;
-    }
-    return it->second;
+  ShaderVariant& mesh_program(uint32_t features) {
+    return variant(mesh_variants_, "mesh.vert", "mesh.frag", features, mesh_feature_names);
+  }
+  ShaderVariant& screen_program(uint32_t features) {
+    return variant(screen_variants_, "screen.vert", "screen.frag", features, screen_feature_names);
   }
 
   static uint32_t screen_features_of(const ScreenQuad& q) {
@@ -942,7 +941,7 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
-  std::unordered_map<uint32_t, MeshVariant> mesh_variants_, screen_variants_;
+  VariantCache mesh_variants_, screen_variants_;
   Program* program_ = nullptr;  // the mesh variant in use
   Program sky_, filter_, blur_, effect_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
