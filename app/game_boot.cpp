@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "hunt/animals/animal_classes.h"
-#include "hunt/briefing/briefing_classes.h"
+#include "hunt/screen/briefing_classes.h"
 #include "hunt/report/report_classes.h"
 #include "hunt/screen/screen_classes.h"
 #include "hunt/setup/setup_classes.h"

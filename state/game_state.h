@@ -33,6 +33,7 @@ class bulletDetector;
 class bulletRayHit1;
 class TimerF;
 class TutorialHandler;
+class ObjectiveHandler;
 
 enum class GameState : int32_t { GameReady = 0, GamePlaying = 1 };
 
@@ -134,6 +135,9 @@ struct TimerF {
 };
 struct TutorialHandler {
   static inline SingleInstance<hs::TutorialHandler> instsnce;
+};
+struct ObjectiveHandler {
+  static inline SingleInstance<hs::ObjectiveHandler> instance;
 };
 
 }  // namespace statics

@@ -161,9 +161,12 @@ bool GamePlay_UI_Handler_B::time_held() {
 }
 
 void GamePlay_UI_Handler_B::Level_Completed() {
+  // The organ levels ask for the verdict twice; one win opens one level.
+  const bool first = !completed_;
+  completed_ = true;
   outcome_scale_ = true;
   engine().clock().set_time_scale(kCompletedScale);
-  if (auto* progress = engine().service<Progress>()) apply_unlock_rule(progress->store());
+  if (auto* progress = engine().service<Progress>(); progress && first) apply_unlock_rule(progress->store());
   // A mission has no story: its success panel shows with the verdict, so the
   // player is never left on a stopped hunt with nothing to press.
   if (GlobalScripts::CurrLevelIndex >= kFirstMission) show(successPanel, true);
@@ -178,6 +181,12 @@ void GamePlay_UI_Handler_B::Level_Failed() {
 }
 
 void GamePlay_UI_Handler_B::Lev_Com_Wait() { Level_Completed(); }
+
+void GamePlay_UI_Handler_B::settle_win() {
+  // The verdict waits on game time, which the win has all but stopped, while
+  // the story and the success panel run on real time.
+  if (outcome_ == Outcome::kWon && !completed_) Level_Completed();
+}
 
 void GamePlay_UI_Handler_B::Lev_Fail_Wait() { Level_Failed(); }
 
@@ -215,6 +224,7 @@ void GamePlay_UI_Handler_B::OnTapResume() {
 }
 
 void GamePlay_UI_Handler_B::OnTapNext() {
+  settle_win();
   engine().clock().set_time_scale(1.0);
   statics::DamageManager::KilledAnimal = 0;
   if (GlobalScripts::CurrLevelIndex >= kLastLevel) {
@@ -251,12 +261,14 @@ void GamePlay_UI_Handler_B::OnTapRestart() {
 }
 
 void GamePlay_UI_Handler_B::OnTapRestart_Success() {
+  settle_win();
   engine().clock().set_time_scale(1.0);
   statics::DamageManager::KilledAnimal = 0;
   reload_active_scene();
 }
 
 void GamePlay_UI_Handler_B::OnTapHome() {
+  settle_win();
   engine().clock().set_time_scale(1.0);
   statics::DamageManager::KilledAnimal = 0;
   engine().load_scene(kMainMenuScene);

@@ -133,6 +133,11 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   float loading_fill_ = 0.0f;         // the restart bar's fill, kept without a bar too
   bool paused_ = false;
   bool outcome_scale_ = false;        // Level_Completed or Level_Failed set the scale
+  bool completed_ = false;            // Level_Completed has run: the win is paid and the next level open
+
+  // A button that leaves a won hunt first settles the win, so a player who
+  // leaves before the verdict's delay keeps the level it opened.
+  void settle_win();
 };
 
 }  // namespace hs

@@ -1,9 +1,11 @@
 #include "hunt/setup/game_controller_mq.h"
 
+#include "hunt/setup/levels_contoller_mq.h"
 #include "platform/core/engine.h"
 #include "platform/render/mesh_visual.h"
 #include "platform/render/renderer.h"
 #include "platform/render/view_camera.h"
+#include "platform/ui/push_button.h"
 
 namespace hs {
 
@@ -56,6 +58,11 @@ void Game_Controller_MQ::describe(ClassBuilder<Game_Controller_MQ>& c) {
   c.field("ScopeMaterial", &G::ScopeMaterial);
   c.field("ScopeCupemap", &G::ScopeCupemap);
   c.field("InfraredBtn", &G::InfraredBtn);
+  c.operation("Infra_Active", &G::Infra_Active);
+}
+
+void Game_Controller_MQ::Infra_Active(PushButton* btn) {
+  if (LevelsContoller_MQ* level = statics::LevelsContoller_MQ::instance.get()) level->Infra_Active(btn);
 }
 
 namespace {

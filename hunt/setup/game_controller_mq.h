@@ -5,7 +5,8 @@
 // desert, snow), so with two set the later one wins wherever both touch
 // the same setting; with none set the scene keeps its own look. It also
 // releases the audio pause that the menus left, and shows the infrared
-// button on levels 13 and 14.
+// button on levels 13 and 14, whose press it passes to the level controller
+// (the button lives on a canvas that scenes without a level controller share).
 //
 // ThermalCamView keeps the camera on its object at the field of view of
 // another (the animal camera of the infrared view zooms with the scope).
@@ -23,6 +24,7 @@
 namespace hs {
 
 class MeshVisual;
+class PushButton;
 class ViewCamera;
 
 class Game_Controller_MQ : public Component, public statics::Game_Controller_MQ {
@@ -48,6 +50,10 @@ class Game_Controller_MQ : public Component, public statics::Game_Controller_MQ 
   MaterialRef ScopeMaterial;
   std::vector<std::shared_ptr<const CubeImage>> ScopeCupemap;
   Ref<Object> InfraredBtn;
+
+  // The infrared button's press: Infra_Active of the scene's level
+  // controller (nothing in a scene without one).
+  void Infra_Active(PushButton* btn);
 
   void on_create() override;
   void on_start() override;

@@ -63,7 +63,8 @@ void LevelsContoller_MQ::on_create() {
     if (MissionController* mission = manager->mission(manager->index)) Total_TargetCount = mission->Total_TargetCount;
   }
   // The hunt timer registered itself before this creation (see the order above).
-  if (TimerF* timer = statics::TimerF::timemanager.get()) timer->time = level_time(level);
+  if (level >= 0 && level < kLevelsPerList)
+    if (TimerF* timer = statics::TimerF::timemanager.get()) timer->time = level_time(level);
 }
 
 void LevelsContoller_MQ::on_start() {

@@ -21,6 +21,7 @@
 #include "platform/render/view_camera.h"
 #include "platform/ui/value_slider.h"
 #include "platform/ui/widget_image.h"
+#include "state/progress.h"
 
 namespace hs {
 
@@ -69,6 +70,7 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("InfinityAmmo", &Gun::InfinityAmmo);
   c.field("BulletNum", &Gun::BulletNum);
   c.field("BulletDamage", &Gun::BulletDamage);
+  c.field("OwnershipKey", &Gun::OwnershipKey);
   c.field("Spread", &Gun::Spread);
   c.field("Clip", &Gun::Clip);
   c.field("ClipSize", &Gun::ClipSize);
@@ -85,6 +87,7 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("followCam", &Gun::followCam);
   c.field("gunCam", &Gun::gunCam);
   c.field("firstGun", &Gun::firstGun);
+  c.field("DummyModel", &Gun::DummyModel);
   c.field("gunHideParts", &Gun::gunHideParts);
   c.field("time", &Gun::time);
   c.field("followCamEndPosition", &Gun::followCamEndPosition);
@@ -135,6 +138,15 @@ void Gun::set_view(ViewCamera* camera, float field_of_view) {
 }
 
 void Gun::on_create() {
+  // A hunt starts with no shot of the last one in flight: a player who left
+  // during bullet time would otherwise carry its flags, and the first hit of
+  // this hunt would go unpaid.
+  statics::bulletRayHit::Bullet_hitted = false;
+  statics::bulletRayHit::brain_s = false;
+  statics::bulletRayHit::Heart_s = false;
+  statics::bulletRayHit::lung_s = false;
+  statics::follow::followChk = false;
+  statics::Gun::camDetachChk = false;
   rotationTemp = transform().local_rotation();
   positionTemp = transform().local_position();
   transform().set_local_position(positionTemp - glm::vec3(0.0f, 1.0f, 0.0f));
@@ -522,6 +534,12 @@ void Gun::hold_on_impact() {
   glide->hold_on(kb->strike_point(), b->transform().forward());
 }
 
+bool Gun::available() const {
+  if (OwnershipKey.empty()) return true;
+  auto* progress = engine().service<Progress>();
+  return progress && progress->store().read_int(OwnershipKey) == 1;
+}
+
 void Gun::show_scope() {
   if (!Zooming) {
     ZoomButton1();
@@ -589,6 +607,9 @@ void Gun::SetActive(bool active) {
   Active = active;
   object().set_shown(active);
   if (active) instance.set(this);
+  if (Object* own = DummyModel.get(); active && own)
+    if (Object* shelf = firstGun.get())
+      for (auto& model : shelf->children()) model->set_shown(model.get() == own);
   IndexZoom = 0;
   Zooming = false;
   // A rifle shown here for the first time is created after this call and

@@ -85,6 +85,7 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   void zoom_slider_moved() override { sliderValue(); }
   void set_weapon_active(bool active) override { SetActive(active); }
   int zoom_step_count() const override { return int(ZoomFOVLists.size()); }
+  bool available() const override;
   void set_view(ViewCamera* camera, float field_of_view) override;
 
   // The three random spread components of one bullet (each -Spread .. Spread-1).
@@ -118,6 +119,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   // Damage of this rifle's bullets; 0 keeps the bullet template's own, so
   // rifles share one bullet and still hit as hard as their armory sheet says.
   int BulletDamage = 0;
+  // The progress key that says the player owns this rifle ("Gun3"); empty
+  // for one owned from the start. Switching rifles passes over unowned ones.
+  std::string OwnershipKey;
   int Spread = 0;
   int Clip = 30;
   int ClipSize = 30;
@@ -141,6 +145,9 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   Ref<ViewCamera> gunCam;
   Ref<Object> bullet;
   Ref<Object> firstGun;
+  // This rifle's own model among firstGun's children: taken up, the rifle
+  // shows it there, so bullet time shows the rifle that fired.
+  Ref<Object> DummyModel;
   std::vector<Ref<Object>> gunHideParts;
   Ref<TimeManager_MQ> time;
   Ref<Object> followCamEndPosition;

@@ -28,6 +28,8 @@ class Weapon {
   // Taken up (true) or put away.
   virtual void set_weapon_active(bool active) = 0;
   virtual int zoom_step_count() const = 0;
+  // Whether the player may take it up now (a rifle not yet bought may not).
+  virtual bool available() const { return true; }
   // The camera the weapon aims with, and its field of view unzoomed.
   virtual void set_view(ViewCamera* camera, float field_of_view) = 0;
 };

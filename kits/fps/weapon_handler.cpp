@@ -78,8 +78,14 @@ void WeaponHandler::switch_to(int index) {
 }
 
 void WeaponHandler::switch_next() {
-  if (weapons_.empty()) return;
-  switch_to(current_ + 1 >= int(weapons_.size()) ? 0 : current_ + 1);
+  const int n = int(weapons_.size());
+  for (int step = 1; step <= n; ++step) {
+    const int next = ((current_ < 0 ? -1 : current_) + step) % n;
+    if (Weapon* w = weapon_on(weapons_[size_t(next)].get()); w && w->available()) {
+      if (next != current_) switch_to(next);
+      return;
+    }
+  }
 }
 
 void WeaponHandler::fire() {

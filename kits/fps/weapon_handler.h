@@ -9,6 +9,7 @@
 // is created, before any start). A switch happens only while the view camera is
 // enabled (not in bullet time): every weapon is put away, the chosen one is
 // taken up, and the zoom slider's range becomes 0 .. its zoom steps - 1.
+// Switching to the next weapon passes over those that are not available.
 //
 // Authored fields: weapons (objects carrying a Weapon), view_camera,
 // zoom_slider, start_with_shown (default false). Operations: fire, zoom_flip, zoom_step (int), reload,

@@ -84,7 +84,7 @@ const std::vector<Json>& common_values() {
       "Outside", [0.25, 0.5], [0.25, 0.5, 0.75], [0.25, 0.5, 0.75, 1.0], [1, 2], [0.1, 0.2, 0.3, 0.4],
       "animations/dog.clips.json", "animations/dog.graph.json", "bark", ["bark"], {"color": [1, 0, 0]},
       [7], [0.5], [true], ["x"], ["animations/dog.clips.json"], [[0.25, 0.5, 0.75]], [{"time": 0.5, "count": 3}],
-      [{"target": "Outside", "component": "PushButton", "operation": "click", "argument": 2}],
+      [{"target": "Outside", "component": "PushButton", "operation": "click", "argument": 2}], [{"Name": "Camp"}],
       [0, 1, 2], [[0, 0, 0], [1, 0, 0], [0, 0, 1]], [0, 0.5, 0.5, 0]
     ])");
     return v;

@@ -345,7 +345,7 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
       {R"({"click": "text:YES"})", {"step 2", "no object at \"text:YES\""}},
       {R"({"aim_at": "Backdrop/MenuCamera"})", {"step 2", "at the view camera's position"}},
       {R"({"screenshot": "menu.png"})", {"step 2 (screenshot)", "headless run draws nothing"}},
-      {R"({"load_scene": "Game_Play_KV1"})", {"step 2 (load_scene)", "no scene \"Game_Play_KV1\""}},
+      {R"({"load_scene": "Game_Play_Nowhere"})", {"step 2 (load_scene)", "no scene \"Game_Play_Nowhere\""}},
       {R"({"until_state": {"GlobalScripts.GameStarted": true}, "timeout": 0.5})",
        {"step 2 (until_state)", "timed out", "(now {\"GlobalScripts.GameStarted\":false})"}},
       {R"({"dump": "f", "fields": [["Canvas/GunsLoading", "TextLabel", "text"]]})",

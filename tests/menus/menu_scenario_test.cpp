@@ -15,6 +15,9 @@ using OJson = nlohmann::ordered_json;
 // From launch to the main menu for a player who agreed on an earlier launch.
 constexpr const char* kToMenu = R"({"set_store": {"GDPRConsentAd": 1}}, {"until_scene": "MainMenu_MQ", "timeout": 10})";
 
+// The hunt's rifles, by armory index.
+constexpr const char* kRifles = "Player/FPSCamera/Weapons/Rifle";
+
 GameRun play(const std::string& steps, const TempDir& data) {
   GameRun r = run_script(std::string(R"({"steps": [)") + steps + "]}", data.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -125,10 +128,13 @@ TEST(menu_scenario, TheArmoryBuysAndSelectsARifle) {
       {"click": "text:NEXT"}, {"frames": 2}, {"dump": "locked", "watch": ["text:BUY", "Canvas/Armory/Controls/Price"]},
       {"click": "text:BUY"}, {"dump": "bought", "watch": ["text:SELECT", "Canvas/Armory/Coins/Cash", "Canvas/Armory/Purchased"]},
       {"key": "Escape"}, {"frames": 2}, {"dump": "back", "watch": ["text:START"]},
-      {"click": "text:START"}, {"click": "text:SELECT"}, {"frames": 3}, {"dump": "hunt start", "watch": ["Canvas/Loading"]})",
+      {"click": "text:START"}, {"click": "text:SELECT"}, {"frames": 3}, {"dump": "hunt start", "watch": ["Canvas/Loading"]},
+      {"until_scene": "Game_Play_MQ", "timeout": 30}, {"seconds": 1},
+      {"dump": "hunt", "watch": [")" + kRifles + R"(0", ")" + kRifles + R"(1"],
+       "fields": [[")" + kRifles + R"(1", "Gun", "Active"], [")" + kRifles + R"(1", "Gun", "BulletDamage"]]})",
                    data);
   auto d = r.dumps();
-  ASSERT_EQ(d.size(), 4u) << r.out;
+  ASSERT_EQ(d.size(), 5u) << r.out;
   EXPECT_EQ(d[0]["watch"]["Canvas/Armory/Controls/Price"]["text"], "$15,000");
   EXPECT_EQ(d[0]["state"]["Guns_Selection_MQ.g_no"], 1);
   EXPECT_EQ(d[1]["store"]["Coins"], 5000);
@@ -139,6 +145,33 @@ TEST(menu_scenario, TheArmoryBuysAndSelectsARifle) {
   EXPECT_EQ(d[2]["watch"]["text:START"]["active"], true) << "the back key returns to the chosen level";
   EXPECT_EQ(d[3]["state"]["Guns_Selection_MQ.g_no"], 1);
   EXPECT_EQ(d[3]["watch"]["Canvas/Loading"]["active"], true);
+  // The hunt holds the rifle bought and chosen, and fires with its damage.
+  EXPECT_EQ(d[4]["state"]["Guns_Selection_MQ.g_no"], 1);
+  EXPECT_EQ(d[4]["watch"][std::string(kRifles) + "1"]["active"], true);
+  EXPECT_EQ(d[4]["watch"][std::string(kRifles) + "0"]["active"], false);
+  EXPECT_EQ(d[4]["fields"][0]["value"], true);
+  EXPECT_EQ(d[4]["fields"][1]["value"], 12);
+}
+
+TEST(menu_scenario, FromTheHuntHomeLeadsBackToTheMainMenuAtFullSpeed) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(,
+      {"click": "text:PLAY"}, {"click": "text:HUNTING"}, {"click": "text:1"}, {"click": "text:START"},
+      {"click": "text:SELECT"}, {"until_scene": "Game_Play_MQ", "timeout": 30},
+      {"click": "text:OK"}, {"seconds": 1}, {"click": "text:PAUSE"}, {"frames": 2},
+      {"dump": "paused", "watch": ["text:HOME"]},
+      {"click": "text:HOME"}, {"until_scene": "MainMenu_MQ", "timeout": 30}, {"seconds": 1},
+      {"dump": "menu", "watch": ["text:PLAY"]})",
+                   data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u) << r.out;
+  EXPECT_EQ(d[0]["scene"], "Game_Play_MQ");
+  EXPECT_LT(d[0]["time_scale"].get<double>(), 0.01) << "the pause all but stops the hunt";
+  EXPECT_EQ(d[0]["watch"]["text:HOME"]["active"], true);
+  EXPECT_EQ(d[1]["scene"], "MainMenu_MQ");
+  EXPECT_EQ(d[1]["watch"]["text:PLAY"]["active"], true) << "the main menu, ready for the next hunt";
+  EXPECT_EQ(d[1]["time_scale"], 1.0);
+  EXPECT_EQ(d[1]["state"]["DamageManager.KilledAnimal"], 0);
 }
 
 TEST(menu_scenario, SettingsToggleTheSoundAndExitYesEndsTheRun) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hunt/briefing/auto_type.h"
-#include "hunt/briefing/level_briefing.h"
+#include "hunt/screen/auto_type.h"
+#include "hunt/screen/level_briefing.h"
 #include "hunt/setup/levels_contoller_mq.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "platform/core/engine.h"

@@ -74,6 +74,30 @@ TEST_F(ScreenController, AWonStandardLevelTypesTheStoryShowsSuccessAndOpensTheNe
   EXPECT_EQ(store->read_int("Unlocked"), 3);
 }
 
+// The success panel shows on real time before the verdict's 3 s of game
+// time: leaving by any of its buttons then still opens the next level.
+class LeavingAWin : public ScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LeavingAWin, BeforeTheVerdictStillOpensTheNextLevel) {
+  statics::Game_Controller_MQ::Forest = true;
+  store->write_int("Unlocked", 2);
+  std::vector<int32_t> kills(30, 2);
+  kills[2] = 1;
+  build(2, kills);
+  start_hunt();
+  kill();
+  advance_real(1.0);
+  ASSERT_TRUE(shown(screen->successPanel));
+  ASSERT_EQ(store->read_int("Unlocked"), 2);
+  screen->call(GetParam());
+  EXPECT_EQ(store->read_int("Unlocked"), 3);
+  EXPECT_EQ(store->read_int("Pressed"), 1);
+  EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0) << "the next scene starts at its own pace";
+}
+
+INSTANTIATE_TEST_SUITE_P(SuccessPanelButtons, LeavingAWin,
+                         ::testing::Values("OnTapHome", "OnTapNext", "OnTapRestart_Success"));
+
 // The organ levels (and the missions that reuse their kills) judge the last shot.
 struct OrganCase {
   int level;

@@ -159,6 +159,20 @@ TEST_F(Environment, TheInfraredButtonShowsOnLevels13And14Only) {
   }
 }
 
+TEST_F(Environment, TheInfraredButtonReachesTheLevelControllerWhereThereIsOne) {
+  build(false, false, true);
+  controller_obj->Infra_Active(button);  // a scene without a level controller: nothing happens
+  EXPECT_EQ(store->read_int("Pressed"), 0);
+  engine.open_empty_scene("Hunt");
+  meshes.clear();
+  build(false, false, true);
+  controller_for(13, 6, {"Stag", "Bear"}, std::vector<int32_t>(15, 1));
+  ASSERT_TRUE(controller_obj->call("Infra_Active", Value(button->object().ref())));
+  EXPECT_TRUE(controller->infrared_on());
+  EXPECT_EQ(store->read_int("Pressed"), 1);
+  EXPECT_FALSE(button->interactable());
+}
+
 TEST_F(Environment, TheLevelManagerShowsTheLayoutOfAMissionLevel) {
   for (int level : {14, 15, 29, 30}) {
     SCOPED_TRACE(level);

@@ -68,6 +68,7 @@ TEST_F(LevelsController, Level3DrawsItsTwoTargetsOnDistinctPointsStartingAmongTh
 
 TEST_F(LevelsController, Level9PutsThreeTargetsOnThreePoints) {
   controller_for(9, 3, kThirteen, std::vector<int32_t>(15, 3));
+  EXPECT_EQ(timer->time, 69.0f);
   auto taken = points_taken();
   std::sort(taken.begin(), taken.end());
   EXPECT_EQ(taken, (std::vector<int>{0, 1, 2}));
@@ -125,6 +126,7 @@ TEST_F(LevelsController, AMissionLevelSizesItsListFromTheNamedLayoutAndSpawnsNot
   for (auto& a : controller->Animals) EXPECT_FALSE(a);
   EXPECT_TRUE(manager.levels[5]->shown_self()) << "level 20 shows layout 5";
   EXPECT_EQ(controller->level_time(20), 80.0f);
+  EXPECT_EQ(timer->time, 80.0f) << "the hunt timer starts from the level's limit";
 }
 
 TEST_F(LevelsController, TheInfraredViewLastsFifteenSecondsOfGameTime) {

@@ -16,6 +16,7 @@
 #include "hunt/setup/levels_contoller_mq.h"
 #include "hunt/setup/mission_controller.h"
 #include "hunt/setup/setup_classes.h"
+#include "hunt/screen/timer_f.h"
 #include "kits/image_effects/camera_color_filter.h"
 #include "kits/image_effects/image_effects_classes.h"
 #include "platform/core/engine.h"
@@ -54,9 +55,14 @@ class SetupTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.run_frame(kFrame);
   }
+  // Frames until `seconds` of game time have passed (at most a minute of
+  // frames, so a stopped clock fails instead of hanging).
   void advance_game(double seconds) {
     const double end = engine.clock().game_time() + seconds;
-    while (engine.clock().game_time() < end - 1e-9) frames(1);
+    for (int n = 0; engine.clock().game_time() < end - 1e-9; ++n) {
+      ASSERT_LT(n, 60 * 60) << "game time does not advance";
+      frames(1);
+    }
   }
 
   // A target template named `name`, kept out of the live scene.
@@ -106,6 +112,7 @@ class SetupTest : public ::testing::Test {
     bar = &engine.create_object("InfraBar", &canvas).add<WidgetImage>();
     button = &engine.create_object("Infrared", &canvas).add<PushButton>();
 
+    timer = &engine.create_object("Timer").add<TimerF>();
     Object& root = engine.create_object("Level");
     root.set_shown(false);
     controller = &root.add<LevelsContoller_MQ>();
@@ -121,6 +128,8 @@ class SetupTest : public ::testing::Test {
     renderer->atmosphere().fog = true;
     root.set_shown(true);
     frames(1);
+    // The briefing sets the time scale back to 1 after the timer held it.
+    engine.clock().set_time_scale(1.0);
   }
 
   test::ContentDir dir;
@@ -129,6 +138,7 @@ class SetupTest : public ::testing::Test {
   Renderer* renderer = nullptr;
   std::shared_ptr<Material> infrared, normal;
   LevelsContoller_MQ* controller = nullptr;
+  TimerF* timer = nullptr;
   CameraColorFilter* filter = nullptr;
   ViewCamera* animal_camera = nullptr;
   WidgetImage* bar = nullptr;

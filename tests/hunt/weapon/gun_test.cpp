@@ -214,6 +214,21 @@ TEST_F(Rifle, ItsBulletsCarryTheRiflesDamageOrElseTheTemplatesOwn) {
   }
 }
 
+TEST_F(Rifle, TakenUpItShowsItsOwnModelOnTheBulletTimeShelf) {
+  rig();
+  Object& shelf = engine.create_object("FirstGun");
+  Object& other = engine.create_object("Dummy0", &shelf);
+  Object& own = engine.create_object("Dummy1", &shelf);
+  own.set_shown(false);
+  gun->firstGun = shelf.ref();
+  gun->DummyModel = own.ref();
+  gun->SetActive(false);
+  EXPECT_TRUE(other.shown_self()) << "put away, it leaves the shelf alone";
+  gun->SetActive(true);
+  EXPECT_TRUE(own.shown_self());
+  EXPECT_FALSE(other.shown_self());
+}
+
 TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
   rig();
   auto* sound = gun->object().get<SoundEmitter>();
@@ -222,6 +237,19 @@ TEST_F(Rifle, AudioPitchFollowsTheTimeScaleButNotBelowHalf) {
     gun->on_frame();
     EXPECT_FLOAT_EQ(sound->pitch(), pitch) << scale;
   }
+}
+
+// A player who leaves in bullet time leaves its shot's flags behind; the
+// next hunt's rifle starts with none, so its first hit is paid.
+TEST_F(Rifle, ANewHuntsRifleStartsWithNoShotOfTheLastHuntInFlight) {
+  statics::bulletRayHit::Bullet_hitted = statics::bulletRayHit::Heart_s = true;
+  statics::bulletRayHit::brain_s = statics::bulletRayHit::lung_s = true;
+  statics::follow::followChk = statics::Gun::camDetachChk = true;
+  rig();
+  EXPECT_FALSE(statics::bulletRayHit::Bullet_hitted);
+  EXPECT_FALSE(statics::bulletRayHit::Heart_s || statics::bulletRayHit::brain_s || statics::bulletRayHit::lung_s);
+  EXPECT_FALSE(statics::follow::followChk);
+  EXPECT_FALSE(statics::Gun::camDetachChk);
 }
 
 TEST_F(Rifle, MissingOptionalReferencesAreSkipped) {

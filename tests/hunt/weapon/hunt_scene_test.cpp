@@ -65,35 +65,42 @@ TEST(HuntScene, AHeartShotAtTheTargetPaysItsCoinsAndTheBoltFeedsTheChamber) {
   EXPECT_TRUE(after["watch"]["text:NEXT"]["active"].get<bool>()) << "the success panel offers the next level";
 }
 
-TEST(HuntScene, TheRigHoldsTheSixArmoryRiflesAndQTakesUpTheNextInTheSamePlace) {
+TEST(HuntScene, TheRigHoldsTheSixArmoryRiflesAndQTakesUpTheNextOwnedOneInTheSamePlace) {
   TempDir data;
   const std::string weapons = "Player/FPSCamera/Weapons";
+  auto rifle = [&](int i) { return weapons + "/Rifle" + std::to_string(i); };
+  // Rifle 2 bought, 1 not: Q passes over 1, then wraps past the rest to 0.
   const std::string script = R"({"steps": [
+    {"set_store": {"Gun2": 1}},
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
+    {"click": "text:OK"},
     {"seconds": 2},
-    {"dump": "first", "watch": [")" + weapons + R"(/Rifle0", ")" + weapons + R"(/Rifle1", "Canvas/ZoomSlider"]},
+    {"dump": "first", "watch": [")" + rifle(0) + R"("]},
     {"key": "Q"},
     {"seconds": 2},
-    {"dump": "next", "watch": [")" + weapons + R"(/Rifle0", ")" + weapons + R"(/Rifle1"],
-     "fields": [[")" + weapons + R"(/Rifle1", "Gun", "Active"], [")" + weapons + R"(/Rifle0", "Gun", "Active"]]}
+    {"dump": "next", "watch": [")" + rifle(0) + R"(", ")" + rifle(1) + R"(", ")" + rifle(2) + R"("],
+     "fields": [[")" + rifle(2) + R"(", "Gun", "Active"], [")" + rifle(0) + R"(", "Gun", "Active"]]},
+    {"key": "Q"},
+    {"seconds": 1},
+    {"dump": "round", "watch": [")" + rifle(0) + R"(", ")" + rifle(2) + R"("]}
   ]})";
   GameRun run = run_script(script, data.path());
   ASSERT_EQ(run.exit_code, 0) << run.err;
   auto dumps = run.dumps();
-  ASSERT_EQ(dumps.size(), 2u);
-  const auto& first = dumps[0]["watch"];
-  EXPECT_TRUE(first[weapons + "/Rifle0"]["active"].get<bool>());
-  EXPECT_FALSE(first[weapons + "/Rifle1"]["active"].get<bool>());
+  ASSERT_EQ(dumps.size(), 3u);
   const auto& next = dumps[1];
-  EXPECT_FALSE(next["watch"][weapons + "/Rifle0"]["active"].get<bool>());
-  EXPECT_TRUE(next["watch"][weapons + "/Rifle1"]["active"].get<bool>());
+  EXPECT_FALSE(next["watch"][rifle(0)]["active"].get<bool>());
+  EXPECT_FALSE(next["watch"][rifle(1)]["active"].get<bool>()) << "a rifle not bought is passed over";
+  EXPECT_TRUE(next["watch"][rifle(2)]["active"].get<bool>());
   EXPECT_EQ(next["fields"][0]["value"], true);
   EXPECT_EQ(next["fields"][1]["value"], false);
   // The rifle taken up rises to where the first one was held, not below it.
-  const auto was = first[weapons + "/Rifle0"]["position"];
-  const auto now = next["watch"][weapons + "/Rifle1"]["position"];
+  const auto was = dumps[0]["watch"][rifle(0)]["position"];
+  const auto now = next["watch"][rifle(2)]["position"];
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i].get<double>(), was[i].get<double>(), 0.05) << i;
+  EXPECT_TRUE(dumps[2]["watch"][rifle(0)]["active"].get<bool>());
+  EXPECT_FALSE(dumps[2]["watch"][rifle(2)]["active"].get<bool>());
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ class FakeWeapon : public Component, public Weapon {
   void scope_down() override { calls.push_back("scope_down"); }
   void zoom_slider_moved() override { calls.push_back("zoom_slider_moved"); }
   void set_weapon_active(bool a) override { active = a; }
+  bool available() const override { return can_take_up; }
+  bool can_take_up = true;
   int zoom_step_count() const override { return steps; }
   void set_view(ViewCamera*, float f) override { fov = f; }
 };
@@ -226,6 +228,21 @@ TEST_F(FpsTest, HandlerMayStartWithTheRifleTheSceneShows) {
     engine.destroy(a.handler->object());
     frames(1);
   }
+}
+
+TEST_F(FpsTest, SwitchingToTheNextRiflePassesOverTheUnavailableOnes) {
+  Armory a = make_armory(engine, 4);
+  a.weapons[1]->can_take_up = false;
+  a.weapons[3]->can_take_up = false;
+  frames(1);
+  a.handler->switch_next();
+  EXPECT_EQ(a.handler->current_index(), 2);
+  a.handler->switch_next();
+  EXPECT_EQ(a.handler->current_index(), 0) << "past 3 and round to 0";
+  a.weapons[2]->can_take_up = false;
+  a.handler->switch_next();
+  EXPECT_EQ(a.handler->current_index(), 0) << "the only one left stays";
+  EXPECT_TRUE(a.weapons[0]->active);
 }
 
 TEST_F(FpsTest, HandlerWithoutRiflesIgnoresCommands) {

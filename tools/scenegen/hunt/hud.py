@@ -231,7 +231,8 @@ def objects(env="forest"):
 
 
 def canvas(env="forest"):
-    widgets = (player.canvas_widgets() + environment.canvas_widgets() + [blood()] + top_bar() + hit_message() + story() + [tutorial()] +
+    widgets = (player.canvas_widgets() + environment.canvas_widgets() + [blood()] + top_bar() + hit_message() +
+               story() + [tutorial()] +
                [objective_panel(), pause_panel(), success_panel(), failed_panel(), time_up(), loading_panel()] +
                [report.widgets()])
     return node(CANVAS, [{"type": "ScreenRoot", "scaling": "reference", "reference_size": [1920, 1080],

@@ -152,3 +152,5 @@ OBJECTIVES = ["Aim for the Body", "Kill With Head Shot ", "Hunt The Deer With LU
 assert len(TARGET_COUNT) == STANDARD_COUNT and len(OBJECTIVES) == STANDARD_COUNT
 assert len(KILLS) == LEVEL_COUNT and len(TIME_COUNT) == LEVEL_COUNT and len(MISSION_GROUPS) == MISSION_COUNT
 assert len(_MISSION_BRIEFING) == MISSION_COUNT
+# Every level can be won: it asks for at least one kill and no more than it spawns.
+assert all(1 <= KILLS[l] <= targets_spawned(l) and TIME_COUNT[l] > 0 for l in range(LEVEL_COUNT))

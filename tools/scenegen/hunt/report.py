@@ -37,8 +37,8 @@ def text(name, s, size, where, color, **extra):
 def row(i, name, caption):
     y = 452 + 66 * i
     return node(name + "Row", [rect([0.5, 0], (0, y), (WIDTH - 40, 64), [0.5, 0.5])], [
-        text("Caption", caption, 28, rect([0, 0.5], (0, 0), (200, 50), [0, 0.5]), MUTED, align="left"),
-        text("Value", "", 40, rect([1, 0.5], (0, 0), (140, 60), [1, 0.5]), CREAM, align="right"),
+        text("Caption", caption, 24, rect([0, 0.5], (0, 0), (210, 50), [0, 0.5]), MUTED, align="left"),
+        text("Value", "", 38, rect([1, 0.5], (0, 0), (130, 60), [1, 0.5]), CREAM, align="right"),
     ])
 
 

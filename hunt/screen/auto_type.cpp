@@ -1,4 +1,4 @@
-#include "hunt/briefing/auto_type.h"
+#include "hunt/screen/auto_type.h"
 
 #include "platform/ui/text_label.h"
 

@@ -1,4 +1,4 @@
-#include "hunt/briefing/level_briefing.h"
+#include "hunt/screen/level_briefing.h"
 
 #include <array>
 #include <charconv>

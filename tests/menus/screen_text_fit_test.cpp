@@ -1,8 +1,9 @@
-// Every text of the shipped main menu fits its box on a 1280x720 window, a
-// 1920x1080 one and a phone's 2400x1080, laid out with the real font as the
-// painter lays it out: the texts the scene holds, and the longest ones the
-// menus write at run time (each level's objective, a large coin balance,
-// the dearest price, a full loading bar). Hidden panels count too.
+// Every text of the shipped main menu and hunt screen fits its box on a
+// 1280x720 window, a 1920x1080 one and a phone's 2400x1080, laid out with
+// the real font as the painter lays it out: the texts the scenes hold, and
+// the longest ones the menus write at run time (each level's objective, a
+// large coin balance, the dearest price, a full loading bar). Hidden panels
+// count too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,13 +29,14 @@ namespace {
 // Ink may stand a pixel past the pen's box at a glyph's edge.
 constexpr float kSlack = 1.5f;
 
-class MenuTextFit : public ::testing::Test {
+class ScreenTextFit : public ::testing::Test {
  protected:
   void SetUp() override {
     BootResult boot = boot_game({.seed = 1, .headless = true, .data_dir = data.root(), .content_dir = {}});
     ASSERT_EQ(boot.error, "");
     game = std::move(boot.game);
     ASSERT_EQ(engine().open_scene_now("MainMenu_MQ"), "");
+    assets = std::make_unique<WidgetAssets>(engine());
   }
   Engine& engine() { return *game.engine; }
 
@@ -73,18 +75,23 @@ class MenuTextFit : public ::testing::Test {
 
 const glm::vec2 kScreens[] = {{1280.0f, 720.0f}, {1920.0f, 1080.0f}, {2400.0f, 1080.0f}};
 
-TEST_F(MenuTextFit, EveryTextFitsItsBoxOnEachScreen) {
-  assets = std::make_unique<WidgetAssets>(engine());
-  const auto labels = engine().find_all<TextLabel>(true);
-  ASSERT_GT(labels.size(), 50u) << "the whole menu, hidden panels too";
-  for (glm::vec2 screen : kScreens) {
-    SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-    EXPECT_EQ(overflows(screen), std::vector<std::string>{});
+TEST_F(ScreenTextFit, EveryTextFitsItsBoxOnEachScreen) {
+  struct Scene {
+    const char* name;
+    size_t at_least;  // labels, hidden panels too
+  };
+  for (const Scene& scene : {Scene{"MainMenu_MQ", 50}, Scene{"Game_Play_MQ", 20}}) {
+    SCOPED_TRACE(scene.name);
+    ASSERT_EQ(engine().open_scene_now(scene.name), "");
+    ASSERT_GT(engine().find_all<TextLabel>(true).size(), scene.at_least);
+    for (glm::vec2 screen : kScreens) {
+      SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+      EXPECT_EQ(overflows(screen), std::vector<std::string>{});
+    }
   }
 }
 
-TEST_F(MenuTextFit, TheLongestTextsTheMenusWriteFitToo) {
-  assets = std::make_unique<WidgetAssets>(engine());
+TEST_F(ScreenTextFit, TheLongestTextsTheMenusWriteFitToo) {
   std::vector<std::pair<TextLabel*, std::vector<std::string>>> written;
   for (LevelSelectionScreen* s : engine().find_all<LevelSelectionScreen>(true)) {
     std::vector<std::string> objectives;

@@ -1,5 +1,6 @@
 // Registers the briefing's classes (the level briefing, the typewriter
-// text) with the class registry.
+// text) and the staged objectives' (the objective handler and its stage
+// cue) with the class registry.
 #pragma once
 
 namespace hs {
