@@ -168,6 +168,7 @@ void GamePlay_UI_Handler_B::Level_Completed() {
   // The organ levels ask for the verdict twice; one win opens one level.
   const bool first = !completed_;
   completed_ = true;
+  close_pause();
   outcome_scale_ = true;
   engine().clock().set_time_scale(kCompletedScale);
   if (auto* progress = engine().service<Progress>(); progress && first) apply_unlock_rule(progress->store());
@@ -180,6 +181,7 @@ void GamePlay_UI_Handler_B::Level_Failed() {
   if (outcome_ == Outcome::kWon) return;  // a won level is not failed afterwards
   if (loading) return;                    // nor one that restarts behind the loading bar
   outcome_ = Outcome::kFailed;
+  close_pause();
   outcome_scale_ = true;
   engine().clock().set_time_scale(kFailedScale);
   show(failedPanel, true);
@@ -348,6 +350,7 @@ Sequence GamePlay_UI_Handler_B::success_delay() {
       t->set_text("");
     }
     show(GoodJobPanel, false);
+    close_pause();
     show(successPanel, true);
   }
 }
@@ -360,6 +363,14 @@ Sequence GamePlay_UI_Handler_B::Loading_off() {
   engine().set_audio_paused(false);
   show(loadingPanel, false);
   reload_active_scene();
+}
+
+void GamePlay_UI_Handler_B::close_pause() {
+  // A verdict that lands while the hunt is paused (a bullet still in flight,
+  // an animal's last bite) takes the pause panel's place: one panel, one
+  // RESTART.
+  paused_ = false;
+  show(pausedPanel, false);
 }
 
 void GamePlay_UI_Handler_B::reload_active_scene() { engine().load_scene(engine().active_scene().name()); }

@@ -123,6 +123,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   // Shows a hit message: the text, zone picture `picture` (-1 for none) and the coin text.
   void show_hit_message(std::string_view text, int picture, std::string_view coins);
   void reload_active_scene();
+  void close_pause();
 
   bool loading = false;
   int32_t index = 0;

@@ -294,6 +294,25 @@ TEST_F(ScreenController, ADeathBehindTheRestartLoadingBarNeitherFailsTheLevelNor
   EXPECT_TRUE(reloaded());
 }
 
+TEST_F(ScreenController, AVerdictThatLandsWhilePausedTakesThePausePanelsPlace) {
+  build(15, std::vector<int32_t>(30, 1));  // a mission: its success panel shows with the verdict
+  start_hunt();
+  screen->OnTapPause();
+  kill();  // a bullet still in flight
+  advance_game(GamePlay_UI_Handler_B::kOutcomeDelay + 0.1);
+  EXPECT_FALSE(shown(screen->pausedPanel));
+  EXPECT_TRUE(shown(screen->successPanel));
+}
+
+TEST_F(ScreenController, AFailureThatLandsWhilePausedTakesThePausePanelsPlace) {
+  build(6);
+  start_hunt();
+  screen->OnTapPause();
+  screen->Level_Failed();  // the hunter's death from a bite already under way
+  EXPECT_FALSE(shown(screen->pausedPanel));
+  EXPECT_TRUE(shown(screen->failedPanel));
+}
+
 TEST_F(ScreenController, NoPauseOnceTheLevelIsDecided) {
   build(0, std::vector<int32_t>(30, 1));
   start_hunt();
