@@ -113,11 +113,11 @@ void GamePlay_UI_Handler_B::on_frame() {
   if (TextLabel* counter = HuntedAnimal.get())
     counter->set_text(std::to_string(statics::DamageManager::KilledAnimal) + "/" +
                       std::to_string(kills_needed(GlobalScripts::CurrLevelIndex)));
+  // The bar and its hold run on the hunt's own time: whatever else stops
+  // the clock behind them (the hunter killed by an animal still attacking)
+  // must not leave them crawling.
+  if (restarting_ && engine().clock().time_scale() != 1.0) engine().clock().set_time_scale(1.0);
   if (!loading) return;
-  // The bar runs on the hunt's own time: whatever else stops the clock
-  // behind it (the hunter killed by an animal still attacking) must not
-  // leave it crawling.
-  if (engine().clock().time_scale() != 1.0) engine().clock().set_time_scale(1.0);
   engine().set_audio_paused(true);
   loading_fill_ += float(engine().clock().game_delta()) * kLoadingRate;
   if (WidgetImage* bar = loadingimage.get()) bar->set_fill_amount(loading_fill_);
@@ -130,7 +130,7 @@ void GamePlay_UI_Handler_B::on_frame() {
 void GamePlay_UI_Handler_B::Complete_level() {
   // A level that has failed stays failed: a bullet still in flight cannot win
   // it; nor can one that lands while the level restarts behind the loading bar.
-  if (outcome_ == Outcome::kFailed || loading) return;
+  if (outcome_ == Outcome::kFailed || restarting_) return;
   const int level = GlobalScripts::CurrLevelIndex;
   const bool mission = level >= kFirstMission;
   const int k = mission ? index : level;
@@ -179,7 +179,7 @@ void GamePlay_UI_Handler_B::Level_Completed() {
 
 void GamePlay_UI_Handler_B::Level_Failed() {
   if (outcome_ == Outcome::kWon) return;  // a won level is not failed afterwards
-  if (loading) return;                    // nor one that restarts behind the loading bar
+  if (restarting_) return;                // nor one that restarts behind the loading bar
   outcome_ = Outcome::kFailed;
   close_pause();
   outcome_scale_ = true;
@@ -253,6 +253,7 @@ void GamePlay_UI_Handler_B::OnTapRestart() {
   stop_sequences();
   show(GoodJobPanel, false);
   if (TextLabel* t = GoodJobText.get()) t->object().set_shown(false);
+  restarting_ = true;
   // The loading bar fills on game time: the scale is the hunt's own again.
   paused_ = false;
   outcome_scale_ = false;

@@ -133,6 +133,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   bool story_started_ = false;        // success_delay runs at most once per scene
   float loading_fill_ = 0.0f;         // the restart bar's fill, kept without a bar too
   bool paused_ = false;
+  bool restarting_ = false;           // from OnTapRestart to the reload: the level is over
   bool outcome_scale_ = false;        // Level_Completed or Level_Failed set the scale
   bool completed_ = false;            // Level_Completed has run: the win is paid and the next level open
 

@@ -53,6 +53,13 @@ class Stuck(RuntimeError):
 
 
 class CountingClient(GameClient):
+    trace = None  # a file that gets every step sent, to replay a failure
+
+    def _send(self, step):
+        if self.trace:
+            self.trace.write(json.dumps(step) + "\n")
+        super()._send(step)
+
     def dump_counts(self, label):
         """A dump line with the live object and handle counts."""
         self._send({"dump": label, "counts": True})
@@ -216,6 +223,7 @@ def main():
     ap.add_argument("--exe", default=None)
     ap.add_argument("--report", default=None)
     ap.add_argument("--log", default=None, help="the game's standard error goes here")
+    ap.add_argument("--trace", default=None, help="every step sent goes here, one a line (a replayable stream)")
     args = ap.parse_args()
     warm = args.warm_up if args.warm_up is not None else max(1, args.hunts // 10)
 
@@ -223,6 +231,8 @@ def main():
     started = time.time()
     with tempfile.TemporaryDirectory() as data:
         game = CountingClient(data_dir=data, seed=args.seed, exe=args.exe, log=args.log)
+        if args.trace:
+            game.trace = open(args.trace, "w")
         soak = Soak(game)
         try:
             game.step({"set_store": {"GDPRConsentAd": 1, "Tutorial": 1}})

@@ -286,10 +286,15 @@ TEST_F(ScreenController, ADeathBehindTheRestartLoadingBarNeitherFailsTheLevelNor
   start_hunt();
   screen->OnTapPause();
   screen->OnTapRestart();
-  advance_game(1.0);
-  engine->clock().set_time_scale(0.0);  // the hunter's death stops the clock
-  screen->Level_Failed();
-  EXPECT_FALSE(shown(screen->failedPanel));
+  const double start = engine->clock().game_time();
+  // The hunter's death stops the clock: during the bar and during the half
+  // second it holds full.
+  for (double at : {1.0, 8.2}) {
+    for (int i = 0; i < 9 * 60 && engine->clock().game_time() < start + at; ++i) frames(1);
+    engine->clock().set_time_scale(0.0);
+    screen->Level_Failed();
+    EXPECT_FALSE(shown(screen->failedPanel)) << at;
+  }
   for (int i = 0; i < 9 * 60 && !reloaded(); ++i) frames(1);
   EXPECT_TRUE(reloaded());
 }
