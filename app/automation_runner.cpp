@@ -248,6 +248,7 @@ std::string AutomationRunner::dump(const Step& s) {
   nlohmann::ordered_json line;
   std::string error;
   if (!d.build(s.text, s.watch, s.fields, line, error)) return error;
+  if (s.counts) line["counts"] = d.counts();
   out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n' << std::flush;
   return {};
 }

@@ -5,6 +5,7 @@
 
 #include "hunt/animals/animal_classes.h"
 #include "hunt/screen/briefing_classes.h"
+#include "hunt/report/report_classes.h"
 #include "hunt/screen/screen_classes.h"
 #include "hunt/setup/setup_classes.h"
 #include "hunt/weapon/weapon_classes.h"
@@ -70,6 +71,7 @@ void register_game_classes(ClassRegistry& registry) {
   register_screen_classes(registry);
   register_setup_classes(registry);
   register_briefing_classes(registry);
+  register_report_classes(registry);
 }
 
 namespace {

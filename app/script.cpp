@@ -48,7 +48,7 @@ const std::vector<StepForm>& step_forms() {
       {"set_state", StepKind::SetState, {}},
       {"load_scene", StepKind::LoadScene, {}},
       {"until_state", StepKind::UntilState, {"timeout"}},
-      {"dump", StepKind::Dump, {"watch", "fields"}},
+      {"dump", StepKind::Dump, {"watch", "fields", "counts"}},
       {"screenshot", StepKind::Screenshot, {}},
   };
   return forms;
@@ -305,6 +305,10 @@ class StepReader {
         if (!v.is_string()) return wrong(v, "a label string");
         out_.text = v.get<std::string>();
         if (std::string err = read_fields(); !err.empty()) return err;
+        if (j_.contains("counts")) {
+          if (!j_.at("counts").is_boolean()) return "\"counts\" expects true or false, found " + type_name(j_.at("counts"));
+          out_.counts = j_.at("counts").get<bool>();
+        }
         if (j_.contains("watch")) {
           const Json& w = j_.at("watch");
           if (!w.is_array()) return "\"watch\" expects an array of paths, found " + type_name(w);

@@ -65,6 +65,7 @@ struct Step {
   std::vector<std::pair<std::string, int32_t>> store;
   std::vector<std::string> watch;
   std::vector<FieldQuery> fields;
+  bool counts = false;  // dump: add the live object and handle counts
   // set_state, until_state: keys of the dump's "state" and their values.
   std::vector<std::pair<std::string, Value>> state;
 };

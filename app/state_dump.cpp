@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene.h"
 #include "app/state_keys.h"
 #include "platform/core/class_registry.h"
 #include "state/progress.h"
@@ -98,6 +100,26 @@ OJson StateDump::watch_entry(const Object* o) const {
   const glm::vec3 p = o->transform().position();
   w["position"] = vec_json(&p[0], 3);
   return w;
+}
+
+namespace {
+
+size_t objects_under(const Object& o) {
+  size_t n = 1;
+  for (const auto& c : o.children()) n += objects_under(*c);
+  return n;
+}
+
+}  // namespace
+
+nlohmann::ordered_json StateDump::counts() const {
+  size_t objects = 0;
+  for (Scene* s : {&engine_.active_scene(), &engine_.persistent_scene()})
+    for (const auto& r : s->roots()) objects += objects_under(*r);
+  OJson c = OJson::object();
+  c["objects"] = objects;
+  c["handles"] = HandleTable::instance().live();
+  return c;
 }
 
 bool StateDump::build(const std::string& label, const std::vector<std::string>& watch,

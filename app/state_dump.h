@@ -28,6 +28,10 @@ class StateDump {
   bool build(const std::string& label, const std::vector<std::string>& watch, const std::vector<FieldQuery>& fields,
              nlohmann::ordered_json& line, std::string& error);
 
+  // What a soak watches for leaks: the objects in the active and persistent
+  // scenes and the live handles (objects and components).
+  nlohmann::ordered_json counts() const;
+
   // The "state" object alone: every key, always present.
   nlohmann::ordered_json state() const;
 

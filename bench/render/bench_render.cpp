@@ -9,6 +9,11 @@
 // ratio ("x_floor") to the floor measured first in the same run: a frame
 // of the same size with only a clear, one full-screen fog pass into an
 // offscreen target and a blit to the window, the least any picture costs.
+// On a shared machine the wall time of the rasteriser's threads swings
+// with everyone else's work; the CPU time of the whole process per frame
+// ("all_cpu_ms", and its ratio "x_floor_cpu") swings far less, so both are
+// given. Each frame also reports its draws, the scene triangles sent and
+// the share of the window the widgets cover.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -17,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -43,26 +49,42 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-// Each repetition's mean frame of the floor, in seconds.
-std::vector<double> g_floor_seconds;
+// Each repetition's mean frame of the floor, in seconds: wall time, and
+// the CPU time of the whole process (the software rasteriser's threads
+// included), which other work on a shared machine disturbs far less.
+std::vector<double> g_floor_seconds, g_floor_cpu_seconds;
 
-double floor_seconds() {
-  if (g_floor_seconds.empty()) return 0.0;
-  std::vector<double> v = g_floor_seconds;
+double median_of(std::vector<double> v) {
+  if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
   return v[v.size() / 2];
+}
+
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // Times the loop's frames itself, for the ratio to the floor.
 template <class Frame>
 void timed_frames(benchmark::State& state, Frame frame, bool is_floor = false) {
   frame();
+  const double cpu_start = process_cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) frame();
-  const double mean =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-  if (!is_floor && floor_seconds() > 0.0) state.counters["x_floor"] = mean / floor_seconds();
+  const double n = double(state.iterations());
+  const double mean = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+  const double cpu = (process_cpu_seconds() - cpu_start) / n;
+  if (is_floor) {
+    g_floor_seconds.push_back(mean);
+    g_floor_cpu_seconds.push_back(cpu);
+  } else if (!g_floor_seconds.empty()) {
+    state.counters["x_floor"] = mean / median_of(g_floor_seconds);
+    state.counters["x_floor_cpu"] = cpu / median_of(g_floor_cpu_seconds);
+  }
   state.counters["frame_ms"] = mean * 1e3;
+  state.counters["all_cpu_ms"] = cpu * 1e3;
 }
 
 std::shared_ptr<Material> material(const glm::vec4& c) {
@@ -139,6 +161,14 @@ struct Bench {
     });
     state.counters["draw_calls"] = renderer.draw_calls();
     state.counters["mesh_draw_calls"] = renderer.mesh_draw_calls();
+    state.counters["mesh_triangles"] = double(renderer.mesh_triangles());
+    // The widgets' share of the picture: their quads' area over the window's.
+    if (const FrameDrawData* d = engine.service<FrameDrawData>()) {
+      double area = 0.0;
+      for (const ScreenQuad& q : d->screen()) area += double(q.max.x - q.min.x) * double(q.max.y - q.min.y);
+      state.counters["screen_quads"] = double(d->screen().size());
+      state.counters["screen_cover"] = area / (double(kWidth) * double(kHeight));
+    }
   }
 };
 
@@ -206,7 +236,6 @@ void main() {
     glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFinish();
   }, true);
-  g_floor_seconds.push_back(state.counters["frame_ms"] / 1e3);
   glDeleteVertexArrays(1, &vao);
   glDeleteRenderbuffers(1, &depth);
   glDeleteTextures(1, &color);
@@ -250,7 +279,6 @@ void BM_HuntFrame(benchmark::State& state) {
   if (const char* png = std::getenv("HS_RENDER_BENCH_PNG")) r.save_screenshot(png);
   state.counters["objects"] = 300;
   state.counters["widgets"] = 100;
-  state.counters["screen_quads"] = double(b.engine.service<FrameDrawData>()->screen().size());
 }
 BENCHMARK(BM_HuntFrame)
     ->ArgName("quality")

@@ -1,5 +1,6 @@
 #include "hunt/animals/ai_switches.h"
 
+#include "hunt/animals/damage_manager.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "platform/core/engine.h"
 #include "platform/navigation/nav_agent.h"
@@ -30,7 +31,10 @@ void ChangeAi::on_frame() {
   Object* twin = AggrasiveModel.get();
   if (!twin) return;
   if (NavAgent* agent = navAgent.get(); agent && !agent->enabled()) agent->set_enabled(true);
-  engine().copy(*twin, transform().position(), transform().rotation());
+  Object& copy = engine().copy(*twin, transform().position(), transform().rotation());
+  // The twin is the same animal: its wounds come with it.
+  if (const auto* mine = object().get<DamageManager>())
+    if (auto* its = copy.get<DamageManager>()) its->hp = mine->hp;
   engine().destroy(object());
 }
 

@@ -3,7 +3,8 @@
 // ChangeAi: on a calm animal with an aggressive twin. Once the player
 // (tagged "Player") is strictly closer than `max_followdistance`, a copy
 // of `AggrasiveModel` takes the animal's place and pose, and the calm
-// animal goes. Without a twin set it stays as it is.
+// animal goes, its damage receiver's hit points carried over to the twin's.
+// Without a twin set it stays as it is.
 //
 // CheckAIWorking: removes its object once it no longer carries the kit's
 // animal component.

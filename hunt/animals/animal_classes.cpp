@@ -7,6 +7,7 @@
 #include "hunt/animals/death_effects.h"
 #include "hunt/animals/enemy.h"
 #include "hunt/animals/prison_dog.h"
+#include "hunt/animals/shot_hearing.h"
 #include "platform/core/class_registry.h"
 
 namespace hs {
@@ -23,6 +24,7 @@ void register_animal_classes(ClassRegistry& registry) {
   register_class<Change_Health_Bar>(registry);
   register_class<fireOn>(registry);
   register_class<PrisonDogcontroller>(registry);
+  register_class<ShotHearing>(registry);
 }
 
 }  // namespace hs

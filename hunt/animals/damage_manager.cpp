@@ -42,8 +42,9 @@ void DamageManager::ApplyDamage(int damage, glm::vec3 velocity, float distance, 
 }
 
 void DamageManager::alarm_the_hunt(const glm::vec3& velocity, float distance) {
-  // The shot came from `distance` back along the bullet's flight: every
-  // kit animal that hears it there reacts, this one first among them.
+  // The shot came from `distance` back along the bullet's flight: the
+  // struck animal bolts from there at once, and every kit animal within
+  // hearing of that point (its herd among them) reacts with it.
   if (glm::length(velocity) < 1e-6f) return;
   AnimalAI::hear_shot(engine(), transform().position() - glm::normalize(velocity) * distance);
 }

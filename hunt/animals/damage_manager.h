@@ -8,8 +8,8 @@
 // destroyed 1 s later. The kill's score (five times `Score` for suffix 2)
 // goes to the scene's score display when there is one.
 //
-// A hit is also a shot heard: the kit animals within hearing of where it
-// was fired from (found back along the bullet's flight) react to it.
+// A hit is also a shot heard at once by the kit animals within hearing of
+// where it was fired from (found back along the bullet's flight).
 //
 // ApplyDamage with a suffix kills at once; without one the death follows
 // in the next frame's check, with a random variant. A suffix outside the

@@ -124,8 +124,9 @@ void GamePlay_UI_Handler_B::on_frame() {
 }
 
 void GamePlay_UI_Handler_B::Complete_level() {
-  // A level that has failed stays failed: a bullet still in flight cannot win it.
-  if (outcome_ == Outcome::kFailed) return;
+  // A level that has failed stays failed: a bullet still in flight cannot win
+  // it; nor can one that lands while the level restarts behind the loading bar.
+  if (outcome_ == Outcome::kFailed || loading) return;
   const int level = GlobalScripts::CurrLevelIndex;
   const bool mission = level >= kFirstMission;
   const int k = mission ? index : level;
@@ -160,10 +161,12 @@ bool GamePlay_UI_Handler_B::time_held() {
 }
 
 void GamePlay_UI_Handler_B::Level_Completed() {
+  // The organ levels ask for the verdict twice; one win opens one level.
+  const bool first = !completed_;
   completed_ = true;
   outcome_scale_ = true;
   engine().clock().set_time_scale(kCompletedScale);
-  if (auto* progress = engine().service<Progress>()) apply_unlock_rule(progress->store());
+  if (auto* progress = engine().service<Progress>(); progress && first) apply_unlock_rule(progress->store());
   // A mission has no story: its success panel shows with the verdict, so the
   // player is never left on a stopped hunt with nothing to press.
   if (GlobalScripts::CurrLevelIndex >= kFirstMission) show(successPanel, true);
@@ -204,6 +207,9 @@ void GamePlay_UI_Handler_B::OnObjectiveOk() {
 }
 
 void GamePlay_UI_Handler_B::OnTapPause() {
+  // Once the level is decided the hunt is over: a pause during the story
+  // would leave the pause panel under the success panel, two RESTARTs shown.
+  if (outcome_ != Outcome::kOpen) return;
   GlobalScripts::GameStarted = false;
   paused_ = true;
   engine().clock().set_time_scale(kPausedScale);
@@ -231,6 +237,15 @@ void GamePlay_UI_Handler_B::OnTapNext() {
 }
 
 void GamePlay_UI_Handler_B::OnTapRestart() {
+  // The level starts over: a verdict on its way (the story, the completed or
+  // failed wait) must not land on the loading bar, set its scale and leave
+  // the bar crawling and the player stranded.
+  cancel_call("Lev_Com_Wait");
+  cancel_call("Lev_Fail_Wait");
+  cancel_call("Lev_Fail_Text");
+  stop_sequences();
+  show(GoodJobPanel, false);
+  if (TextLabel* t = GoodJobText.get()) t->object().set_shown(false);
   // The loading bar fills on game time: the scale is the hunt's own again.
   paused_ = false;
   outcome_scale_ = false;

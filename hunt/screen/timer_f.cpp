@@ -35,6 +35,10 @@ void TimerF::on_create() {
   engine().clock().set_time_scale(kHeldScale);
 }
 
+void TimerF::on_start() {
+  if (TextLabel* text = timerText.get()) text->set_text(clock_text(time));
+}
+
 void TimerF::on_frame() {
   if (GlobalScripts::timeOver || !GlobalScripts::GameStarted) return;
   minutes = whole_minutes(time);

@@ -34,6 +34,8 @@ class TimerF : public Component, public statics::TimerF {
   static void describe(ClassBuilder<TimerF>& c);
 
   void on_create() override;
+  // Shows the level's limit (written during creation) while the clock waits for OK.
+  void on_start() override;
   void on_frame() override;
 
   // The clock's text for a remaining time: whole minutes, ':', and the

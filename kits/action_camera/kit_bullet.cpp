@@ -174,9 +174,12 @@ void KitBullet::strike(const RayHit& hit, const glm::vec3& dir) {
   Ref<HitReceiver> receiver_ref(receiver);
   if (ActionPreset* p = preset_.get()) p->TargetHited(*this, *receiver, hit.point);
   transform().set_position(hit.point - dir * kStandOff);
+  // The bullet's own listeners learn what it struck before the struck thing
+  // takes the damage: a blow that kills at once is then judged with this
+  // shot's zone already known, not the last one's.
+  object().send_message_upwards(impact_message_);
   if (receiver_ref) receiver_ref->OnHit(hit, *this);
   if (Object* s = struck_ref.get()) s->send_message_upwards("ApplyDamage", Value(double(damage_)));
-  object().send_message_upwards(impact_message_);
 }
 
 void KitBullet::end_flight() {

@@ -447,6 +447,12 @@ void AnimalAI::think_attack(NavAgent& agent, double now, float dt) {
 }
 
 void AnimalAI::land_attack(Object& target) {
+  // Each attack shows: the "Bite" lunge where the animal has one.
+  if (ClipPlayer* clips = object().get<ClipPlayer>(); clips && clips->has_clip("Bite")) {
+    clips->cross_fade("Bite", 0.1f);
+    clips->set_clip_time("Bite", 0.0);
+    life_->clip = "Bite";
+  }
   if (target.tag() == player_tag) {
     if (aggression == kAttacksPlayer) target.send_message("ApplyDamage", Value(attack_damage));
     return;
@@ -491,6 +497,10 @@ void AnimalAI::animate(NavAgent& agent) {
     clip_speed = std::clamp(ground_speed / (l.running ? l.run_pace : l.walk_pace), kMinClipSpeed, kMaxClipSpeed);
   } else {
     l.running = false;
+    // A lunge plays out before the animal stands alert again.
+    if (l.mood == Mood::kAttack && l.clip == "Bite" && clips->is_playing("Bite") &&
+        clips->normalized_time("Bite") < 1.0)
+      return;
     switch (l.mood) {
       case Mood::kGraze: want = "Graze"; break;
       case Mood::kAlert:

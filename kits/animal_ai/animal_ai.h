@@ -22,7 +22,8 @@
 // set so the clip covers the ground the animal covers. A clip cycle covers
 // `walk_stride` or `run_stride` metres; 0 takes it from the hip height (the
 // rest height of the `body` child's first child) for a leg as long as the
-// hip is high. Standing it plays "Idle", "Graze" or "Alert"; dead, "Death".
+// hip is high. Standing it plays "Idle", "Graze" or "Alert"; each attack
+// plays "Bite" once where the animal has it; dead, "Death".
 //
 // The body keeps to the ground: each frame the ground is sampled under the
 // front, back and sides of the animal (physics colliders other than its

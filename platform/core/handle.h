@@ -39,6 +39,8 @@ class HandleTable {
 
   Id acquire(void* target);
   void release(Id id);
+  // Targets registered now (objects and components alike).
+  size_t live() const { return slots_.size() - free_.size(); }
   void* resolve(Id id) const {
     if (id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -34,7 +35,7 @@ class Program {
  public:
   GLuint id = 0;
   GLint loc(const char* name) {
-    auto it = locations_.find(name);
+    auto it = locations_.find(std::string_view(name));
     if (it != locations_.end()) return it->second;
     const GLint l = glGetUniformLocation(id, name);
     locations_.emplace(name, l);
@@ -48,7 +49,12 @@ class Program {
   void set(const char* n, const glm::mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
 
  private:
-  std::unordered_map<std::string, GLint> locations_;
+  // Looked up by the caller's text as it stands, without making a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 std::string compile(GLenum kind, const char* name, GLuint& out, const std::vector<std::string_view>& defines) {
@@ -184,10 +190,11 @@ class GlBackend : public RenderBackend {
     // The plainest and the richest variants, so that a broken shader shows at once.
     if (auto e = mesh_program(0).error; !e.empty()) return e;
     if (auto e = mesh_program(kMeshFeatureVariants - 1).error; !e.empty()) return e;
-    if (auto e = link("fullscreen.vert", "sky.frag", sky_); !e.empty()) return e;
+    if (auto e = link("sky.vert", "sky.frag", sky_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "color_filter.frag", filter_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
-    if (auto e = link("screen.vert", "screen.frag", screen_); !e.empty()) return e;
+    if (auto e = screen_program(0).error; !e.empty()) return e;
+    if (auto e = screen_program(kScreenFeatureVariants - 1).error; !e.empty()) return e;
     if (auto e = link("effect.vert", "effect.frag", effect_); !e.empty()) return e;
     for (GLuint* sampler : {&repeat_sampler_, &repeat_bilinear_sampler_}) {
       glGenSamplers(1, sampler);
@@ -250,9 +257,10 @@ class GlBackend : public RenderBackend {
     capture_.release();
     camera_.release();
     ping_.release();
-    for (auto& [k, v] : mesh_variants_)
-      if (v.program.id) glDeleteProgram(v.program.id);
-    for (Program* p : {&sky_, &filter_, &blur_, &screen_, &effect_})
+    for (auto* variants : {&mesh_variants_, &screen_variants_})
+      for (auto& [k, v] : *variants)
+        if (v.program.id) glDeleteProgram(v.program.id);
+    for (Program* p : {&sky_, &filter_, &blur_, &effect_})
       if (p->id) glDeleteProgram(p->id);
     GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id};
     glDeleteBuffers(3, buffers);
@@ -554,19 +562,41 @@ class GlBackend : public RenderBackend {
     glDepthFunc(GL_LESS);
   }
 
-  struct MeshVariant {
+  struct ShaderVariant {
     Program program;
     std::string error;
   };
+  using VariantCache = std::unordered_map<uint32_t, ShaderVariant>;
 
-  // The shader variant of those features, compiled on first use.
-  MeshVariant& mesh_program(uint32_t features) {
-    auto [it, added] = mesh_variants_.try_emplace(features);
+  // The variant of a shader pair with those features defined, compiled on
+  // first use.
+  static ShaderVariant& variant(VariantCache& cache, const char* vert, const char* frag, uint32_t features,
+                                std::vector<std::string_view> (*names)(uint32_t)) {
+    auto [it, added] = cache.try_emplace(features);
     if (added) {
-      it->second.error = link("mesh.vert", "mesh.frag", it->second.program, mesh_feature_names(features));
+      it->second.error = link(vert, frag, it->second.program, names(features));
       if (!it->second.error.empty()) it->second.program.id = 0;
     }
     return it->second;
+  }
+  ShaderVariant& mesh_program(uint32_t features) {
+    return variant(mesh_variants_, "mesh.vert", "mesh.frag", features, mesh_feature_names);
+  }
+  ShaderVariant& screen_program(uint32_t features) {
+    return variant(screen_variants_, "screen.vert", "screen.frag", features, screen_feature_names);
+  }
+
+  static uint32_t screen_features_of(const ScreenQuad& q) {
+    uint32_t f = 0;
+    if (q.image) f |= kScreenImage;
+    if (q.shape != ScreenShape::Rect && q.shape != ScreenShape::Glyph) f |= kScreenShapes;
+    // A fill of the whole shape cuts nothing away.
+    if (q.fill_amount < 1.0f) {
+      if (q.fill == ScreenFill::Horizontal || q.fill == ScreenFill::Vertical) f |= kScreenFill;
+      if (q.fill == ScreenFill::Radial) f |= kScreenRadial;
+    }
+    if (q.clip) f |= kScreenClip;
+    return f;
   }
 
   static uint32_t features_of(const Material& m, bool skinned, const Atmosphere& a, bool vertex_fog) {
@@ -702,6 +732,7 @@ class GlBackend : public RenderBackend {
       }
       glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
       count(true);
+      counts_->mesh_triangles += (long long)(g.count / 3) * (long long)(j - i);
       i = j;
     }
     glDepthMask(GL_TRUE);
@@ -861,9 +892,6 @@ class GlBackend : public RenderBackend {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(screen_.id);
-    screen_.set("u_screen", glm::vec2(size_));
-    screen_.set("u_image", 0);
     glBindSampler(0, clamp_sampler_);
     glBindVertexArray(screen_vao_);
     screen_instances_.clear();
@@ -874,23 +902,33 @@ class GlBackend : public RenderBackend {
                                    glm::vec4(q.clip_min, q.clip_max)});
     screen_vbo_.upload(screen_instances_.data(), screen_instances_.size() * sizeof(ScreenInstance));
     // Consecutive quads go in one draw while they need no second picture
-    // (plain shapes join any run); order is kept.
+    // (plain shapes join any run); order is kept. Each draw's variant has
+    // what its quads need.
+    Program* current = nullptr;
     for (size_t i = 0; i < quads.size();) {
       const ScreenImage* img = nullptr;
       std::shared_ptr<const ScreenImage> bound;
+      uint32_t features = 0;
       size_t j = i;
       for (; j < quads.size(); ++j) {
         const ScreenImage* q = quads[j].image.get();
-        if (!q) continue;
-        if (img && q != img) break;
-        if (!img) {
+        if (q && img && q != img) break;
+        if (q && !img) {
           img = q;
           bound = quads[j].image;
         }
+        features |= screen_features_of(quads[j]);
+      }
+      Program& p = screen_program(features).program;
+      if (&p != current) {
+        current = &p;
+        glUseProgram(p.id);
+        p.set("u_screen", glm::vec2(size_));
+        p.set("u_image", 0);
       }
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texture(bound));
-      screen_.set("u_image_channels", img ? img->channels : 4);
+      p.set("u_image_channels", img ? img->channels : 4);
       for (GLuint a = 0; a < 6; ++a)
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenInstance),
                               (void*)(i * sizeof(ScreenInstance) + sizeof(glm::vec4) * a));
@@ -903,9 +941,9 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
-  std::unordered_map<uint32_t, MeshVariant> mesh_variants_;
+  VariantCache mesh_variants_, screen_variants_;
   Program* program_ = nullptr;  // the mesh variant in use
-  Program sky_, filter_, blur_, screen_, effect_;
+  Program sky_, filter_, blur_, effect_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
   StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
   GLuint white_2d_ = 0, white_cube_ = 0;

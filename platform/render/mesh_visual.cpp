@@ -160,7 +160,7 @@ glm::mat4 MeshVisual::model_matrix() const {
   return m;
 }
 
-std::shared_ptr<const MeshData> MeshVisual::mesh() {
+const std::shared_ptr<const MeshData>& MeshVisual::mesh() {
   if (dirty_) {
     build();
     measure();
@@ -168,7 +168,7 @@ std::shared_ptr<const MeshData> MeshVisual::mesh() {
   return mesh_;
 }
 
-std::shared_ptr<const DetailLevels> MeshVisual::detail_levels() {
+const std::shared_ptr<const DetailLevels>& MeshVisual::detail_levels() {
   mesh();
   return levels_;
 }

@@ -81,7 +81,7 @@ class MeshVisual : public Component {
   void set_center(const glm::vec3& c) { center_ = c; }
 
   // The material drawn; null until resolved (see on_create).
-  std::shared_ptr<Material> material() const { return material_.material; }
+  const std::shared_ptr<Material>& material() const { return material_.material; }
   void set_material(std::shared_ptr<Material> material);
   // Looks the name up in the library; false (and the material unchanged)
   // when there is none.
@@ -95,11 +95,11 @@ class MeshVisual : public Component {
   // The mesh, made on first use after a change; null when it cannot be.
   // With detail levels, the finest. A primitive's is a shared unit mesh
   // that `mesh_scale` takes to the component's size.
-  std::shared_ptr<const MeshData> mesh();
+  const std::shared_ptr<const MeshData>& mesh();
   // The scale from the mesh to its size in mesh space; 1 but for primitives.
   const glm::vec3& mesh_scale() const { return mesh_scale_; }
   // All detail levels of the mesh, finest first; null when it has no others.
-  std::shared_ptr<const DetailLevels> detail_levels();
+  const std::shared_ptr<const DetailLevels>& detail_levels();
   // The level each of the first kDetailCameras cameras showed last frame
   // (-1: none yet); the renderer keeps it to avoid flicker at boundaries.
   int8_t* shown_levels() { return shown_levels_; }

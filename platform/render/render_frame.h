@@ -70,6 +70,7 @@ struct RenderFrame {
 struct DrawCounts {
   int total = 0;
   int meshes = 0;
+  long long mesh_triangles = 0;  // sent to be drawn, instances counted, before the GPU culls
 };
 
 class RenderBackend {

@@ -59,6 +59,7 @@ void Renderer::on_frame_start() {
 
 void Renderer::draw_frame() {
   draw_calls_ = mesh_draw_calls_ = 0;
+  mesh_triangles_ = 0;
   if (backend_ && !window_alive()) detach();
   if (!backend_) return;
   window_->make_current();
@@ -73,7 +74,8 @@ void Renderer::draw_frame() {
   frame.quality = quality_;
   frame.draw_data = draw_data;
 
-  std::vector<ViewCamera*> cameras;
+  std::vector<ViewCamera*>& cameras = cameras_;
+  cameras.clear();
   for (ViewCamera* c : engine_.find_all<ViewCamera>())
     if (c->active()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(),
@@ -106,16 +108,18 @@ void Renderer::draw_frame() {
   }
   frame.cameras.resize(passes);
 
+  // Most things stand as they stood last frame: the shared pointers are
+  // only written (and their counts touched) where they changed.
   size_t items = 0;
   for (MeshVisual* v : engine_.find_all<MeshVisual>()) {
     if (!v->drawable()) continue;
     if (items == frame.items.size()) frame.items.emplace_back();
     DrawItem& item = frame.items[items++];
-    item.mesh = v->mesh();
-    item.material = v->material();
+    if (item.mesh != v->mesh()) item.mesh = v->mesh();
+    if (item.material != v->material()) item.material = v->material();
+    if (item.levels != v->detail_levels()) item.levels = v->detail_levels();
     v->draw_placement(v->model_matrix(), item.model, item.bounds);
     item.layer = v->object().layer();
-    item.levels = v->detail_levels();
     std::copy_n(v->shown_levels(), kDetailCameras, item.shown_levels);
     if (items > drawn_.size()) drawn_.resize(items);
     drawn_[items - 1] = v;
@@ -130,6 +134,7 @@ void Renderer::draw_frame() {
   for (size_t i = 0; i < items; ++i) std::copy_n(frame.items[i].shown_levels, kDetailCameras, drawn_[i]->shown_levels());
   draw_calls_ = counts.total;
   mesh_draw_calls_ = counts.meshes;
+  mesh_triangles_ = counts.mesh_triangles;
 }
 
 void Renderer::wait_for_gpu() {

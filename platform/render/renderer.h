@@ -35,6 +35,7 @@ namespace hs {
 class Engine;
 class Window;
 class MeshVisual;
+class ViewCamera;
 
 class Renderer : public Service {
  public:
@@ -58,6 +59,8 @@ class Renderer : public Service {
   // Draw calls of the last frame: all, and those of scene meshes alone.
   int draw_calls() const { return draw_calls_; }
   int mesh_draw_calls() const { return mesh_draw_calls_; }
+  // Triangles of the scene meshes drawn last frame (back faces included).
+  long long mesh_triangles() const { return mesh_triangles_; }
 
   // The last drawn frame, RGBA8 rows top to bottom. Error text, or "".
   std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
@@ -90,8 +93,10 @@ class Renderer : public Service {
   // The frame last drawn, kept for screenshots; its lists are reused.
   RenderFrame frame_;
   std::vector<MeshVisual*> drawn_;  // during draw_frame: the component of each item
+  std::vector<ViewCamera*> cameras_;  // during draw_frame: the cameras drawn, in order
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
+  long long mesh_triangles_ = 0;
 };
 
 }  // namespace hs

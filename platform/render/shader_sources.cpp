@@ -41,4 +41,16 @@ std::vector<std::string_view> mesh_feature_names(uint32_t features) {
   return out;
 }
 
+std::vector<std::string_view> screen_feature_names(uint32_t features) {
+  static constexpr std::pair<ScreenFeature, std::string_view> kNames[] = {{kScreenImage, "IMAGE"},
+                                                                          {kScreenShapes, "SHAPES"},
+                                                                          {kScreenFill, "FILL"},
+                                                                          {kScreenRadial, "RADIAL"},
+                                                                          {kScreenClip, "CLIP"}};
+  std::vector<std::string_view> out;
+  for (auto& [bit, name] : kNames)
+    if (features & bit) out.push_back(name);
+  return out;
+}
+
 }  // namespace hs

@@ -41,4 +41,16 @@ enum MeshFeature : uint32_t {
 constexpr uint32_t kMeshFeatureVariants = 1u << 6;
 std::vector<std::string_view> mesh_feature_names(uint32_t features);
 
+// What the screen quads of one draw need of screen.frag; each variant is
+// compiled with the names of its features defined.
+enum ScreenFeature : uint32_t {
+  kScreenImage = 1u << 0,
+  kScreenShapes = 1u << 1,
+  kScreenFill = 1u << 2,    // horizontal and vertical
+  kScreenRadial = 1u << 3,  // radial fill
+  kScreenClip = 1u << 4,
+};
+constexpr uint32_t kScreenFeatureVariants = 1u << 5;
+std::vector<std::string_view> screen_feature_names(uint32_t features);
+
 }  // namespace hs

@@ -227,6 +227,27 @@ TEST(app, StateScenesAndFieldsThroughTheGame) {
   EXPECT_FALSE(d[1].contains("fields")) << "fields only when asked for";
 }
 
+// A dump can count the live objects and handles, which is how a soak sees a
+// leak: a scene loaded again holds as many of each as the first time.
+TEST(app, CountsOfObjectsAndHandlesComeBackToTheirValueWhenASceneIsLoadedAgain) {
+  TempDir data;
+  GameRun r = run_script(R"({"steps": [
+      {"load_scene": "MainMenu_MQ"}, {"frames": 2}, {"dump": "first", "counts": true},
+      {"load_scene": "Splash"}, {"frames": 2}, {"dump": "other", "counts": true},
+      {"load_scene": "MainMenu_MQ"}, {"frames": 2}, {"dump": "again", "counts": true}, {"dump": "plain"}]})",
+                         data.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 4u);
+  const OJson& first = d[0]["counts"];
+  EXPECT_GT(first["objects"].get<int>(), 10);
+  EXPECT_GT(first["handles"].get<int>(), first["objects"].get<int>()) << "components have handles too";
+  EXPECT_NE(d[1]["counts"]["objects"], first["objects"]) << "another scene, another count";
+  EXPECT_EQ(d[2]["counts"], first);
+  EXPECT_FALSE(d[3].contains("counts")) << "counts only when asked for";
+  EXPECT_EQ(run_script(R"({"steps": [{"dump": "x", "counts": 1}]})", data.path()).exit_code, 2);
+}
+
 // Every scene of the table is checked at launch: a fault in a later scene
 // or a template it names stops the game at once with exit 1, naming the
 // file, the object and the field, before scene 0 opens.

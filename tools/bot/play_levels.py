@@ -49,6 +49,21 @@ def organ_for(level):
     return "Brain" if level in (13, 28) else "Heart"
 
 
+def quarry_paths(level):
+    """The organ of every animal a level spawns, by path: the k-th root of
+    an animal's name, then its organ (every animal shares one skeleton)."""
+    organ = "Root/Spine/Neck/Head/Brain Prefeb" if organ_for(level) == "Brain" else "Root/Spine/Heart"
+    if level < level_table.STANDARD_COUNT:
+        kinds = [(level_table.target_animal(level), level_table.TARGET_COUNT[level])]
+    else:
+        kinds = level_table.MISSION_GROUPS[level - level_table.STANDARD_COUNT]
+    return ["%s#%d/%s" % (name, k, organ) for name, count in kinds for k in range(count)]
+
+
+def distance(a, b):
+    return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
+
+
 def clock_seconds(text):
     """Seconds shown by the hunt clock ("1:15"), or None."""
     try:
@@ -90,17 +105,22 @@ class LevelBot:
         before = g.dump("briefing")
         coins0 = before["store"].get("Coins", 0)
         g.step({"click": "text:OK"})
-        organ = "tag:" + organ_for(level)
+        quarry = quarry_paths(level)
         shots, start = 0, time.monotonic()
         limit = level_table.TIME_COUNT[level]
         outcome, shown_clock = None, None
+        patience = 20  # looks for a standing quarry before firing at a moving one
         # Real seconds of play are bounded by the level's clock (bullet time
         # and the story add a few), so a stuck hunt cannot hold the bot.
         budget_frames = int((limit + 60) * 60)
         frames = 0
         while frames < budget_frames:
-            d = g.dump("look", watch=[organ, COMPLETE, FAILED, TIMER])
+            d = g.dump("look", watch=quarry + ["tag:Player", COMPLETE, FAILED, TIMER])
             w = d["watch"]
+            # The nearest living quarry first: it is the one that charges.
+            me = w["tag:Player"].get("position", [0, 0, 0])
+            alive = [p for p in quarry if w[p].get("active")]
+            organ = min(alive, key=lambda p: distance(w[p]["position"], me)) if alive else None
             if w[TIMER].get("text"):
                 shown_clock = w[TIMER]["text"]
             if w[COMPLETE].get("active"):
@@ -109,12 +129,28 @@ class LevelBot:
             if w[FAILED].get("active"):
                 outcome = "lost"
                 break
-            if d["state"].get("follow.followChk") or not w[organ].get("exists"):
+            # Bullet time (the scale drops while a camera rides the bullet) or
+            # no quarry in view: wait. (The follow flag is no guide: the aim
+            # reader raises it whenever the mark is on an animal.)
+            if d["time_scale"] < 0.9 or organ is None:
                 g.step({"seconds": 0.5})
                 frames += 30
                 continue
-            # Aim, let the view settle a frame, aim again at where it is now.
-            g.step({"aim_at": organ})
+            # A patient hunter fires at a quarry that stands still (grazing,
+            # resting, alert), unless it is close and coming.
+            near = distance(w[organ]["position"], me) < 30
+            if not near and patience > 0:
+                g.step({"frames": 6})
+                again = g.dump("still", watch=[organ])["watch"][organ]
+                frames += 6
+                if again.get("active") and distance(again["position"], w[organ]["position"]) > 0.02:
+                    patience -= 1
+                    continue
+            patience = 20
+            # Aim, let the view settle a frame, aim again at where it is now
+            # (a quarry that has just fallen is gone from the scene).
+            if g.step({"aim_at": organ}, tolerate=True) is not None:
+                continue
             g.step({"frames": 1})
             if g.step({"aim_at": organ}, tolerate=True) is not None:
                 continue

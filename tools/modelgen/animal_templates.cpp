@@ -182,7 +182,7 @@ Json damage_manager(const AnimalModel& a, const Temperament& t) {
 TemplateObject jaw_object() {
   TemplateObject jaw;
   jaw.name = "Jaw";
-  jaw.position = {0, -0.05, 0.2};
+  jaw.position = {0, -0.05, 0.35};
   return jaw;
 }
 
@@ -195,12 +195,13 @@ void make_guard_dog(TemplateObject& top, const AnimalModel& a, const Temperament
   TemplateObject* head = top.find("Root/Spine/Neck/Head");
   TemplateObject jaw = jaw_object();
   jaw.components.push_back(component(
-      "CollisionCapsule", {{"is_trigger", true}, {"radius", 0.18}, {"height", 0.5}, {"enabled", false}}));
+      "CollisionCapsule", {{"is_trigger", true}, {"radius", 0.3}, {"height", 0.6}, {"enabled", false}}));
   jaw.components.push_back(component("damageGiver"));
   head->add(std::move(jaw));
-  top.components.push_back(nav_agent(a, t, 1.6));
+  top.components.push_back(nav_agent(a, t, 1.5));
   top.components.push_back(component("SoundEmitter", {{"spatial", true}}));
-  top.components.push_back(component("PrisonDogcontroller", {{"navstopdistance", 1.6},
+  // It stops close enough for the jaw, lunging from the head, to reach the hunter.
+  top.components.push_back(component("PrisonDogcontroller", {{"navstopdistance", 1.5},
                                                             {"punchRate", 1.2},
                                                             {"enemycol", top.name + "/Root/Spine/Neck/Head/Jaw"}}));
   top.components.push_back(damage_manager(a, t));

@@ -77,7 +77,8 @@ def scene():
     world = _without_infrared(environment.objects("forest"), canvas)
     # Without the popup's OK the stages start with the scene.
     handler = objectives.objects(start_at_once=not _start_on_ok(canvas), briefing_text=_typing_text(canvas))
-    return world + rigs.objects() + _hunt_screen() + handler + [canvas]
+    # Everything that names a rig names it under the node both stand on.
+    return world + rigs.objects() + rigs.under_hunters(_hunt_screen() + handler + [canvas])
 
 
 def main():

@@ -1,5 +1,9 @@
 // Screen quads: shapes with smooth edges made from the rectangle alone,
 // images and glyph coverage, horizontal, vertical and radial fill, clipping.
+// A software rasteriser runs every branch for every pixel, so each draw
+// uses the variant with only what its quads need, defined when compiled:
+// IMAGE (texels or glyph coverage), SHAPES (anything but a plain
+// rectangle), FILL (horizontal and vertical), RADIAL (radial fill), CLIP.
 in vec2 v_local;
 in vec2 v_px;
 in vec2 v_size;
@@ -24,15 +28,19 @@ float rounded_box(vec2 p, vec2 half_size, float r) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
+#if defined(FILL) || defined(RADIAL)
 bool filled() {
   int kind = int(v_shape.z + 0.5);
   float amount = v_shape.w;
   int origin = int(v_fill.x + 0.5);
+#ifdef FILL
   if (kind == 1) return origin == 0 ? v_local.x <= amount : v_local.x >= 1.0 - amount;
   if (kind == 2) {
     float up = 1.0 - v_local.y;
     return origin == 0 ? up <= amount : up >= 1.0 - amount;
   }
+#endif
+#ifdef RADIAL
   if (kind == 3) {
     if (amount >= 1.0) return true;
     vec2 d = vec2(v_local.x - 0.5, 0.5 - v_local.y);  // y up
@@ -42,18 +50,25 @@ bool filled() {
     sweep = mod(sweep, 2.0 * kPi);
     return sweep <= amount * 2.0 * kPi;
   }
+#endif
   return true;
 }
+#endif
 
 void main() {
+#ifdef CLIP
   if (v_fill.z > 0.5 && (v_px.x < v_clip.x || v_px.y < v_clip.y || v_px.x >= v_clip.z || v_px.y >= v_clip.w)) discard;
+#endif
+#if defined(FILL) || defined(RADIAL)
   if (!filled()) discard;
+#endif
+  float cover = 1.0;
+#ifdef SHAPES
   int shape = int(v_shape.x + 0.5);
   float param = v_shape.y;
   vec2 p = (v_local - 0.5) * v_size;
   vec2 half_size = 0.5 * v_size;
   float radius = min(half_size.x, half_size.y);
-  float cover = 1.0;
   if (shape == 1) {
     cover = edge(rounded_box(p, half_size, min(param, radius)));
   } else if (shape == 2) {
@@ -69,12 +84,15 @@ void main() {
   } else if (shape == 5) {
     cover = 1.0 - edge(length(p) - radius);
   }
+#endif
   vec4 c = v_color;
+#ifdef IMAGE
   if (v_fill.w > 0.5) {
     vec4 t = texture(u_image, v_tex);
     if (u_image_channels == 1) c.a *= t.r;
     else c *= t;
   }
+#endif
   c.a *= cover;
   if (c.a <= 0.0) discard;
   o_color = c;

@@ -1,10 +1,7 @@
 // The sky behind everything: a cube map when the sky material has one, else
 // a gradient from the ground colour through the horizon to the zenith.
-in vec2 v_uv;
-in vec2 v_ndc;
+in vec3 v_ray;
 
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_camera_pos;
 uniform int u_has_cube;
 uniform samplerCube u_cube;
 uniform vec3 u_top;
@@ -14,8 +11,7 @@ uniform vec3 u_bottom;
 layout(location = 0) out vec4 o_color;
 
 void main() {
-  vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
+  vec3 dir = normalize(v_ray);
   vec3 c;
   if (u_has_cube != 0) {
     c = texture(u_cube, dir).rgb;

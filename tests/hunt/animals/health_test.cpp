@@ -7,7 +7,9 @@
 #include "hunt/animals/death_effects.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "kits/animal_ai/animal_ai.h"
+#include "platform/animation/clip_player.h"
 #include "platform/animation/clip_state_machine.h"
+#include "platform/animation/motion_clip.h"
 #include "platform/animation/state_graph.h"
 #include "platform/physics/collision_box.h"
 #include "platform/ui/widget_image.h"
@@ -145,6 +147,42 @@ TEST_F(HealthTest, AKitAnimalsHealthBarHidesOnceEmpty) {
   bar_of.ChangeHealthBar();
   EXPECT_FLOAT_EQ(bar_of.currentHelth, ai.current_health());
   EXPECT_FALSE(frame.shown_self()) << "an empty bar hides at the next refresh";
+}
+
+TEST_F(HealthTest, DeathPiecesPlayTheFallRemoveTheBodyAndLaunchProjectiles) {
+  auto clip = [](const std::string& name) {
+    auto c = std::make_shared<MotionClip>();
+    c->name = name;
+    c->length = 1.0f;
+    c->wrap = WrapMode::kClampForever;
+    return std::shared_ptr<const MotionClip>(c);
+  };
+  Object& dino = engine.create_object("Dino");
+  auto& dino_clips = dino.add<ClipPlayer>();
+  dino_clips.add_clip(clip("Death"));
+  dino.add<dinoDie>();
+  Object& deer = engine.create_object("DeerBody");
+  auto& deer_clips = deer.add<ClipPlayer>();
+  deer_clips.add_clip(clip("deer_died"));
+  deer.add<DestroyObject>().animationSpeed = 0.25f;
+  Object& spitter = engine.create_object("Spitter");
+  spitter.transform().set_position({1.0f, 2.0f, 3.0f});
+  spitter.transform().set_euler({0.0f, 70.0f, 0.0f});
+  auto& fire = spitter.add<fireOn>();
+  fire.bullet = template_of("templates/spit.json", R"({"name": "Spit"})").ref();
+  frames(1);
+  EXPECT_TRUE(dino_clips.is_playing("Death"));
+  EXPECT_FLOAT_EQ(dino_clips.clip_speed("Death"), 0.5f);
+  EXPECT_FLOAT_EQ(deer_clips.clip_speed("deer_died"), 0.25f);
+  fire.fire();
+  Object* spit = engine.find("Spit");
+  ASSERT_NE(spit, nullptr);
+  EXPECT_LT(glm::length(spit->transform().position() - glm::vec3(1.0f, 2.0f, 3.0f)), 1e-5f);
+  EXPECT_GT(std::abs(spit->transform().rotation().w), 0.99999f) << "launched unrotated";
+  advance_game(4.9);
+  EXPECT_NE(engine.find("DeerBody"), nullptr);
+  advance_game(0.2);
+  EXPECT_EQ(engine.find("DeerBody"), nullptr) << "the body goes 5 s after it starts";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "hunt/animals/ai_switches.h"
+#include "hunt/animals/damage_manager.h"
 #include "hunt/animals/enemy.h"
+#include "hunt/animals/shot_hearing.h"
+#include "hunt/weapon/gun.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collision_box.h"
@@ -74,12 +77,14 @@ TEST_F(MovementTest, AnIdleEnemyKeepsTurningTowardsItsTargetWhileStanding) {
 }
 
 TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
-  Object& twin = template_of("templates/bear_angry.json", R"({"name": "AngryBear"})");
+  Object& twin = template_of("templates/bear_angry.json",
+                             R"({"name": "AngryBear", "components": [{"type": "DamageManager"}]})");
   for (float away : {30.0f, 25.0f, 24.9f}) {
     SCOPED_TRACE(away);
     Object& p = player({0.0f, 0.0f, away});
     Object& calm = engine.create_object("Bear");
     calm.transform().set_euler({0.0f, 40.0f, 0.0f});
+    calm.add<DamageManager>().hp = 40;  // wounded before it turns
     auto& change = calm.add<ChangeAi>();
     change.AggrasiveModel = twin.ref();
     const Ref<ChangeAi> watched(&change);
@@ -90,6 +95,8 @@ TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
       EXPECT_EQ(engine.find("Bear"), nullptr);
       ASSERT_NE(angry, nullptr);
       EXPECT_NEAR(angry->transform().euler().y, 40.0f, 1e-3f) << "in the calm animal's pose";
+      ASSERT_NE(angry->get<DamageManager>(), nullptr);
+      EXPECT_EQ(angry->get<DamageManager>()->hp, 40) << "with its wounds";
     } else {
       ASSERT_NE(watched.get(), nullptr);
       EXPECT_FLOAT_EQ(watched->distance, away);
@@ -100,6 +107,39 @@ TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
     engine.destroy(p);
     frames(1);
   }
+}
+
+TEST_F(MovementTest, EachNewBulletOfTheRifleIsAShotTheAnimalsHearWhenItsSoundArrives) {
+  Object& rifle = engine.create_object("Rifle");
+  Gun& gun = rifle.add<Gun>();
+  auto& ears = engine.create_object("ShotHearing").add<ShotHearing>();
+  Object& near_one = engine.create_object("Near");
+  near_one.transform().set_position({0.0f, 0.0f, 60.0f});
+  auto& near_ai = near_one.add<AnimalAI>();
+  Object& far_one = engine.create_object("Far");
+  far_one.transform().set_position({0.0f, 0.0f, 150.0f});
+  auto& far_ai = far_one.add<AnimalAI>();
+  frames(2);
+  EXPECT_EQ(ears.heard(), 0) << "no shot yet";
+  Object& bullet = engine.create_object("Bullet");
+  bullet.transform().set_position({0.0f, 1.6f, 0.0f});
+  gun.bullet = bullet.ref();
+  frames(1);
+  EXPECT_EQ(ears.heard(), 0) << "the sound takes 0.17 s to the one 60 m off";
+  EXPECT_NE(near_ai.mood(), AnimalAI::Mood::kAlert);
+  advance_game(0.2);
+  EXPECT_EQ(ears.heard(), 1) << "the one within 80 m of the rifle";
+  EXPECT_TRUE(near_ai.mood() == AnimalAI::Mood::kAlert || near_ai.mood() == AnimalAI::Mood::kFlee);
+  EXPECT_NE(far_ai.mood(), AnimalAI::Mood::kAlert);
+  frames(5);
+  EXPECT_EQ(ears.shots(), 1) << "the same bullet is one shot";
+  Object& second = engine.create_object("Bullet");
+  second.transform().set_position({0.0f, 1.6f, 200.0f});
+  gun.bullet = second.ref();
+  advance_game(0.2);
+  EXPECT_EQ(ears.shots(), 2);
+  EXPECT_EQ(ears.heard(), 1) << "fired near the far one: only it hears";
+  EXPECT_TRUE(far_ai.mood() == AnimalAI::Mood::kAlert || far_ai.mood() == AnimalAI::Mood::kFlee);
 }
 
 TEST_F(MovementTest, CheckAIWorkingRemovesAnObjectThatLostItsAnimal) {

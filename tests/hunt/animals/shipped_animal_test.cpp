@@ -10,10 +10,12 @@
 
 #include "app/game_boot.h"
 #include "hunt/animals/ai_switches.h"
+#include "hunt/animals/damage_character.h"
 #include "hunt/animals/damage_giver.h"
 #include "hunt/animals/damage_manager.h"
 #include "hunt/animals/prison_dog.h"
 #include "hunt/weapon/organ_hits.h"
+#include "platform/physics/character_mover.h"
 #include "platform/physics/collision_capsule.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "platform/animation/clip_player.h"
@@ -197,6 +199,65 @@ TEST_F(shippedAnimals, TheirHitZonesCutNoHoleInTheNavigationMesh) {
   rock.add<CollisionBox>().set_size({2, 1, 2});
   ASSERT_TRUE(nav.rebuild());
   EXPECT_EQ(nav.last_build().triangles, bare + 12) << "the rock's box counts, the animals' zones do not";
+}
+
+}  // namespace
+}  // namespace hs
+
+namespace hs {
+namespace {
+
+// A flat field on the navigation mesh with the hunter (tagged "Player",
+// 100 health) at its middle.
+struct shippedAnimalsAttack : animalAiShipped {
+  Object& field_with_hunter() {
+    Object& ground = engine.create_object("Ground");
+    ground.transform().set_position({0, -0.5f, 0});
+    ground.add<CollisionBox>().set_size({80, 1, 80});
+    EXPECT_TRUE(nav.rebuild());
+    Object& hunter = engine.create_object("Player");
+    hunter.set_tag("Player");
+    hunter.add<DamageCharacter>();
+    return hunter;
+  }
+};
+
+TEST_F(shippedAnimalsAttack, ACalmBearTheHunterComesNearTurnsOnItAndHurtsIt) {
+  Object& hunter = field_with_hunter();
+  auto& health = *hunter.get<DamageCharacter>();
+  Object* calm = engine.load_template("templates/animals/bear.json");
+  ASSERT_NE(calm, nullptr) << engine.last_template_error();
+  engine.copy(*calm, {0, 0, 18}, glm::quat(1, 0, 0, 0));
+  engine.run_frame(kFrame);
+  const AnimalAI* bear = nullptr;
+  for (int i = 0; i * kFrame < 20.0 && health.currentHealth >= 100.0f; ++i) {
+    engine.run_frame(kFrame);
+    if (Object* b = engine.find("Bear")) bear = b->get<AnimalAI>();
+  }
+  ASSERT_NE(bear, nullptr);
+  EXPECT_EQ(bear->aggression, AnimalAI::kAttacksPlayer) << "the aggressive twin took the calm bear's place";
+  EXPECT_EQ(engine.find_all<AnimalAI>().size(), 1u);
+  EXPECT_FLOAT_EQ(health.currentHealth, 100.0f - bear->attack_damage) << "it charged and struck once";
+  EXPECT_LT(glm::distance(bear->transform().position(), hunter.transform().position()), bear->attack_range + 0.5f);
+}
+
+TEST_F(shippedAnimalsAttack, TheGuardDogChasesTheHunterAndItsBitesHurt) {
+  Object& hunter = field_with_hunter();
+  auto& health = *hunter.get<DamageCharacter>();
+  auto& mover = hunter.add<CharacterMover>();
+  mover.set_center({0, 0.9f, 0});
+  Object* proto = engine.load_template("templates/animals/guard_dog.json");
+  ASSERT_NE(proto, nullptr) << engine.last_template_error();
+  Object& dog = engine.copy(*proto, {0, 0, 12}, glm::quat(1, 0, 0, 0));
+  double first_bite = -1.0;
+  for (int i = 0; i * kFrame < 15.0 && health.currentHealth > 70.0f; ++i) {
+    mover.move({0, -0.05f, 0});  // standing, held to the ground as the rig's controller holds it
+    engine.run_frame(kFrame);
+    if (first_bite < 0.0 && dog.get<PrisonDogcontroller>()->bites() > 0) first_bite = i * kFrame;
+  }
+  ASSERT_GE(first_bite, 0.0) << "the dog never came close enough to bite";
+  EXPECT_LT(glm::distance(dog.transform().position(), hunter.transform().position()), 2.5f) << "it ran up";
+  EXPECT_LE(health.currentHealth, 70.0f) << "its jaw took 10 health a bite";
 }
 
 }  // namespace

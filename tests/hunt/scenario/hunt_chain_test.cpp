@@ -38,7 +38,8 @@ GameRun play(const std::string& steps, const TempDir& data) {
 // OK starts the clock, the quarry is made to stand and shot through the
 // heart with the whole shot chain (the rifle, the bullet in bullet time,
 // the organ receiver, the damage receiver, the hunt screen's verdict).
-std::string hunt_level(int level, const std::string& outcome_panel) {
+std::string hunt_level(int level, const std::string& outcome_panel,
+                       const std::string& organ = "Stag/Root/Spine/Heart") {
   return R"({"set_store": {"Tutorial": 1, "Unlocked": 0}},
     {"set_state": {"GlobalScripts.CurrLevelIndex": )" + std::to_string(level) + R"(, "Game_Controller_MQ.Forest": true}},
     {"load_scene": "Game_Play_MQ"}, {"until_scene": "Game_Play_MQ", "timeout": 10},
@@ -49,7 +50,7 @@ std::string hunt_level(int level, const std::string& outcome_panel) {
     {"click": "text:OK"}, {"seconds": 1},
     {"dump": "started", "watch": ["Canvas/ObjectivePanel", "Canvas/Timer/Value"]},
     {"call": "Stag", "component": "NavAgent", "method": "stop"},
-    {"aim_at": "Stag/Root/Spine/Heart"}, {"seconds": 0.3}, {"aim_at": "Stag/Root/Spine/Heart"}, {"frames": 1},
+    {"aim_at": ")" + organ + R"("}, {"seconds": 0.3}, {"aim_at": ")" + organ + R"("}, {"frames": 1},
     {"dump": "aimed", "watch": ["Canvas/Zone"]},
     {"mouse": "left"}, {"seconds": 0.1},
     {"dump": "fired"},
@@ -64,7 +65,8 @@ std::string hunt_level(int level, const std::string& outcome_panel) {
 // What every hunt shows up to the shot: the briefing typing, then typed
 // whole, the clock held until OK and running after it, the aim on the
 // heart, and the shot that can end the level riding in bullet time.
-void expect_briefing_clock_and_bullet_time(const std::vector<OJson>& d, const std::string& briefing) {
+void expect_briefing_clock_and_bullet_time(const std::vector<OJson>& d, const std::string& briefing,
+                                           const std::string& zone = "HEART", int coins = 150) {
   ASSERT_EQ(d.size(), 8u);
   const std::string text = "Canvas/ObjectivePanel/Card/Briefing";
   const std::string typing = d[0]["watch"][text]["text"];
@@ -78,14 +80,14 @@ void expect_briefing_clock_and_bullet_time(const std::vector<OJson>& d, const st
       << "the clock waits for OK";
   EXPECT_EQ(d[2]["state"]["GlobalScripts.GameStarted"], true);
   EXPECT_EQ(d[2]["watch"]["Canvas/ObjectivePanel"]["active"], false);
-  EXPECT_EQ(d[3]["watch"]["Canvas/Zone"]["text"], "HEART");
+  EXPECT_EQ(d[3]["watch"]["Canvas/Zone"]["text"], zone);
   EXPECT_LT(d[4]["time_scale"].get<double>(), 0.05) << "the shot of the last kill rides in bullet time";
   EXPECT_EQ(d[4]["state"]["follow.followChk"], true);
   const OJson& killed = d[5];
   EXPECT_EQ(killed["state"]["DamageManager.KilledAnimal"], 1);
   EXPECT_EQ(killed["state"]["GlobalScripts.GameStarted"], false) << "the kill stops the clock";
   EXPECT_EQ(killed["state"]["GlobalScripts.timeOver"], true);
-  EXPECT_EQ(killed["store"]["Coins"], 150 + 200) << "the heart pays 150, the kill 200";
+  EXPECT_EQ(killed["store"]["Coins"], coins + 200) << "the zone's coins and the kill's 200";
 }
 
 TEST(hunt_chain, LevelZeroFromBriefingToSuccessOpensTheNextLevel) {
@@ -128,6 +130,23 @@ TEST(hunt_chain, LevelThirteenKilledWithoutTheBrainFailsOnTheWrongOrgan) {
   EXPECT_EQ(d[7]["time_scale"], 0.0001);
 }
 
+// The brain shot the level asks for kills at once and wins it: the shot's
+// organ is known before the blow it deals is judged.
+TEST(hunt_chain, LevelThirteenWonWithABrainShot) {
+  TempDir data;
+  GameRun r = play(hunt_level(13, "Canvas/SuccessPanel", "Stag/Root/Spine/Neck/Head/Brain Prefeb"), data);
+  ASSERT_EQ(r.exit_code, 0);
+  auto d = r.dumps();
+  expect_briefing_clock_and_bullet_time(
+      d, "Hunt down  1 Stags that are showing on your map With In 90 Seconds With A BRAIN SHOT by using Infrared Button.",
+      "BRAIN", 200);
+  ASSERT_EQ(d.size(), 8u);
+  EXPECT_EQ(d[5]["state"]["bulletRayHit.brain_s"], true);
+  EXPECT_EQ(d[7]["watch"]["Canvas/SuccessPanel"]["active"], true);
+  EXPECT_EQ(d[7]["watch"]["Canvas/FailedPanel"]["active"], false);
+  EXPECT_EQ(d[7]["store"]["Unlocked"], 1) << "the won organ level opens the next one";
+}
+
 TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn) {
   for (int selection : {0, 1}) {
     SCOPED_TRACE("Selection " + std::to_string(selection));
@@ -136,7 +155,7 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
     GameRun r = play(R"({"set_store": {"Selection": )" + std::to_string(selection) + R"(, "Tutorial": 1}},
         {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
         {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
-        {"dump": "briefed", "watch": ["Player", "Player1", "Canvas/ObjectivePanel/Card/Briefing", "GuardDog"]},
+        {"dump": "briefed", "watch": ["Hunters/Player", "Hunters/Player1", "Canvas/ObjectivePanel/Card/Briefing", "GuardDog"]},
         {"click": "text:OK"}, {"seconds": 1},
         {"dump": "hunting", "watch": [")" + counter + R"(", "GuardDog", "KV1Spawns/DogPen", "Canvas/Timer/Value"],
          "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
@@ -146,8 +165,8 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
     auto d = r.dumps();
     ASSERT_EQ(d.size(), 2u);
     const OJson& before = d[0]["watch"];
-    EXPECT_EQ(before["Player"]["active"], selection == 0);
-    EXPECT_EQ(before["Player1"]["active"], selection == 1);
+    EXPECT_EQ(before["Hunters/Player"]["active"], selection == 0);
+    EXPECT_EQ(before["Hunters/Player1"]["active"], selection == 1);
     EXPECT_EQ(before["Canvas/ObjectivePanel/Card/Briefing"]["text"],
               "Clear the camp: its guard dog and three beasts. Then the wolves past the gate and the boar below the "
               "ridge.");
@@ -184,7 +203,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
       {"click": "text:OK"}, {"seconds": 1},)" +
                        shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
                        shoot("Stag") + shoot("Boar") + shoot("Stag") + shoot("Stag") + R"({"seconds": 3},
-      {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Player", "Checkpoints/GateFlag",
+      {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Hunters/Player", "Checkpoints/GateFlag",
                                  "KV1Stands/Gate", "Canvas/StageFade"],
        "fields": [["Objectives", "ObjectiveHandler", "Progress"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
                    data);
@@ -198,9 +217,37 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   EXPECT_EQ(gate["watch"]["Canvas/ObjectiveKills/Count"]["text"], "4/6") << "four down, six asked so far";
   EXPECT_EQ(gate["watch"]["Wolf"]["active"], true);
   EXPECT_EQ(gate["watch"]["Checkpoints/GateFlag"]["active"], true);
-  EXPECT_EQ(gate["watch"]["Player"]["position"], gate["watch"]["KV1Stands/Gate"]["position"]);
+  EXPECT_EQ(gate["watch"]["Hunters/Player"]["position"], gate["watch"]["KV1Stands/Gate"]["position"]);
   EXPECT_EQ(gate["watch"]["Canvas/StageFade"]["active"], false) << "the fade is over";
   EXPECT_EQ(gate["state"]["DamageManager.KilledAnimal"], 4);
+}
+
+// NEXT on the hunt screen reloads the scene it sits in: the staged hunt
+// plays the next level in stages again, waiting for OK.
+TEST(staged_hunt, NextPlaysTheFollowingLevelInTheStagedHuntAgain) {
+  TempDir data;
+  GameRun r = play(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 11}},
+      {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
+      {"click": "text:OK"}, {"seconds": 1},
+      {"call": "HuntScreen", "component": "GamePlay_UI_Handler_B", "method": "OnTapNext"}, {"frames": 3},
+      {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
+      {"dump": "next", "watch": ["GuardDog", "Canvas/ObjectivePanel"],
+       "fields": [["Objectives", "ObjectiveHandler", "currentLevel"], ["Objectives", "ObjectiveHandler", "Progress"]]},
+      {"click": "text:OK"}, {"seconds": 1},
+      {"dump": "hunting", "watch": ["Canvas/Timer/Value", "Canvas/ObjectiveKills/Count"]})",
+                   data);
+  ASSERT_EQ(r.exit_code, 0);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0]["scene"], "Game_Play_KV1");
+  EXPECT_EQ(d[0]["state"]["GlobalScripts.CurrLevelIndex"], 12);
+  EXPECT_EQ(d[0]["fields"][0]["value"], 12);
+  EXPECT_EQ(d[0]["fields"][1]["value"], 0);
+  EXPECT_EQ(d[0]["watch"]["GuardDog"]["exists"], false) << "the new level's stages wait for OK";
+  EXPECT_EQ(d[0]["watch"]["Canvas/ObjectivePanel"]["active"], true);
+  // Level 12 gives each of the first stage's four kills 40 s.
+  EXPECT_EQ(d[1]["watch"]["Canvas/Timer/Value"]["text"], "2:39");
+  EXPECT_EQ(d[1]["watch"]["Canvas/ObjectiveKills/Count"]["text"], "0/4");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   ASSERT_EQ(d.size(), 6u) << r.out;
   const double limit = timer_of(d[0]);
   EXPECT_GT(limit, 10.0) << "the level's limit is in the clock";
-  EXPECT_EQ(d[0]["watch"]["Canvas/Timer/Value"]["text"], "") << "nothing counts before OK";
+  EXPECT_EQ(d[0]["watch"]["Canvas/Timer/Value"]["text"], "2:0") << "the level's 120 s, standing still before OK";
   EXPECT_EQ(d[0]["watch"]["text:OK"]["active"], true);
   EXPECT_EQ(d[0]["watch"]["Canvas/PausedPanel"]["active"], false) << "the popup keeps the back key from pausing";
 
@@ -102,8 +102,8 @@ TEST(hunt_screen_scenario, RunningOutOfTimeShowsTimeUpAndFailsTheLevel) {
   // RESTART on the failed panel plays the level again, its clock waiting for OK.
   EXPECT_EQ(d[2]["watch"]["Canvas/TimeUp"]["active"], false);
   EXPECT_EQ(d[2]["watch"]["Canvas/FailedPanel"]["active"], false);
-  EXPECT_EQ(d[2]["watch"]["Canvas/Timer/Value"]["text"], "");
-  EXPECT_GT(timer_of(d[2]), 60.0);
+  EXPECT_EQ(d[2]["watch"]["Canvas/Timer/Value"]["text"], "1:30") << "the whole 90 s again, waiting for OK";
+  EXPECT_FLOAT_EQ(timer_of(d[2]), 90.0);
   EXPECT_DOUBLE_EQ(d[2]["time_scale"].get<double>(), 1.0);
 }
 
@@ -129,7 +129,7 @@ TEST(hunt_screen_scenario, RestartFillsTheLoadingBarThenRebuildsTheLevelWithTheC
   EXPECT_EQ(d[2]["state"]["GlobalScripts.CurrLevelIndex"], 3) << "the same level";
   EXPECT_EQ(d[2]["watch"]["Canvas/KillCounter/Count"]["text"], "0/2");
   EXPECT_EQ(d[2]["watch"]["Canvas/LoadingPanel"]["active"], false);
-  EXPECT_EQ(d[2]["watch"]["Canvas/Timer/Value"]["text"], "") << "the new clock waits for OK";
+  EXPECT_EQ(d[2]["watch"]["Canvas/Timer/Value"]["text"], "2:30") << "the new clock shows the level's 150 s and waits for OK";
   EXPECT_GT(timer_of(d[2]), timer_of(d[0])) << "with the level's whole limit again";
   EXPECT_EQ(d[2]["state"]["audio_paused"], false);
   EXPECT_GT(d[2]["real_time"].get<double>() - d[1]["real_time"].get<double>(), 4.4) << "8 s of bar, then 0.5 s";

@@ -266,6 +266,30 @@ TEST_F(ScreenController, RestartFromAPanelShowsTheLoadingBarForEightSecondsThenR
   EXPECT_FALSE(engine->audio_paused());
 }
 
+TEST_F(ScreenController, RestartDuringTheStoryReloadsAndNoLateVerdictOrKillHoldsTheLoadingBar) {
+  build(0, std::vector<int32_t>(30, 1));
+  start_hunt();
+  kill();  // the story types, the verdict waits
+  screen->OnTapPause();
+  screen->OnTapRestart();
+  kill();  // a bullet still in flight lands while the bar fills
+  EXPECT_FALSE(shown(screen->GoodJobPanel));
+  advance_game(8.6);
+  frames(1);
+  EXPECT_TRUE(reloaded());
+  EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0);
+  EXPECT_FALSE(shown(screen->successPanel));
+}
+
+TEST_F(ScreenController, NoPauseOnceTheLevelIsDecided) {
+  build(0, std::vector<int32_t>(30, 1));
+  start_hunt();
+  kill();
+  screen->OnTapPause();
+  EXPECT_FALSE(shown(screen->pausedPanel));
+  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
+}
+
 TEST_F(ScreenController, RestartWithNoPanelShownFillsTheBarUnseenThenReloads) {
   build(6);
   start_hunt();

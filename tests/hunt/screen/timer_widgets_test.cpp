@@ -29,7 +29,7 @@ TEST_F(HuntTimer, ItWaitsForTheObjectivePopupThenCountsDownInGameTimeAndHoldsOnP
   engine->clock().set_time_scale(1.0);
   frames(30);
   EXPECT_FLOAT_EQ(timer->time, 75.0f) << "nothing runs before OK";
-  EXPECT_EQ(timer_text->text(), "");
+  EXPECT_EQ(timer_text->text(), "5:0") << "the clock shows what it started with";
 
   screen->OnObjectiveOk();
   frames(1);

@@ -40,12 +40,23 @@ nlohmann::json field_of(Engine& engine, std::string_view class_name, std::string
   return nullptr;
 }
 
-TEST(LevelTables, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
+// The game as a launch boots it, with the shipped content, headless.
+class ShippedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
+    ASSERT_EQ(boot.error, "");
+    boot.game.engine->events().set_echo(false);
+  }
+  void TearDown() override { reset_game_state(); }
+
   ContentDir data;
-  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
-  ASSERT_EQ(boot.error, "");
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
+  BootResult boot;
+  Engine& game() { return *boot.game.engine; }
+};
+
+TEST_F(ShippedGame, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
+  Engine& engine = game();
   for (int level = 0; level < kLevelsPerList; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     reset_game_state();
@@ -74,26 +85,24 @@ TEST(LevelTables, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
     EXPECT_LE(kills[level].get<int>(), spawned);
     EXPECT_GT(controller->level_time(level), 0.0f);
   }
-  reset_game_state();
 }
 
-TEST(ShippedHuntScene, LoadsInEveryEnvironment) {
-  ContentDir data;
-  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
-  ASSERT_EQ(boot.error, "");
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
-  for (int env = 0; env < 4; ++env) {
-    SCOPED_TRACE("environment " + std::to_string(env));
-    reset_game_state();
-    statics::Game_Controller_MQ::Forest = env == 0 || env == 3;
-    statics::Game_Controller_MQ::Snow = env == 1;
-    statics::Game_Controller_MQ::Desert = env == 2 || env == 3;
-    GlobalScripts::CurrLevelIndex = 13;
-    EXPECT_EQ(engine.open_scene_now("Game_Play_MQ"), "");
-    engine.run_frame(1.0 / 60.0);
-  }
-  reset_game_state();
+// Both game scenes stand on the environment module's map (and the staged
+// hunt has no level controller for the infrared button): each loads whole
+// in every environment.
+TEST_F(ShippedGame, BothGameScenesLoadInEveryEnvironment) {
+  Engine& engine = game();
+  for (const char* scene : {"Game_Play_MQ", "Game_Play_KV1"})
+    for (int env = 0; env < 4; ++env) {
+      SCOPED_TRACE(std::string(scene) + " environment " + std::to_string(env));
+      reset_game_state();
+      statics::Game_Controller_MQ::Forest = env == 0 || env == 3;
+      statics::Game_Controller_MQ::Snow = env == 1;
+      statics::Game_Controller_MQ::Desert = env == 2 || env == 3;
+      GlobalScripts::CurrLevelIndex = 13;
+      EXPECT_EQ(engine.open_scene_now(scene), "");
+      engine.run_frame(1.0 / 60.0);
+    }
 }
 
 std::vector<Object*> children(Object* root) {
@@ -103,12 +112,8 @@ std::vector<Object*> children(Object* root) {
   return out;
 }
 
-TEST(ShippedHuntScene, TheQuarryIsInSightAndTheSceneryStandsOnTheGroundApart) {
-  ContentDir data;
-  BootResult boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
-  ASSERT_EQ(boot.error, "");
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
+TEST_F(ShippedGame, TheQuarryIsInSightAndTheSceneryStandsOnTheGroundApart) {
+  Engine& engine = game();
   reset_game_state();
   GlobalScripts::CurrLevelIndex = 5;
   ASSERT_EQ(engine.open_scene_now("Game_Play_MQ"), "");
@@ -161,7 +166,6 @@ TEST(ShippedHuntScene, TheQuarryIsInSightAndTheSceneryStandsOnTheGroundApart) {
       EXPECT_GE(at.y, *ground_y - 1.5f) << piece->path() << " is buried";
     }
   EXPECT_GT(pieces, 100u);
-  reset_game_state();
 }
 
 }  // namespace

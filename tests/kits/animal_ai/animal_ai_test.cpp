@@ -141,6 +141,8 @@ TEST_F(animalAi, AttacksThePlayerTagOnlyWhenAggressive) {
     bear.run_speed = 5.0f;
     ASSERT_TRUE(run_until(4.0, [&] { return bear.mood() == AnimalAI::Mood::kAttack; }));
     EXPECT_EQ(bear.target(), &target);
+    run(0.1);
+    EXPECT_EQ(bear.playing_clip(), "Bite") << "the attack shows as a lunge";
     EXPECT_LE(flat_distance(bear.transform().position(), target.transform().position()), 2.0f);
     run(2.6);
     if (!k.hurts) {

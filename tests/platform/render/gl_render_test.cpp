@@ -317,6 +317,40 @@ TEST_F(render_gl, AScreenQuadWithHalfHorizontalFillShowsHalf) {
   }
 }
 
+// Shapes cut their own corners away, and a plain rectangle in the same
+// draw keeps its corners: each draw's shader variant has what its quads need.
+TEST_F(render_gl, ScreenShapesCutTheirCornersInOneDraw) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  gl.run();
+  engine.run_frame(1.0 / 60.0);
+  auto quad = [](float x, ScreenShape shape, float param) {
+    ScreenQuad q;
+    q.min = {x, 40};
+    q.max = {x + 40, 80};
+    q.color = {1, 0, 0, 1};
+    q.shape = shape;
+    q.shape_param = param;
+    return q;
+  };
+  draw_data->screen() = {quad(0, ScreenShape::Rect, 0), quad(40, ScreenShape::Circle, 0),
+                         quad(80, ScreenShape::Ring, 0.3f), quad(120, ScreenShape::RoundedRect, 12)};
+  const Pixels shot = gl.draw();
+  EXPECT_EQ(gl.renderer().draw_calls(), 1);
+  const glm::u8vec4 red(255, 0, 0, 255), black(0, 0, 0, 255);
+  struct Spot {
+    glm::ivec2 at;
+    bool red;
+    const char* what;
+  };
+  const Spot spots[] = {
+      {{1, 41}, true, "the plain rectangle's corner"},  {{60, 60}, true, "the circle's centre"},
+      {{41, 41}, false, "the circle's corner"},         {{100, 60}, false, "inside the ring"},
+      {{100, 43}, true, "the ring's band"},             {{81, 41}, false, "the ring's corner"},
+      {{121, 41}, false, "the rounded corner"},         {{140, 41}, true, "the rounded rectangle's top edge"},
+  };
+  for (const Spot& s : spots) EXPECT_EQ(shot.at(s.at.x, s.at.y), s.red ? red : black) << s.what;
+}
+
 TEST_F(render_gl, ScreenQuadsDrawInOrderWithImagesAndClipping) {
   camera("Cam", CameraClear::Color, {0, 0, 0, 1});
   gl.run();

@@ -85,6 +85,19 @@ TEST(render_shaders, EveryMeshVariantValidatesAsEs300AndDesktop330) {
   }
 }
 
+TEST(render_shaders, EveryScreenVariantValidatesAsEs300AndDesktop330) {
+  if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
+  for (uint32_t f = 0; f < kScreenFeatureVariants; ++f) {
+    const auto names = screen_feature_names(f);
+    ASSERT_EQ(names.size(), size_t(__builtin_popcount(f))) << "every feature has a name";
+    const std::string tag = "s" + std::to_string(f);
+    EXPECT_EQ(validate(shader_text("screen.frag", ShaderTarget::Es30, names), "frag", tag + "es"), 0)
+        << "screen.frag variant " << f << " is not valid GLSL ES 3.00";
+    EXPECT_EQ(validate(shader_text("screen.frag", ShaderTarget::DesktopGl33, names), "frag", tag + "gl"), 0)
+        << "screen.frag variant " << f << " is not valid GLSL 3.30";
+  }
+}
+
 TEST(render_shaders, TheValidatorCatchesDesktopOnlyCode) {
   if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
   // texture2D is gone from ES 3.00; a body that leans on it must fail there.

@@ -1,11 +1,16 @@
 """The pieces of the hunt scenes, one module per part of the game:
 
-    environment  terrain, sky, scenery groups, spawn points (hunt set-up)
-    level        the level controller, missions and the per-level tables
+    environment  the map's terrain and scenery groups, weather, water, ambient
+                 loops and its dressing per environment (hunt set-up)
+    levels       the table of the thirty levels: time limits, quarry, kills,
+                 mission groups, briefings and objective lines
+    level        the level controller and the mission layouts, with their
+                 spawn points and player positions
     player       the player's rig, the rifle, bullet time, the rifle's widgets
     hud          the hunt screen: canvas, counters, panels, timer, briefing
     animals      the animals placed in the scene and the templates spawned
 
 Each module's objects() returns the scene objects it owns; the hunt screen's
-canvas takes the rifle's widgets from player.canvas_widgets().
+canvas takes the rifle's widgets from player.canvas_widgets() and the
+infrared button from environment.canvas_widgets().
 """

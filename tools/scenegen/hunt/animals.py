@@ -3,8 +3,9 @@
 The quarry is not placed here: the level controller (level.py) copies it
 from the generated templates of tools/modelgen at its spawn points, so
 each level finds the animals its table names. This module holds what the
-animals need of the rest of the scene.
+animals need of the rest of the scene: their ears for the rifle's shots.
 """
+from scene_json import node
 
 
 def player_health():
@@ -14,4 +15,5 @@ def player_health():
 
 
 def objects(env="forest"):
-    return []
+    # Every shot of the rifle is heard by the animals within earshot.
+    return [node("ShotHearing", [{"type": "ShotHearing"}])]

@@ -45,6 +45,8 @@ SCOPE_MAPS = [
 # The scenery's colours per environment (the palette's variants).
 PALETTES = {"Snow": "palette_snow", "Forest": "palette", "Desert": "palette_desert"}
 GROUNDS = {"Snow": "ground_snow", "Forest": "ground_forest", "Desert": "ground_desert"}
+# The pond's bank: mud in the forest, ice in the snow, a dry clay pan in the desert.
+DIRT = {"Snow": "dirt_snow", "Forest": "dirt_forest", "Desert": "dirt_desert"}
 # The scene's own fog, which the desert keeps: a warm, sandy haze.
 OWN_FOG = {"fog": True, "fog_color": [0.8, 0.72, 0.56, 1], "fog_density": 0.0045}
 
@@ -320,6 +322,12 @@ def water():
         {"type": "MeshVisual", "shape": "cylinder", "radius": r, "height": 0.06, "material": "water"}])
 
 
+def pond_bank():
+    x, z, r = POND
+    return node("PondBank", tag="scene", position=[x, round(ground_height(x, z) + 0.015, 3), z], components=[
+        {"type": "MeshVisual", "shape": "cylinder", "radius": r + 2.5, "height": 0.03, "material": DIRT["Forest"]}])
+
+
 # --- the dressing --------------------------------------------------------
 
 def controller(groups, infrared_button):
@@ -330,20 +338,20 @@ def controller(groups, infrared_button):
          "DesertSound": "Environment/Ambience/Desert",
          "skyboxes": SKIES, "ScopeMaterial": "scope_glass", "ScopeCupemap": SCOPE_MAPS,
          "InfraredBtn": "Canvas/InfraredButton" if infrared_button else None,
-         "TerrainMesh": ["Environment/Ground"]}
+         "TerrainMesh": ["Environment/Ground"], "DirtEdgeMesh": ["Environment/PondBank"]}
     by_group = {}
     for root, objs in groups.items():
         for o, group in objs:
             by_group.setdefault(group, []).append("Environment/Scenery/%s/%s" % (root, o["name"]))
-    for group in ["CliffMesh", "DirtEdgeMesh", "GroundBrushMesh", "TreeMesh", "WallMesh", "PipeMesh", "TexFasedMesh",
-                  "stonemesh"]:
+    for group in ["CliffMesh", "GroundBrushMesh", "TreeMesh", "WallMesh", "PipeMesh", "TexFasedMesh", "stonemesh"]:
         c[group] = by_group.get(group, [])
     # One material per scenery group and environment: the terrain its
     # ground, everything else the environment's palette.
     for env in ("Snow", "Forest", "Desert"):
-        for part in ("Cliff", "DirtEdge", "GroudBrush", "Trees", "WallRoof", "Piper", "TexFased"):
+        for part in ("Cliff", "GroudBrush", "Trees", "WallRoof", "Piper", "TexFased"):
             c[env + part] = PALETTES[env]
         c[env + "Terrain"] = GROUNDS[env]
+        c[env + "DirtEdge"] = DIRT[env]
         c[env.lower() + "stone"] = PALETTES[env]
     return c
 
@@ -353,7 +361,7 @@ def objects(env="forest", infrared_button=False):
     atmosphere = node("Atmosphere", components=[dict({"type": "SceneAtmosphere", "sky": "sky_forest",
                                                       "sun_direction": [-0.4, -1, 0.6]}, **OWN_FOG)])
     return [node("Environment", components=[controller(groups, infrared_button)], children=[
-        atmosphere, ground(), water(), weather(), ambience(),
+        atmosphere, ground(), pond_bank(), water(), weather(), ambience(),
         node("Scenery", children=[node(name, children=[o for o, _ in objs]) for name, objs in groups.items()]),
     ])]
 

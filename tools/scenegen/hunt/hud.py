@@ -13,7 +13,7 @@ loading bar. Buttons and texts of one look are made by one function, so a
 change is one line here.
 """
 from scene_json import bind, button, image, label, node, rect, stretch
-from hunt import environment, levels, player
+from hunt import environment, levels, player, report
 
 SCREEN = "HuntScreen"
 CANVAS = "Canvas"
@@ -231,7 +231,9 @@ def objects(env="forest"):
 
 
 def canvas(env="forest"):
-    widgets = (player.canvas_widgets() + environment.canvas_widgets() + [blood()] + top_bar() + hit_message() + story() + [tutorial()] +
-               [objective_panel(), pause_panel(), success_panel(), failed_panel(), time_up(), loading_panel()])
+    widgets = (player.canvas_widgets() + environment.canvas_widgets() + [blood()] + top_bar() + hit_message() +
+               story() + [tutorial()] +
+               [objective_panel(), pause_panel(), success_panel(), failed_panel(), time_up(), loading_panel()] +
+               [report.widgets()])
     return node(CANVAS, [{"type": "ScreenRoot", "scaling": "reference", "reference_size": [1920, 1080],
                           "match": 0.5}], widgets)

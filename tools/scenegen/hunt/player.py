@@ -7,6 +7,7 @@ created (rifle_models(), rifle_bolts(), dummy_rifles() are its lists), and the
 handler starts with the rifle that is shown.
 """
 from scene_json import node
+from hunt import animals
 from rifle_table import RIFLES, model, on_layer
 
 RIFLE_LAYER = 8            # drawn by the rifle-model camera only
@@ -141,13 +142,16 @@ def rig():
     return node("Player", [
         {"type": "CharacterMover", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
         {"type": "PlayerController", "view": VIEW, "rifle_camera": VIEW + "/GunCamera", "walk_speed": 2.5},
+        # What the animals' attacks lower; at 0 the level fails.
+        animals.player_health(),
     ], [view, touch_controls()], tag="Player", position=[0, 0, 0])
 
 
 def bullet_time():
     return [
+        # Off until the infrared view shows the quarry through it.
         node("AnimalCamera", [camera(3, field_of_view=35, far=300, viewport=[0.77, 0.03, 0.2, 0.22],
-                                     layer_mask=WORLD_MASK)], position=[-6, 3, 70], rotation=[10, 39, 0]),
+                                     layer_mask=WORLD_MASK, enabled=False)], position=[-6, 3, 70], rotation=[10, 39, 0]),
         node("TimeManager", [{"type": "TimeManager_MQ"}]),
         node("ActionPresets", [{"type": "follow"}]),
         node("BulletDetector", [{"type": "bulletDetector", "ActionPresets": "ActionPresets", "time": "TimeManager"}]),

@@ -101,7 +101,7 @@ def objects(canvas="Canvas", start_at_once=False, briefing_text=None):
     flags = node("Checkpoints", children=[_pole(n + "Flag", p, "flag_cloth") for n, p in STANDS])
     handler = node(HANDLER, [
         {"type": "ObjectiveHandler", "AllObjectives": level_data(),
-         "players": "Player", "players1": "Player1", "Player": "Player",
+         "players": "Player", "players1": "Player1", "Player": "Hunters",
          "toFade": canvas + "/StageFade", "lastcheckpointtext": canvas + "/CheckpointBox/CheckpointText",
          "killedEnemies": canvas + "/ObjectiveKills/Count"},
         {"type": "StageCue", "handler": HANDLER,

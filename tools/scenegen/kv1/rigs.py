@@ -2,8 +2,8 @@
 
 Both are the hunt's own rifle rig (hunt.player): the first as it stands,
 the second a copy under another name whose references into itself follow
-the copy. Both start hidden; the objective handler shows the one the
-stored "Selection" names. The rifle's screen buttons drive both rifles,
+the copy. Both start hidden under one node, the one a stage moves; the
+objective handler shows the one the stored "Selection" names. The rifle's screen buttons drive both rifles,
 so whichever rig is live answers them (the hidden one only mirrors the
 same widget changes).
 """
@@ -12,6 +12,9 @@ import copy
 from hunt import hud, player
 
 RIGS = ("Player", "Player1")
+# Both rigs stand under one node, the one a stage moves, so the live rig
+# goes with it whichever the stored "Selection" names.
+HUNTERS = "Hunters"
 # Where each rig stands: the first at the clearing's edge, the second on
 # the rise behind it.
 STANDS = ([0, 0, 0], [-6, 0, -4])
@@ -37,10 +40,20 @@ def _rig(name, stand):
     return rig
 
 
+def under_hunters(v):
+    """References to either rig, as they read once the rigs stand under
+    HUNTERS."""
+    for name in RIGS:
+        v = _renamed(v, name, HUNTERS + "/" + name)
+    return v
+
+
 def objects():
-    """Both rigs, then the rest of the rifle chain (cameras, bullet time)."""
+    """Both rigs under their common node, then the rest of the rifle chain
+    (cameras, bullet time)."""
     rest = [o for o in player.objects() if o["name"] != RIGS[0]]
-    return [_rig(name, stand) for name, stand in zip(RIGS, STANDS)] + rest
+    rigs = [under_hunters(_rig(name, stand)) for name, stand in zip(RIGS, STANDS)]
+    return [{"name": HUNTERS, "children": rigs}] + under_hunters(rest)
 
 
 def _drive_both(widget):

@@ -1,0 +1,37 @@
+#include "hunt/animals/shot_hearing.h"
+
+#include <algorithm>
+
+#include "hunt/weapon/gun.h"
+#include "kits/action_camera/kit_bullet.h"
+#include "kits/animal_ai/animal_ai.h"
+#include "platform/core/engine.h"
+
+namespace hs {
+
+void ShotHearing::on_frame() {
+  const double now = engine().clock().game_time();
+  const Gun* gun = statics::Gun::instance.get();
+  if (Object* bullet = gun ? gun->bullet.get() : nullptr; bullet && bullet != last_bullet_.get()) {
+    last_bullet_ = bullet->ref();
+    const KitBullet* kb = bullet->get<KitBullet>();
+    sounds_.push_back({kb ? kb->start_position() : bullet->transform().position(), now, {}});
+    ++shots_;
+    heard_ = 0;
+  }
+  for (Sound& s : sounds_) spread(s, now);
+  std::erase_if(sounds_, [&](const Sound& s) { return (now - s.fired) * kSpeedOfSound > kFarthest; });
+}
+
+void ShotHearing::spread(Sound& s, double now) {
+  const float reach = float(now - s.fired) * kSpeedOfSound;
+  for (AnimalAI* ai : engine().find_all<AnimalAI>()) {
+    if (glm::distance(ai->transform().position(), s.at) > reach) continue;
+    if (std::any_of(s.reached.begin(), s.reached.end(), [&](const Ref<AnimalAI>& r) { return r.get() == ai; }))
+      continue;
+    s.reached.push_back(Ref<AnimalAI>(ai));
+    if (ai->hear_shot_at(s.at) && &s == &sounds_.back()) ++heard_;
+  }
+}
+
+}  // namespace hs
