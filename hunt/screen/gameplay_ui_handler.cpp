@@ -114,6 +114,10 @@ void GamePlay_UI_Handler_B::on_frame() {
     counter->set_text(std::to_string(statics::DamageManager::KilledAnimal) + "/" +
                       std::to_string(kills_needed(GlobalScripts::CurrLevelIndex)));
   if (!loading) return;
+  // The bar runs on the hunt's own time: whatever else stops the clock
+  // behind it (the hunter killed by an animal still attacking) must not
+  // leave it crawling.
+  if (engine().clock().time_scale() != 1.0) engine().clock().set_time_scale(1.0);
   engine().set_audio_paused(true);
   loading_fill_ += float(engine().clock().game_delta()) * kLoadingRate;
   if (WidgetImage* bar = loadingimage.get()) bar->set_fill_amount(loading_fill_);
@@ -174,6 +178,7 @@ void GamePlay_UI_Handler_B::Level_Completed() {
 
 void GamePlay_UI_Handler_B::Level_Failed() {
   if (outcome_ == Outcome::kWon) return;  // a won level is not failed afterwards
+  if (loading) return;                    // nor one that restarts behind the loading bar
   outcome_ = Outcome::kFailed;
   outcome_scale_ = true;
   engine().clock().set_time_scale(kFailedScale);

@@ -281,6 +281,19 @@ TEST_F(ScreenController, RestartDuringTheStoryReloadsAndNoLateVerdictOrKillHolds
   EXPECT_FALSE(shown(screen->successPanel));
 }
 
+TEST_F(ScreenController, ADeathBehindTheRestartLoadingBarNeitherFailsTheLevelNorStopsTheBar) {
+  build(6);
+  start_hunt();
+  screen->OnTapPause();
+  screen->OnTapRestart();
+  advance_game(1.0);
+  engine->clock().set_time_scale(0.0);  // the hunter's death stops the clock
+  screen->Level_Failed();
+  EXPECT_FALSE(shown(screen->failedPanel));
+  for (int i = 0; i < 9 * 60 && !reloaded(); ++i) frames(1);
+  EXPECT_TRUE(reloaded());
+}
+
 TEST_F(ScreenController, NoPauseOnceTheLevelIsDecided) {
   build(0, std::vector<int32_t>(30, 1));
   start_hunt();
