@@ -41,7 +41,9 @@ std::string read_record(const FieldValue& j, std::string_view what, const std::a
                         FieldReader& r) {
   if (!j.is_object()) return "expected " + std::string(what) + " object, found " + j.type_name();
   for (auto& [key, value] : j.json().items()) {
-    auto f = std::find_if(fields.begin(), fields.end(), [&](const RecordField<R>& f) { return f.key == key; });
+    // Named anew for the lambda: Clang 14 cannot capture a structured binding.
+    auto f = std::find_if(fields.begin(), fields.end(),
+                          [&name = key](const RecordField<R>& f) { return f.key == name; });
     if (f == fields.end()) {
       std::string known;
       for (const RecordField<R>& k : fields) known += (known.empty() ? "" : ", ") + std::string(k.key);

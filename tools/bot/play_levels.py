@@ -38,6 +38,7 @@ from hunt import levels as level_table  # noqa: E402
 
 ENVIRONMENTS = {"forest": "FOREST", "snow": "SNOW", "desert": "DESERT"}
 TIMER = "Canvas/Timer/Value"
+ZONE = "Canvas/Zone"
 COMPLETE = "text:LEVEL COMPLETE"
 FAILED = "text:LEVEL FAILED"
 RETRIES = 2
@@ -110,6 +111,7 @@ class LevelBot:
         limit = level_table.TIME_COUNT[level]
         outcome, shown_clock = None, None
         patience = 20  # looks for a standing quarry before firing at a moving one
+        aim_patience = 30  # waits for the wanted organ under the mark
         # Real seconds of play are bounded by the level's clock (bullet time
         # and the story add a few), so a stuck hunt cannot hold the bot.
         budget_frames = int((limit + 60) * 60)
@@ -154,6 +156,16 @@ class LevelBot:
             g.step({"frames": 1})
             if g.step({"aim_at": organ}, tolerate=True) is not None:
                 continue
+            # Fire when the zone under the mark is the organ wanted: from the
+            # front the head hides the heart, and on the organ levels a wrong
+            # organ loses. A charging animal is shot whatever shows.
+            zone = g.dump("zone", watch=[ZONE])["watch"][ZONE].get("text")
+            if zone != organ_for(level).upper() and not near and aim_patience > 0:
+                aim_patience -= 1
+                g.step({"frames": 10})
+                frames += 10
+                continue
+            aim_patience = 30
             g.step({"mouse": "left"})
             shots += 1
             g.step({"seconds": 1.2})

@@ -1,5 +1,5 @@
 """The six rifles of the armory, as one table that both the menu's armory
-(tools/menugen/main_menu.py: the spec sheets) and the hunt's rig
+(tools/menugen/main_menu.py: the data sheets) and the hunt's rig
 (tools/scenegen/hunt/player.py: each rifle's Gun settings) are written from,
 so the sheet a player reads is the rifle he then fires.
 

@@ -274,11 +274,13 @@ TEST_F(ScreenController, RestartDuringTheStoryReloadsAndNoLateVerdictOrKillHolds
   screen->OnTapRestart();
   kill();  // a bullet still in flight lands while the bar fills
   EXPECT_FALSE(shown(screen->GoodJobPanel));
-  advance_game(8.6);
+  advance_game(8.0);
+  EXPECT_FALSE(shown(screen->successPanel)) << "no late verdict behind the bar";
+  advance_game(0.6);
   frames(1);
+  // The reload has removed the old screen with its scene: only the clock is left to read.
   EXPECT_TRUE(reloaded());
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0);
-  EXPECT_FALSE(shown(screen->successPanel));
 }
 
 TEST_F(ScreenController, ADeathBehindTheRestartLoadingBarNeitherFailsTheLevelNorStopsTheBar) {

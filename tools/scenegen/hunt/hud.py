@@ -12,19 +12,16 @@ level complete, level failed with the time-up banner, and the restart
 loading bar. Buttons and texts of one look are made by one function, so a
 change is one line here.
 """
+from palette import AMBER, CREAM, DARK_TEXT, MUTED
 from scene_json import bind, button, image, label, node, rect, stretch
 from hunt import environment, levels, player, report
 
 SCREEN = "HuntScreen"
 CANVAS = "Canvas"
 
-# Colours, in line with the menus.
-CREAM = [0.95, 0.92, 0.84, 1]
-MUTED = [0.72, 0.74, 0.68, 1]
-AMBER = [0.96, 0.72, 0.28, 1]
+# Colours: the menus' own (palette.py), and the hunt's.
 GREEN = [0.55, 0.95, 0.45, 1]
 RED = [1.0, 0.42, 0.36, 1]
-DARK_TEXT = [0.1, 0.08, 0.05, 1]
 BAR = [0.04, 0.06, 0.04, 0.72]
 CARD = [0.08, 0.1, 0.08, 0.96]
 DIM = [0, 0, 0, 0.55]
