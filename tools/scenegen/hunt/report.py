@@ -7,17 +7,11 @@ the animal, the side-view picture the game draws at the kill, and four rows
 of figures. Sizes are canvas units on the 1920x1080 reference; the smallest
 text is 28 units, which a phone's 2400x1080 screen shows at over 30 pixels.
 """
+from palette import AMBER, CREAM, MUTED
 from scene_json import bind, button, image, label, node, rect, stretch
 
 ROOT = "Canvas/ShotReport"
 PANEL = ROOT + "/Panel"
-
-CREAM = [0.95, 0.92, 0.84, 1]
-MUTED = [0.72, 0.74, 0.68, 1]
-AMBER = [0.96, 0.72, 0.28, 1]
-CARD = [0.08, 0.1, 0.08, 0.96]
-PRIMARY = ([0.84, 0.58, 0.17, 1], [0.1, 0.08, 0.05, 1])
-SECONDARY = ([0.17, 0.21, 0.17, 0.98], CREAM)
 
 WIDTH, HEIGHT = 380, 800
 PICTURE = (350, 262)  # the picture's 4:3
@@ -43,21 +37,23 @@ def row(i, name, caption):
 
 
 def panel():
+    from hunt import hud  # the hunt screen's card and button looks (hud imports this module)
     picture = node("Picture", [rect([0.5, 0], (0, 282), PICTURE, [0.5, 0.5]),
                                image([1, 1, 1, 1], raycast_target=False)])
     close = button("CloseButton", "CLOSE", rect([0.5, 1], (0, -56), (240, 84), [0.5, 0.5]), call("Close"),
-                   *SECONDARY, font=36, shown=False)
+                   *hud.SECONDARY, font=36, shown=False)
     kids = [text("Title", "", 46, rect([0.5, 0], (0, 56), (WIDTH - 30, 64), [0.5, 0.5]), AMBER),
             text("Animal", "", 30, rect([0.5, 0], (0, 106), (WIDTH - 30, 44), [0.5, 0.5]), MUTED),
             picture] + [row(i, name, caption) for i, (name, caption) in enumerate(ROWS)] + [close]
-    return node("Panel", [rect([0, 0.5], (20, 0), (WIDTH, HEIGHT), [0, 0.5]), image(CARD, "rounded_rect", 24)],
+    return node("Panel", [rect([0, 0.5], (20, 0), (WIDTH, HEIGHT), [0, 0.5]), image(hud.CARD, "rounded_rect", 24)],
                 kids, shown=False)
 
 
 def widgets():
     """The report's root on the canvas, drawn over the hunt's panels."""
+    from hunt import hud
     open_button = button("OpenButton", "SHOT REPORT", rect([0.5, 0.5], (0, 350), (420, 100), [0.5, 0.5]),
-                         call("Open"), *PRIMARY, font=40, shown=False)
+                         call("Open"), *hud.PRIMARY, font=40, shown=False)
     fields = {"type": "ShotReport", "Panel": PANEL, "OpenButton": ROOT + "/OpenButton",
               "CloseButton": PANEL + "/CloseButton", "Picture": PANEL + "/Picture", "Title": PANEL + "/Title",
               "Animal": PANEL + "/Animal"}
