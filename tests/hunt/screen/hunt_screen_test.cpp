@@ -274,11 +274,13 @@ TEST_F(ScreenController, RestartDuringTheStoryReloadsAndNoLateVerdictOrKillHolds
   screen->OnTapRestart();
   kill();  // a bullet still in flight lands while the bar fills
   EXPECT_FALSE(shown(screen->GoodJobPanel));
-  advance_game(8.6);
+  advance_game(8.1);
+  // Read while the screen still lives: the reload destroys it.
+  EXPECT_FALSE(shown(screen->successPanel));
+  advance_game(0.5);
   frames(1);
   EXPECT_TRUE(reloaded());
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0);
-  EXPECT_FALSE(shown(screen->successPanel));
 }
 
 TEST_F(ScreenController, NoPauseOnceTheLevelIsDecided) {
