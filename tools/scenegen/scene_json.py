@@ -26,11 +26,6 @@ def node(name, components=None, children=None, shown=True, **fields):
     return o
 
 
-def load_fragment(path):
-    """Objects kept as plain JSON next to a generator module."""
-    return json.loads(Path(path).read_text())
-
-
 def dump(v, depth=0):
     # One line per value that fits, so the file reads and diffs well.
     flat = json.dumps(v, ensure_ascii=False)

@@ -8,7 +8,9 @@
                  spawn points and player positions
     player       the player's rig, the rifle, bullet time, the rifle's widgets
     hud          the hunt screen: canvas, counters, panels, timer, briefing
-    animals      the animals placed in the scene and the templates spawned
+    animals      what the animals need in the scene (shot hearing, the
+                 player's health); the level controller spawns them
+    report       the shot report's panel
 
 Each module's objects() returns the scene objects it owns; the hunt screen's
 canvas takes the rifle's widgets from player.canvas_widgets() and the
