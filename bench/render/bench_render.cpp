@@ -24,15 +24,20 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <vector>
 
+#include "app/automation_runner.h"
 #include "app/game_boot.h"
+#include "app/script.h"
+#include "app/widget_probe.h"
 #include "platform/core/scene_table.h"
 #include "platform/render/shader_sources.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/render/focus_blur.h"
 #include "platform/render/frame_draw_data.h"
 #include "platform/render/mesh_visual.h"
 #include "platform/render/renderer.h"
@@ -250,12 +255,19 @@ void main() {
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The argument is the quality level (2, the default, and 4, full scale).
+// The arguments are the quality level (2, the default, and 4, full scale)
+// and whether the camera has bullet time's focus blur.
 void BM_HuntFrame(benchmark::State& state) {
   Bench b;
   if (!b.error.empty()) return state.SkipWithError(b.error.c_str());
   b.engine.set_quality_level(int(state.range(0)));
-  b.camera();
+  ViewCamera& cam = b.camera();
+  if (state.range(1) != 0) {
+    auto& blur = cam.object().add<FocusBlur>();
+    blur.set_focus_distance(25.0f);
+    blur.set_focus_range(3.0f);
+    blur.set_max_radius(5.0f);
+  }
   Renderer& r = b.gl.renderer();
   r.atmosphere().fog = true;
   r.atmosphere().fog_density = 0.005f;
@@ -286,9 +298,10 @@ void BM_HuntFrame(benchmark::State& state) {
   state.counters["widgets"] = 100;
 }
 BENCHMARK(BM_HuntFrame)
-    ->ArgName("quality")
-    ->Arg(2)
-    ->Arg(4)
+    ->ArgNames({"quality", "focus_blur"})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({2, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(5)
@@ -335,6 +348,66 @@ BENCHMARK(BM_MainMenu)
     ->ArgName("turning")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The hunt itself (the mission with the most animals) in a window of the
+// game's size, after the briefing is closed; the argument is the
+// environment (0 forest, 1 snow, 2 desert). The player stands still; the
+// animals, the weather and the HUD live on.
+void BM_HuntScene(benchmark::State& state) {
+  const char* env = state.range(0) == 1 ? "Snow" : state.range(0) == 2 ? "Desert" : "Forest";
+  const auto data = std::filesystem::temp_directory_path() / ("hs-bench-hunt-" + std::to_string(::getpid()));
+  BootSettings settings;
+  settings.headless = true;  // no sound device; the window comes next
+  settings.data_dir = data;
+  settings.content_dir = std::filesystem::path(HS_SOURCE_DIR) / "content";
+  BootResult boot = boot_game(settings);
+  if (!boot.error.empty()) return state.SkipWithError(boot.error.c_str());
+  Engine& engine = *boot.game.engine;
+  engine.events().set_echo(false);
+  {
+    RenderHarness gl(engine);
+    if (std::string err = gl.open(kWidth, kHeight); !err.empty()) return state.SkipWithError(err.c_str());
+    std::string flags;
+    for (const char* e : {"Forest", "Snow", "Desert"})
+      flags += std::string(flags.empty() ? "" : ", ") + "\"Game_Controller_MQ." + e + "\": " +
+               (std::string_view(e) == env ? "true" : "false");
+    // The way there runs headless frames: the menus need not be drawn.
+    const std::string text = R"({"steps": [
+      {"set_store": {"GDPRConsentAd": 1, "Tutorial": 1}},
+      {"until_scene": "MainMenu_MQ", "timeout": 30},
+      {"set_state": {"GlobalScripts.CurrLevelIndex": 22, )" + flags + R"(}},
+      {"load_scene": "Game_Play_MQ"},
+      {"until_active": "text:OK", "timeout": 30},
+      {"click": "text:OK"},
+      {"seconds": 2}]})";
+    ScriptResult script = parse_script(text);
+    if (!script.error.empty()) return state.SkipWithError(script.error.c_str());
+    std::ostringstream out;
+    ScreenWidgetProbe widgets(engine);
+    AutomationRunner runner(engine, *boot.game.input, 1.0 / 60.0, out, {&widgets, nullptr, nullptr});
+    if (RunOutcome o = runner.run(script.script); o.exit_code != 0) return state.SkipWithError(o.message.c_str());
+    // Every shader variant and upload of the scene's first frames done.
+    for (int i = 0; i < 30; ++i) {
+      engine.run_frame(1.0 / 60.0);
+      gl.renderer().draw_frame();
+    }
+    Bench::measure_frames(state, engine, gl.renderer());
+    if (const char* png = std::getenv("HS_RENDER_HUNT_PNG")) gl.renderer().save_screenshot(png);
+    state.SetLabel(env);
+  }
+  boot.game = Game{};
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_HuntScene)
+    ->ArgName("environment")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(5)

@@ -7,9 +7,11 @@ measured side by side, round after round, on this machine:
 
 Each round runs, one right after the other:
 
-- bench_render's floor case and its main menu case (BM_Floor, BM_MainMenu:
+- bench_render's floor case and its main menu cases (BM_Floor, BM_MainMenu:
   the floor's frame time and process CPU time per frame, the menu's ratios
-  x_floor and x_floor_cpu, and the menu's main-thread CPU per frame);
+  x_floor and x_floor_cpu and its main-thread CPU per frame, as the menu
+  stands and with its camera turning a hair each frame so that its 3D is
+  drawn every frame);
 - the game itself in a 1280x720 window under Xvfb (the software GL) on the
   main menu, from its frame log: the median frame (dt_ms) after the menu's
   opening moves, and the process's CPU time per frame over the same frames
@@ -57,15 +59,18 @@ def start_display():
 def run_bench(bench_render):
     out = subprocess.run([str(bench_render), "--benchmark_filter=^BM_(Floor|MainMenu)/", "--benchmark_format=json"],
                          capture_output=True, text=True, check=True).stdout
-    medians = {b["run_name"].split("/")[0]: b for b in json.loads(out)["benchmarks"]
-               if b.get("aggregate_name") == "median"}
-    if "BM_Floor" not in medians or "BM_MainMenu" not in medians:
-        raise RuntimeError("bench_render measured no floor or menu: " + out[-300:])
-    floor, menu = medians["BM_Floor"], medians["BM_MainMenu"]
+    # BM_Floor, BM_MainMenu/turning:0 (as it stands) and /turning:1 (its 3D drawn every frame)
+    medians = {"/".join(b["run_name"].split("/")[:2]).replace("/min_time:2.000", ""): b
+               for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"}
+    floor, menu, turning = (medians.get(k) for k in ("BM_Floor/min_time:1.000", "BM_MainMenu/turning:0",
+                                                      "BM_MainMenu/turning:1"))
+    if not floor or not menu or not turning:
+        raise RuntimeError("bench_render measured no floor or menu: %s" % sorted(medians))
     return {"floor_ms": floor["frame_ms"], "floor_cpu_ms": floor["all_cpu_ms"],
             "bench_x_floor": menu["x_floor"], "bench_x_floor_cpu": menu["x_floor_cpu"],
+            "bench_turning_x_floor": turning["x_floor"], "bench_turning_x_floor_cpu": turning["x_floor_cpu"],
             # google benchmark's cpu_time is the main thread's own
-            "bench_menu_main_cpu_ms": menu["cpu_time"]}
+            "bench_menu_main_cpu_ms": menu["cpu_time"], "bench_turning_main_cpu_ms": turning["cpu_time"]}
 
 
 def run_window(exe, display, seconds, work, screenshot=None):
@@ -146,6 +151,10 @@ def main():
     print("  bench BM_MainMenu x_floor        %sx" % spread(each("bench_x_floor")))
     print("  bench BM_MainMenu x_floor_cpu    %sx" % spread(each("bench_x_floor_cpu")))
     print("  bench menu main-thread CPU       %s ms" % spread(each("bench_menu_main_cpu_ms")))
+    print("  bench menu with its 3D drawn every frame (turning:1):")
+    print("    x_floor                        %sx" % spread(each("bench_turning_x_floor")))
+    print("    x_floor_cpu                    %sx" % spread(each("bench_turning_x_floor_cpu")))
+    print("    main-thread CPU                %s ms" % spread(each("bench_turning_main_cpu_ms")))
     return 0
 
 

@@ -782,12 +782,17 @@ class GlBackend : public RenderBackend {
       const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
       for (int k : {0, 1, 2, 0, 2, 3}) effect_vertices_.push_back({c[k], uv[k], color});
     };
+    // Weather falls all round the player: most of it is out of view, and
+    // each particle left out saves six vertices and two triangles.
+    const Frustum frustum(cam.projection * cam.view);
     for (const EffectBatch& b : dd.effects()) {
       if (!sees(b.layer) || b.particles.empty()) continue;
       effect_vertices_.clear();
       for (const EffectParticle& p : b.particles) {
+        const float streak = glm::length(p.stretch);
+        if (!frustum.sees(p.position, 0.5f * (p.size + streak))) continue;
         glm::vec3 corners[4];
-        if (glm::length(p.stretch) > 0.0f) {
+        if (streak > 0.0f) {
           const glm::vec3 to_cam = cam.position - p.position;
           glm::vec3 side = glm::cross(p.stretch, to_cam);
           side = glm::length(side) > 0.0f ? glm::normalize(side) * (p.size * 0.5f) : right * (p.size * 0.5f);
@@ -807,6 +812,7 @@ class GlBackend : public RenderBackend {
         }
         push_quad(corners, p.color);
       }
+      if (effect_vertices_.empty()) continue;
       blend(b.blend);
       effect_.set("u_sprite", int(b.sprite));
       effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));

@@ -567,6 +567,28 @@ TEST_F(render_gl, EffectParticlesAndTrailsDrawOnTheirLayers) {
   EXPECT_EQ(gl.renderer().draw_calls(), 2) << "one per batch and strip seen";
 }
 
+// Particles out of view are left out before they reach the GL; a batch
+// wholly out of view costs no draw, and one reaching in by its size draws.
+TEST_F(render_gl, ParticlesOutOfViewCostNothing) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  gl.run();
+  engine.run_frame(1.0 / 60.0);
+  EffectBatch behind;
+  behind.particles.push_back({{0, 0, -5}, 1.0f, {1, 1, 1, 1}, 0.0f, {0, 0, 0}});
+  behind.particles.push_back({{40, 0, 5}, 1.0f, {1, 1, 1, 1}, 0.0f, {0, 0, 0}});
+  EffectBatch edge;
+  // Its centre is out of view to the left; its size reaches in.
+  edge.particles.push_back({{-4.2f, 0, 5}, 3.0f, {1, 1, 1, 1}, 0.0f, {0, 0, 0}});
+  draw_data->effects() = {behind};
+  Pixels none = gl.draw();
+  EXPECT_EQ(gl.renderer().draw_calls(), 0);
+  EXPECT_EQ(none.at(kW / 2, kH / 2), glm::u8vec4(0, 0, 0, 255));
+  draw_data->effects() = {behind, edge};
+  Pixels some = gl.draw();
+  EXPECT_EQ(gl.renderer().draw_calls(), 1);
+  EXPECT_NE(some.at(1, kH / 2), glm::u8vec4(0, 0, 0, 255)) << "the edge of the big one shows";
+}
+
 // Below full render scale a frame that changes nothing in the 3D picture
 // keeps the last one; any change shows on the very next frame.
 TEST_F(render_gl, AStillPictureIsKeptAndEveryChangeShowsOnTheNextFrame) {
