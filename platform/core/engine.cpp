@@ -630,6 +630,7 @@ void Engine::advance_background_load() {
     if (staging_loader_->built()) {
       if (std::string err = staging_loader_->finish(); !err.empty()) return fail(err);
       op.progress_ = 0.9f;
+      for (auto& svc : services_) svc->on_scene_staged(*staging_);
     }
     return;
   }
