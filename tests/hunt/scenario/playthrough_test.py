@@ -139,6 +139,12 @@ class Playthrough(unittest.TestCase):
         for path in WEATHER:
             self.assertEqual(self.shown(d["watch"], path), path.endswith("/" + self.where["weather"]), path)
 
+    def hunt_for(self, seconds, level=0):
+        """Launch into `level`, OK, and hunt for `seconds`."""
+        self.launch_into_level(level)
+        self.start_hunt()
+        self.game.step({"seconds": seconds})
+
     def start_hunt(self):
         self.game.press("OK")
         self.game.step({"seconds": 1})
@@ -250,8 +256,7 @@ class Playthrough(unittest.TestCase):
 
     def test_TimeOut(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
+        self.hunt_for(0)
         g.step({"until_active": FAILED, "timeout": levels.TIME_COUNT[0] + 30})
         g.step({"seconds": 2})
         d, w = self.look("failed", ["text:RESTART", "text:HOME", "text:NEXT"])
@@ -268,9 +273,7 @@ class Playthrough(unittest.TestCase):
 
     def test_PauseAndResume(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
-        g.step({"seconds": 2})
+        self.hunt_for(2)
         g.press("PAUSE")
         g.step({"frames": 2})
         at_pause = self.look("paused")[1][TIMER]["text"]
@@ -291,9 +294,7 @@ class Playthrough(unittest.TestCase):
 
     def test_Restart(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
-        g.step({"seconds": 5})
+        self.hunt_for(5)
         g.step({"mouse": "left"})  # a shot into the hills
         g.step({"seconds": 1})
         g.press("PAUSE")
@@ -318,9 +319,7 @@ class Playthrough(unittest.TestCase):
 
     def test_Home(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
-        g.step({"seconds": 2})
+        self.hunt_for(2)
         g.press("PAUSE")
         g.press("HOME")
         g.step({"until_scene": "MainMenu_MQ", "timeout": 30})
