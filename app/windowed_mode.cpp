@@ -12,6 +12,7 @@
 
 #include "app/automation_runner.h"
 #include "app/game_boot.h"
+#include "app/launch_clock.h"
 #include "app/view_aimer.h"
 #include "app/widget_probe.h"
 #include "app/window_icon.h"
@@ -105,6 +106,11 @@ class WindowFrames : public FrameDriver {
       line["update_ms"] = ms(seconds(updated - start));
       line["render_ms"] = ms(seconds(drawn - updated));
       line["loading"] = loading_before || engine.loading_in_background() || &engine.active_scene() != scene_before;
+      // Scene loading done since the previous line (a script's load between
+      // frames included), and when this frame was shown, from launch.
+      line["load_ms"] = ms(engine.loading_seconds() - logged_loading_);
+      logged_loading_ = engine.loading_seconds();
+      line["since_launch_ms"] = ms(seconds_since_launch());
       *log_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     }
     return true;
@@ -130,6 +136,8 @@ class WindowFrames : public FrameDriver {
   Uint64 ticks_;
   Uint64 last_;
   int frames_ = 0;
+  // The first line counts the boot's own scene load as well.
+  double logged_loading_ = 0.0;
   bool closed_ = false;
   bool drain_events_ = true;
 };

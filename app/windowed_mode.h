@@ -15,7 +15,10 @@
 //
 // With a frame log, each frame drawn appends one JSON line: {"frame": N,
 // "scene": "NAME", "dt_ms": F, "update_ms": F, "render_ms": F,
-// "loading": B}. Without one nothing is timed or written.
+// "loading": B, "load_ms": F, "since_launch_ms": F}: load_ms is the scene
+// loading done since the previous line, since_launch_ms when the frame was
+// shown, counted from the process's start. Without one nothing is timed or
+// written.
 #pragma once
 
 #include <filesystem>

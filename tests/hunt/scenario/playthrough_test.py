@@ -202,12 +202,15 @@ class Playthrough(unittest.TestCase):
         self.assertTrue(self.shown(w, REPORT), "the shot report shows with the story")
         gained = d["store"]["Coins"] - coins0
         self.assertGreater(gained, 200, "the zones' coins and the kill's 200")
+        stopped_at = w[TIMER]["text"]
+        self.assertNotEqual(stopped_at, clock_of(levels.TIME_COUNT[0]), "the clock ran until the kill")
 
         g.step({"until_active": SUCCESS, "timeout": 60})
         g.step({"seconds": 4})  # the unlock waits 3 s
         rows = [REPORT + "/Title", REPORT + "/Animal"] + list(REPORT_ROWS.values())
         d, w = self.look("success", rows + ["text:NEXT", "text:RESTART", "text:HOME"])
         self.assertTrue(self.shown(w, SUCCESS))
+        self.assertEqual(w[TIMER]["text"], stopped_at, "the kill stopped the clock")
         self.assertFalse(self.shown(w, GOOD_JOB))
         self.assertFalse(self.shown(w, FAILED))
         for label in ("NEXT", "RESTART", "HOME"):
