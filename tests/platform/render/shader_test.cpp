@@ -25,22 +25,30 @@ bool have_validator() {
   return false;
 }
 
-// Runs glslangValidator on the text as the given stage; returns its exit code.
-int validate(const std::string& text, const std::string& stage, const std::string& tag) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("hs-shader-" + std::to_string(getpid()) + "-" + tag + "." + stage);
-  std::ofstream(file) << text;
-  const char* argv[] = {"glslangValidator", "-S", stage.c_str(), file.c_str(), nullptr};
+// Runs glslangValidator with the arguments, its output discarded; returns
+// its exit code, or -1 when it could not run.
+int run_validator(std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>("glslangValidator")};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   int status = -1;
-  if (posix_spawnp(&pid, "glslangValidator", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0)
-    waitpid(pid, &status, 0);
+  if (posix_spawnp(&pid, "glslangValidator", &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
-  std::filesystem::remove(file);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs glslangValidator on the text as the given stage; returns its exit code.
+int validate(const std::string& text, const std::string& stage, const std::string& tag) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("hs-shader-" + std::to_string(getpid()) + "-" + tag + "." + stage);
+  std::ofstream(file) << text;
+  const int code = run_validator({"-S", stage, file.string()});
+  std::filesystem::remove(file);
+  return code;
 }
 
 std::string stage_of(std::string_view name) { return std::string(name.substr(name.rfind('.') + 1)); }
@@ -52,8 +60,9 @@ struct ShaderCheck {
 };
 
 // Validates many texts with one validator process, which compiles each file
-// on its own and fails when any does; only then is each run alone, to say
-// which. Returns each text's exit code, as validate() would.
+// on its own (the stage by its name) and fails when any does; only then is
+// each run alone, to say which. Returns each text's exit code, as
+// validate() would.
 std::vector<int> validate_all(const std::vector<ShaderCheck>& checks) {
   const auto dir = std::filesystem::temp_directory_path() / ("hs-shaders-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -62,19 +71,10 @@ std::vector<int> validate_all(const std::vector<ShaderCheck>& checks) {
     files.push_back((dir / (c.tag + "." + c.stage)).string());
     std::ofstream(files.back()) << c.text;
   }
-  std::vector<char*> argv{const_cast<char*>("glslangValidator")};
-  for (std::string& f : files) argv.push_back(f.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  int status = -1;
-  if (posix_spawnp(&pid, "glslangValidator", &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const int code = run_validator(files);
   std::filesystem::remove_all(dir);
   std::vector<int> codes(checks.size(), 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return codes;
+  if (code == 0) return codes;
   for (size_t i = 0; i < checks.size(); ++i) codes[i] = validate(checks[i].text, checks[i].stage, checks[i].tag);
   return codes;
 }
