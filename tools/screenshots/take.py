@@ -11,7 +11,8 @@ Three windowed runs at 1280x720, each a script of steps (`--script`) with
    HUNTING, FOREST, level 1, START and SELECT into the forest hunt; the
    hunt after OK, the scope raised and zoomed on a stag, the shot riding in
    bullet time, and the success panel with the shot report of a heart shot.
-2. The snow hunt (level 2, the bears) and a bear killed by a brain shot.
+2. The snow hunt (level 2, the bears) and a bear killed by a brain shot after
+   the hunter has walked towards it.
 3. The desert hunt (level 3, the deer) and a deer killed by two lung shots.
 
 Runs 2 and 3 go straight into their hunt (the runner's `load_scene`, a
