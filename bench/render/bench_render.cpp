@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "app/game_boot.h"
@@ -153,8 +154,11 @@ struct Bench {
   // Runs frames until state ends; draw calls of the last frame as counters.
   void measure(benchmark::State& state) { measure_frames(state, engine, gl.renderer()); }
 
-  static void measure_frames(benchmark::State& state, Engine& engine, Renderer& renderer) {
+  // `each` (optional) runs before each frame.
+  static void measure_frames(benchmark::State& state, Engine& engine, Renderer& renderer,
+                             const std::function<void()>& each = {}) {
     timed_frames(state, [&] {
+      if (each) each();
       engine.run_frame(1.0 / 60.0);
       renderer.draw_frame();
       renderer.wait_for_gpu();
@@ -162,6 +166,7 @@ struct Bench {
     state.counters["draw_calls"] = renderer.draw_calls();
     state.counters["mesh_draw_calls"] = renderer.mesh_draw_calls();
     state.counters["mesh_triangles"] = double(renderer.mesh_triangles());
+    state.counters["scene_kept"] = renderer.scene_kept() ? 1 : 0;
     // The widgets' share of the picture: their quads' area over the window's.
     if (const FrameDrawData* d = engine.service<FrameDrawData>()) {
       double area = 0.0;
@@ -290,7 +295,9 @@ BENCHMARK(BM_HuntFrame)
     ->ReportAggregatesOnly(true);
 
 // The game's main menu as a launch opens it (build index 0), in a window
-// of the game's size.
+// of the game's size. Its 3D stands still, so the renderer keeps the picture
+// and draws only the widgets over it; with the argument "turning" 1 the
+// camera turns a hair each frame, so the 3D is drawn every frame too.
 void BM_MainMenu(benchmark::State& state) {
   const auto data = std::filesystem::temp_directory_path() / ("hs-bench-menu-" + std::to_string(::getpid()));
   BootSettings settings;
@@ -306,7 +313,17 @@ void BM_MainMenu(benchmark::State& state) {
     if (std::string err = gl.open(kWidth, kHeight); !err.empty()) return state.SkipWithError(err.c_str());
     // The menu's opening moves settle first.
     for (int i = 0; i < 60; ++i) engine.run_frame(1.0 / 60.0);
-    Bench::measure_frames(state, engine, gl.renderer());
+    std::function<void()> turn;
+    if (state.range(0) != 0) {
+      Object* cam = engine.find_with_tag("MainCamera");
+      if (!cam) return state.SkipWithError("the menu has no main camera");
+      // A hundredth of a degree to and fro: the same picture to the eye.
+      turn = [cam, step = 0.01f]() mutable {
+        cam->transform().set_euler(cam->transform().euler() + glm::vec3(0, step, 0));
+        step = -step;
+      };
+    }
+    Bench::measure_frames(state, engine, gl.renderer(), turn);
     if (const char* png = std::getenv("HS_RENDER_MENU_PNG")) gl.renderer().save_screenshot(png);
     state.SetLabel(engine.active_scene().name());
   }
@@ -314,7 +331,14 @@ void BM_MainMenu(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 }
-BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MainMenu)
+    ->ArgName("turning")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Boxes in a grid, their materials dealt round-robin.
 void BM_DrawCalls(benchmark::State& state) {

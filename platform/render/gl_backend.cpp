@@ -1,7 +1,9 @@
 // The OpenGL 3.3 core backend. At full render scale the cameras draw
 // straight into the window's back buffer; below it they draw into a smaller
 // scene target that is stretched onto the window, and the screen widgets
-// then go on top at full resolution. A camera with post effects first draws
+// then go on top at full resolution. When nothing the 3D picture is drawn
+// from has changed since the last frame (a menu over a still scene), the
+// scene target keeps it and only the stretch and the widgets are drawn. A camera with post effects first draws
 // into a target of its own (smaller still where the quality level says),
 // whose colour and depth the effects read. A screenshot draws the last
 // frame again into an offscreen target of the window's size, so that it
@@ -25,6 +27,7 @@
 
 #include "platform/render/frustum.h"
 #include "platform/render/render_frame.h"
+#include "platform/render/scene_snapshot.h"
 #include "platform/render/shader_sources.h"
 
 namespace hs {
@@ -124,8 +127,9 @@ struct Target {
     size = {0, 0};
   }
 
-  void ensure(glm::ivec2 want, bool with_depth, bool sampled_depth) {
-    if (fbo && want == size) return;
+  // Whether it was made anew (its old contents gone).
+  bool ensure(glm::ivec2 want, bool with_depth, bool sampled_depth) {
+    if (fbo && want == size) return false;
     release();
     size = want;
     depth_texture = sampled_depth;
@@ -155,6 +159,7 @@ struct Target {
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     }
+    return true;
   }
 };
 
@@ -446,10 +451,29 @@ class GlBackend : public RenderBackend {
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(size_) * scale)), glm::ivec2(1));
     if (scene_size_ == size_) {
       scene_fbo_ = out;
+      snapshot_.clear();
     } else {
-      scene_.ensure(scene_size_, true, false);
+      if (scene_.ensure(scene_size_, true, false)) snapshot_.clear();
       scene_fbo_ = scene_.fbo;
     }
+    // The scene target still holds this picture: only the stretch and the
+    // widgets are drawn again.
+    counts.scene_kept = scene_fbo_ != out && snapshot_.matches(frame);
+    if (!counts.scene_kept) draw_scene(frame);
+    if (scene_fbo_ != out) {
+      if (!counts.scene_kept) snapshot_.record(frame);
+      glDisable(GL_SCISSOR_TEST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
+      glBlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    if (frame.draw_data) draw_screen(frame.draw_data->screen(), out);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    counts_ = nullptr;
+  }
+
+  // Every camera into the scene target (or the window), from a clear.
+  void draw_scene(const RenderFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -467,15 +491,6 @@ class GlBackend : public RenderBackend {
     glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (size_t i = 0; i < frame.cameras.size(); ++i) draw_camera(frame, frame.cameras[i], i);
-    if (scene_fbo_ != out) {
-      glDisable(GL_SCISSOR_TEST);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
-      glBlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
-    if (frame.draw_data) draw_screen(frame.draw_data->screen(), out);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    counts_ = nullptr;
   }
 
   // A window rectangle (origin top left) as GL's (origin bottom left) in
@@ -952,6 +967,7 @@ class GlBackend : public RenderBackend {
   std::unordered_map<const void*, GpuTexture> textures_;
   std::unordered_map<const void*, GpuTexture> cubes_;
   Target scene_, capture_, camera_, ping_;
+  SceneSnapshot snapshot_;  // what the scene target's picture was drawn from
   GLuint scene_fbo_ = 0;  // where the cameras draw this frame
   glm::ivec2 size_{0}, scene_size_{0};
   RenderQuality quality_;

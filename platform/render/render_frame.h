@@ -71,6 +71,7 @@ struct DrawCounts {
   int total = 0;
   int meshes = 0;
   long long mesh_triangles = 0;  // sent to be drawn, instances counted, before the GPU culls
+  bool scene_kept = false;       // the 3D picture was the last frame's, not drawn again
 };
 
 class RenderBackend {

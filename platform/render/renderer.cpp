@@ -60,6 +60,7 @@ void Renderer::on_frame_start() {
 void Renderer::draw_frame() {
   draw_calls_ = mesh_draw_calls_ = 0;
   mesh_triangles_ = 0;
+  scene_kept_ = false;
   if (backend_ && !window_alive()) detach();
   if (!backend_) return;
   window_->make_current();
@@ -135,6 +136,7 @@ void Renderer::draw_frame() {
   draw_calls_ = counts.total;
   mesh_draw_calls_ = counts.meshes;
   mesh_triangles_ = counts.mesh_triangles;
+  scene_kept_ = counts.scene_kept;
 }
 
 void Renderer::wait_for_gpu() {

@@ -61,6 +61,9 @@ class Renderer : public Service {
   int mesh_draw_calls() const { return mesh_draw_calls_; }
   // Triangles of the scene meshes drawn last frame (back faces included).
   long long mesh_triangles() const { return mesh_triangles_; }
+  // Whether the last frame's 3D picture was the one before's, kept and not
+  // drawn again (nothing in it changed: a menu over a still scene).
+  bool scene_kept() const { return scene_kept_; }
 
   // The last drawn frame, RGBA8 rows top to bottom. Error text, or "".
   std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
@@ -97,6 +100,7 @@ class Renderer : public Service {
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
   long long mesh_triangles_ = 0;
+  bool scene_kept_ = false;
 };
 
 }  // namespace hs

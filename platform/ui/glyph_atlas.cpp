@@ -40,6 +40,7 @@ void GlyphAtlas::begin_frame() {
   glyphs_.clear();
   row_x_ = row_y_ = row_h_ = 0;
   full_ = false;
+  ++generation_;
   image_->pixels.assign(image_->pixels.size(), 0);
   ++image_->version;
 }

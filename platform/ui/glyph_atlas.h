@@ -43,6 +43,9 @@ class GlyphAtlas {
   size_t glyph_count() const { return glyphs_.size(); }
   // Drops every glyph when the atlas filled up in an earlier frame.
   void begin_frame();
+  // Counts the times every glyph was dropped: places handed out before a
+  // change of generation point at nothing any more.
+  uint32_t generation() const { return generation_; }
 
  private:
   bool reserve(glm::ivec2 size, glm::ivec2& pos);
@@ -54,6 +57,7 @@ class GlyphAtlas {
   int row_y_ = 0;
   int row_h_ = 0;
   bool full_ = false;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace hs

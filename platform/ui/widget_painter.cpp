@@ -54,6 +54,7 @@ void WidgetPainter::on_frame_end() {
 
 void WidgetPainter::paint(std::vector<ScreenQuad>& out, glm::vec2 screen) {
   atlas_.begin_frame();
+  ++paints_;
   for (ValueSlider* s : engine_.find_all<ValueSlider>()) s->place_parts();
   for (PushButton* b : engine_.find_all<PushButton>())
     if (WidgetImage* img = b->target_image()) img->set_tint(b->state_color());
@@ -75,6 +76,7 @@ void WidgetPainter::paint(std::vector<ScreenQuad>& out, glm::vec2 screen) {
         }
     }
   }
+  std::erase_if(texts_, [this](const auto& entry) { return entry.second.painted != paints_; });
   // Texture coordinates only now: the atlas may have grown while the
   // frame's texts went in.
   const glm::vec2 size(atlas_.size());
@@ -108,9 +110,7 @@ void WidgetPainter::paint_text(const TextLabel& text, const WidgetNode& node, st
   int font_id = 0;
   const FontFace* face = assets_.font(text.font(), &font_id);
   if (!face) return;
-  const auto chars = parse_rich_text(text.text(), text.font_size(), text.color(), text.rich_text());
-  TextLayoutOptions opt{text.align(), text.valign(), text.wrap(), text.line_spacing()};
-  const auto glyphs = lay_out_text(chars, node.box, node.scale, opt, *face, font_id, atlas_);
+  const std::vector<PlacedGlyph>& glyphs = glyphs_of(text, node, *face, font_id);
   const auto image = std::shared_ptr<const ScreenImage>(atlas_.image());
   for (const PlacedGlyph& g : glyphs) {
     ScreenQuad q;
@@ -124,6 +124,37 @@ void WidgetPainter::paint_text(const TextLabel& text, const WidgetNode& node, st
     glyph_quads.push_back(out.size());
     out.push_back(std::move(q));
   }
+}
+
+bool WidgetPainter::LaidOutText::same_input(const TextLabel& t, const ScreenBox& b, float s,
+                                            uint32_t generation) const {
+  return generation == atlas_generation && s == scale && b.min == box.min && b.max == box.max &&
+         t.font_size() == font_size && t.color() == color && t.rich_text() == rich_text &&
+         t.align() == options.align && t.valign() == options.valign && t.wrap() == options.wrap &&
+         t.line_spacing() == options.line_spacing && t.text() == text && t.font() == font;
+}
+
+void WidgetPainter::LaidOutText::take_input(const TextLabel& t, const ScreenBox& b, float s, uint32_t generation) {
+  text = t.text();
+  font = t.font();
+  font_size = t.font_size();
+  color = t.color();
+  rich_text = t.rich_text();
+  options = {t.align(), t.valign(), t.wrap(), t.line_spacing()};
+  box = b;
+  scale = s;
+  atlas_generation = generation;
+}
+
+const std::vector<PlacedGlyph>& WidgetPainter::glyphs_of(const TextLabel& text, const WidgetNode& node,
+                                                         const FontFace& face, int font_id) {
+  LaidOutText& laid = texts_[&text];
+  laid.painted = paints_;
+  if (laid.same_input(text, node.box, node.scale, atlas_.generation())) return laid.glyphs;
+  laid.take_input(text, node.box, node.scale, atlas_.generation());
+  const auto chars = parse_rich_text(text.text(), text.font_size(), text.color(), text.rich_text());
+  laid.glyphs = lay_out_text(chars, node.box, node.scale, laid.options, face, font_id, atlas_);
+  return laid.glyphs;
 }
 
 }  // namespace hs

@@ -7,13 +7,21 @@
 // atlas. Button states tint their images here, and sliders move their fill
 // and handle to the value first. Without a FrameDrawData service it draws
 // nothing.
+//
+// A label's glyphs are laid out again only when something they are laid
+// out from changed since the last frame (text, font, size, colour,
+// alignment, wrapping, spacing, tags, rectangle, canvas scale, or the atlas
+// starting afresh): the next frame always shows the change.
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/service.h"
 #include "platform/render/frame_draw_data.h"
 #include "platform/ui/glyph_atlas.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/widget_assets.h"
 #include "platform/ui/widget_tree.h"
 
@@ -40,9 +48,32 @@ class WidgetPainter : public Service {
   void paint_text(const TextLabel& text, const WidgetNode& node, std::vector<ScreenQuad>& out,
                   std::vector<size_t>& glyph_quads);
 
+  // A label's glyphs as last laid out, and what they were laid out from.
+  struct LaidOutText {
+    std::string text, font;
+    float font_size = 0.0f;
+    glm::vec4 color{0.0f};
+    bool rich_text = false;
+    TextLayoutOptions options;
+    ScreenBox box;
+    float scale = 0.0f;
+    uint32_t atlas_generation = 0;
+    std::vector<PlacedGlyph> glyphs;
+    uint32_t painted = 0;  // the paint that last used it
+
+    bool same_input(const TextLabel& t, const ScreenBox& b, float s, uint32_t generation) const;
+    void take_input(const TextLabel& t, const ScreenBox& b, float s, uint32_t generation);
+  };
+  const std::vector<PlacedGlyph>& glyphs_of(const TextLabel& text, const WidgetNode& node, const FontFace& face,
+                                            int font_id);
+
   Engine& engine_;
   WidgetAssets assets_;
   GlyphAtlas atlas_;
+  // Keyed by label; an entry of a label gone (or a new label at its
+  // address) is told apart by its inputs, and dropped once unused.
+  std::unordered_map<const TextLabel*, LaidOutText> texts_;
+  uint32_t paints_ = 0;
 };
 
 }  // namespace hs

@@ -121,8 +121,10 @@ def run_menu_and_forest(out):
 
 
 def run_snow(out):
-    # The bears roam a while first, so that this kill is at its own distance.
-    steps = into_hunt(1, "snow") + [{"seconds": 8}] + look_at("Bear#1") + [shot(out, "09_snow_hunt")]
+    # The hunter walks a few seconds towards the bears first, so that this
+    # kill is nearer than the others (the quarry stands 45 m out at first).
+    steps = into_hunt(1, "snow") + look_at("Bear#1") + [{"key_down": "W"}, {"seconds": 4}, {"key_up": "W"}]
+    steps += look_at("Bear#1") + [shot(out, "09_snow_hunt")]
     steps += fire("Bear#1", "brain") + until_success(out, "10_success_bear_brain")
     return steps
 

@@ -59,6 +59,7 @@ HUD = [OBJECTIVE, BRIEFING, TIMER, COUNTER, SUCCESS, FAILED, PAUSED, GOOD_JOB, T
 
 NAVCACHE = None  # the --cache folder, set by main
 SEED = 1
+DT = 0.05  # the frame time of the cases, from --dt
 
 
 def clock(minutes, seconds):
@@ -83,8 +84,9 @@ class Playthrough(unittest.TestCase):
         if NAVCACHE and (NAVCACHE / "navcache").is_dir():
             shutil.copytree(NAVCACHE / "navcache", Path(self.data.name) / "navcache")
         self.log = Path(self.data.name) / "game.log"
-        # The time-out plays its level's whole limit on a coarse frame time.
-        dt = 0.1 if self._testMethodName == "test_TimeOut" else None
+        # Coarse frames keep each case quick: the time-out plays its level's
+        # whole limit on 0.1 s frames.
+        dt = 0.1 if self._testMethodName == "test_TimeOut" else DT
         self.game = GameClient(self.data.name, seed=SEED, dt=dt, log=self.log)
 
     def tearDown(self):
@@ -138,6 +140,12 @@ class Playthrough(unittest.TestCase):
             self.assertEqual(d["state"][where["flag"]], env == self.env, where["flag"])
         for path in WEATHER:
             self.assertEqual(self.shown(d["watch"], path), path.endswith("/" + self.where["weather"]), path)
+
+    def hunt_for(self, seconds, level=0):
+        """Launch into `level`, OK, and hunt for `seconds`."""
+        self.launch_into_level(level)
+        self.start_hunt()
+        self.game.step({"seconds": seconds})
 
     def start_hunt(self):
         self.game.press("OK")
@@ -248,10 +256,22 @@ class Playthrough(unittest.TestCase):
         self.assertEqual(w[TIMER]["text"], clock_of(levels.TIME_COUNT[1]))
         self.assertEqual(d["store"]["Coins"], coins0 + gained, "the coins are kept")
 
+        # Back in the menus the won level's successor is open (its START
+        # shows) and the armory shows the coins.
+        self.start_hunt()
+        g.press("PAUSE")
+        g.press("HOME")
+        g.step({"until_scene": "MainMenu_MQ", "timeout": 30})
+        for label in ["PLAY", "HUNTING", self.where["tab"], "2", "START"]:
+            g.press(label)
+            g.step({"seconds": 0.3})
+        cash = g.watch("text:SELECT", "Canvas/Armory/Coins/Cash")["watch"]
+        self.assertTrue(self.shown(cash, "text:SELECT"))
+        self.assertEqual(cash["Canvas/Armory/Coins/Cash"]["text"], "$ %d" % (coins0 + gained))
+
     def test_TimeOut(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
+        self.hunt_for(0)
         g.step({"until_active": FAILED, "timeout": levels.TIME_COUNT[0] + 30})
         g.step({"seconds": 2})
         d, w = self.look("failed", ["text:RESTART", "text:HOME", "text:NEXT"])
@@ -268,9 +288,7 @@ class Playthrough(unittest.TestCase):
 
     def test_PauseAndResume(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
-        g.step({"seconds": 2})
+        self.hunt_for(2)
         g.press("PAUSE")
         g.step({"frames": 2})
         at_pause = self.look("paused")[1][TIMER]["text"]
@@ -291,9 +309,7 @@ class Playthrough(unittest.TestCase):
 
     def test_Restart(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
-        g.step({"seconds": 5})
+        self.hunt_for(5)
         g.step({"mouse": "left"})  # a shot into the hills
         g.step({"seconds": 1})
         g.press("PAUSE")
@@ -318,9 +334,7 @@ class Playthrough(unittest.TestCase):
 
     def test_Home(self):
         g = self.game
-        self.launch_into_level(0)
-        self.start_hunt()
-        g.step({"seconds": 2})
+        self.hunt_for(2)
         g.press("PAUSE")
         g.press("HOME")
         g.step({"until_scene": "MainMenu_MQ", "timeout": 30})
@@ -378,17 +392,18 @@ def warm(folder):
 
 
 def main():
-    global NAVCACHE, SEED
+    global NAVCACHE, SEED, DT
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--env", choices=sorted(ENVIRONMENTS), default="forest")
     ap.add_argument("--case", choices=CASES)
     ap.add_argument("--seed", type=int, default=1, help="the game's seed")
+    ap.add_argument("--dt", type=float, default=DT, help="the frame time of the cases but the time-out")
     ap.add_argument("--cache", type=Path, help="a folder whose navcache/ each case starts with")
     ap.add_argument("--warm", type=Path, metavar="DIR", help="build the navigation cache into DIR and exit")
     args = ap.parse_args()
     if args.warm:
         return warm(args.warm)
-    NAVCACHE, SEED = args.cache, args.seed
+    NAVCACHE, SEED, DT = args.cache, args.seed, args.dt
     Playthrough.env = args.env
     suite = unittest.TestSuite([Playthrough("test_" + c) for c in ([args.case] if args.case else CASES)])
     result = unittest.TextTestRunner(verbosity=2).run(suite)

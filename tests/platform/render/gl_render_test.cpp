@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -564,6 +565,67 @@ TEST_F(render_gl, EffectParticlesAndTrailsDrawOnTheirLayers) {
   EXPECT_GT(t.g, 200);
   EXPECT_GT(t.b, 200);
   EXPECT_EQ(gl.renderer().draw_calls(), 2) << "one per batch and strip seen";
+}
+
+// Below full render scale a frame that changes nothing in the 3D picture
+// keeps the last one; any change shows on the very next frame.
+TEST_F(render_gl, AStillPictureIsKeptAndEveryChangeShowsOnTheNextFrame) {
+  ViewCamera& cam = camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  auto paint = unlit({1, 0, 0, 1});
+  MeshVisual& b = box("Box", {0, 0, 5}, paint);
+  const auto centre = [](const Pixels& p) { return p.at(kW / 2, kH / 2); };
+  engine.set_quality_level(2);
+  const Pixels first = gl.run();
+  ASSERT_LT(gl.renderer().quality().render_scale, 1.0f);
+  EXPECT_FALSE(gl.renderer().scene_kept());
+  const Pixels again = gl.run();
+  EXPECT_TRUE(gl.renderer().scene_kept());
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 0);
+  EXPECT_EQ(again.rgba, first.rgba);
+  EXPECT_EQ(centre(again), glm::u8vec4(255, 0, 0, 255));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    glm::ivec2 at;
+    glm::u8vec4 shows;
+  };
+  const Change changes[] = {
+      {"colour changed in place", [&] { paint->color = {0, 1, 0, 1}; }, {kW / 2, kH / 2}, {0, 255, 0, 255}},
+      {"box moved away", [&] { b.transform().set_position({3, 0, 5}); }, {kW / 2, kH / 2}, {0, 0, 0, 255}},
+      {"clear colour", [&] { cam.set_clear_color({0, 0, 1, 1}); }, {2, 2}, {0, 0, 255, 255}},
+      {"camera moved onto the box", [&] { cam.transform().set_position({3, 0, 0}); }, {kW / 2, kH / 2},
+       {0, 255, 0, 255}},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    const Pixels changed = gl.run();
+    EXPECT_FALSE(gl.renderer().scene_kept()) << c.what;
+    EXPECT_EQ(changed.at(c.at.x, c.at.y), c.shows) << c.what;
+    const Pixels kept = gl.run();
+    EXPECT_TRUE(gl.renderer().scene_kept()) << c.what;
+    EXPECT_EQ(kept.rgba, changed.rgba) << c.what;
+  }
+
+  // Particles move every frame: a frame with them draws, and the one after
+  // them does not keep them.
+  engine.run_frame(1.0 / 60.0);
+  const glm::u8vec4 before = centre(gl.draw());
+  EffectBatch glow;
+  glow.particles.push_back({{3, 0, 4}, 3.0f, {1, 1, 1, 1}, 0.0f, {0, 0, 0}});
+  draw_data->effects() = {glow};
+  const Pixels with = gl.draw();
+  EXPECT_FALSE(gl.renderer().scene_kept());
+  EXPECT_NE(centre(with), before);
+  draw_data->effects().clear();
+  EXPECT_EQ(centre(gl.draw()), before);
+  EXPECT_FALSE(gl.renderer().scene_kept());
+
+  // At full scale the cameras draw straight into the window: nothing kept.
+  engine.set_quality_level(4);
+  gl.run();
+  gl.run();
+  EXPECT_FALSE(gl.renderer().scene_kept());
 }
 
 TEST_F(render_gl, SkyGradientCubeSkiesSunlightAndLensReflections) {

@@ -1,6 +1,7 @@
 // Rich-text tags, glyph quads and the shared glyph atlas.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -184,6 +185,55 @@ TEST_F(ui_text, TheSharedAtlasGrowsAndEveryGlyphPointsAtItsInk) {
   // The same text again adds nothing to the atlas.
   frame();
   EXPECT_EQ(painter->atlas().image()->version, version);
+}
+
+// Layouts are kept from frame to frame; each thing a label is laid out
+// from, changed alone, shows on the very next frame.
+TEST_F(ui_text, EveryChangeToALabelShowsOnTheNextFrame) {
+  Object& c = canvas("Canvas");
+  Object& o = widget("Label", c, {100, 100}, {400, 100});
+  auto& t = o.add<TextLabel>();
+  t.set_text("AB");
+  t.set_font_size(20);
+  t.set_color({1, 1, 1, 1});
+  frame();
+  const auto first = quads_of(ScreenShape::Glyph);
+  ASSERT_EQ(first.size(), 2u);
+  frame();
+  const auto again = quads_of(ScreenShape::Glyph);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[1].min, first[1].min);
+  EXPECT_EQ(again[1].uv_min, first[1].uv_min);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool(const std::vector<ScreenQuad>&)> shows;
+  };
+  const float left = first[0].min.x, height = first[0].max.y - first[0].min.y;
+  const Change changes[] = {
+      {"text", [&] { t.set_text("ABC"); }, [](const auto& g) { return g.size() == 3; }},
+      {"size", [&] { t.set_font_size(40); },
+       [&](const auto& g) { return g.size() == 3 && g[0].max.y - g[0].min.y > 1.8f * height; }},
+      {"colour", [&] { t.set_color({1, 0, 0, 1}); },
+       [](const auto& g) { return !g.empty() && g[0].color == glm::vec4(1, 0, 0, 1); }},
+      {"tags", [&] { t.set_text("<color=#00FF00>A</color>"); },
+       [](const auto& g) { return g.size() == 1 && g[0].color == glm::vec4(0, 1, 0, 1); }},
+      {"tags off", [&] { t.set_rich_text(false); }, [](const auto& g) { return g.size() > 10; }},
+      {"alignment", [&] { t.set_text("A"); t.set_align(TextAlign::Right); },
+       [&](const auto& g) { return g.size() == 1 && g[0].min.x > left + 300; }},
+      {"anchor", [&] { o.get<WidgetRect>()->set_anchors({0.5f, 0}, {0.5f, 0}); },
+       [&](const auto& g) { return g.size() == 1 && g[0].min.x > left + 300 + 600; }},
+      {"hidden", [&] { o.set_shown(false); }, [](const auto& g) { return g.empty(); }},
+      {"shown", [&] { o.set_shown(true); }, [](const auto& g) { return g.size() == 1; }},
+      {"canvas scale", [&] { c.get<ScreenRoot>()->set_scale_factor(2.0f); },
+       [&](const auto& g) { return g.size() == 1 && g[0].max.y - g[0].min.y > 3.5f * height; }},
+  };
+  for (const Change& ch : changes) {
+    ch.make();
+    frame();
+    EXPECT_TRUE(ch.shows(quads_of(ScreenShape::Glyph))) << ch.what;
+  }
 }
 
 std::vector<uint8_t> shipped_font_bytes() {
