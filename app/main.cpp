@@ -7,6 +7,7 @@
 #include "app/automation_runner.h"
 #include "app/command_line.h"
 #include "app/game_boot.h"
+#include "app/launch_clock.h"
 #include "app/script.h"
 #include "app/step_stream.h"
 #include "app/view_aimer.h"
@@ -22,6 +23,7 @@ void fail_line(const std::string& message) { std::fprintf(stderr, "huntscope: %s
 }  // namespace
 
 int main(int argc, char** argv) {
+  hs::seconds_since_launch();  // pins the launch where the kernel's start time is unreadable
   const hs::CommandLineResult cl = hs::parse_command_line(argc, argv);
   if (!cl.error.empty()) {
     fail_line(cl.error + " (try --help)");

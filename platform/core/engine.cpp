@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/core/scene_file.h"
 #include "platform/core/scheduler.h"
@@ -9,6 +10,20 @@
 namespace hs {
 
 namespace {
+
+// Adds the real time of its scope to a load-time total.
+class LoadTimer {
+ public:
+  explicit LoadTimer(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+  ~LoadTimer() { total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+  LoadTimer(const LoadTimer&) = delete;
+  LoadTimer& operator=(const LoadTimer&) = delete;
+
+ private:
+  double& total_;
+  std::chrono::steady_clock::time_point start_;
+};
+
 // A frame's physics steps are capped so that a tiny step length slows the
 // simulation down instead of freezing the game.
 constexpr int kMaxPhysicsStepsPerFrame = 200;
@@ -518,6 +533,7 @@ void Engine::activate(std::unique_ptr<Scene> scene) {
 std::string Engine::open_scene_now(int build_index) {
   const SceneEntry* e = scene_table_.by_index(build_index);
   if (!e) return "no scene with build index " + std::to_string(build_index) + " in the scene table";
+  const LoadTimer timed(loading_seconds_);
   auto scene = std::make_unique<Scene>(*this, e->name, e->build_index, false);
   std::string err = SceneFileLoader::load(*this, *scene, config_.content_root / e->file);
   if (!err.empty()) return err;
@@ -590,6 +606,7 @@ std::shared_ptr<LoadOperation> Engine::load_scene_in_background(std::string_view
 
 void Engine::advance_background_load() {
   if (!background_) return;
+  const LoadTimer timed(loading_seconds_);
   LoadOperation& op = *background_;
   auto fail = [&](const std::string& err) {
     log(err);
@@ -613,6 +630,7 @@ void Engine::advance_background_load() {
     if (staging_loader_->built()) {
       if (std::string err = staging_loader_->finish(); !err.empty()) return fail(err);
       op.progress_ = 0.9f;
+      for (auto& svc : services_) svc->on_scene_staged(*staging_);
     }
     return;
   }
@@ -620,6 +638,8 @@ void Engine::advance_background_load() {
 }
 
 void Engine::run_scene_change() {
+  if (!pending_scene_ && !background_) return;
+  const LoadTimer timed(loading_seconds_);
   if (background_ && staging_loader_ && staging_loader_->built() && background_->allow_activation_ &&
       background_->progress_ >= 0.9f) {
     auto op = std::move(background_);

@@ -127,6 +127,10 @@ class Engine {
   std::shared_ptr<LoadOperation> load_scene_in_background(std::string_view name);
   // Whether a background load is in flight (a frame log marks such frames).
   bool loading_in_background() const { return background_ != nullptr; }
+  // Real seconds spent so far building and switching scenes (background
+  // slices, immediate loads, the new scene's creation and the services'
+  // activation), for frame logs and benchmarks to tell load time apart.
+  double loading_seconds() const { return loading_seconds_; }
   std::string open_scene_now(int build_index);
   std::string open_scene_now(std::string_view name);
   // An empty live scene (tests that build their objects in code).
@@ -241,6 +245,7 @@ class Engine {
   std::vector<Ref<Object>> destroy_list_;
   std::vector<Ref<Component>> destroy_component_list_;
   bool in_frame_ = false;
+  double loading_seconds_ = 0.0;
 };
 
 }  // namespace hs

@@ -17,6 +17,11 @@ class Service {
   virtual void on_frame_start() {}
   // Once per physics step, after every component's `on_physics_step`.
   virtual void on_physics_step(double /*step_seconds*/) {}
+  // When a background load has built every object of its scene, which is
+  // not switched on yet (its components have not been created): a service
+  // may start slow work for it here, off the main thread, while the
+  // loading bar runs, as long as nothing depends on that work finishing.
+  virtual void on_scene_staged(Scene& /*staged*/) {}
   // After every creation of a newly loaded scene has run.
   virtual void on_scene_activated(Scene& /*scene*/) {}
   // Before the objects of an unloading scene are destroyed.

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/engine.h"
@@ -32,11 +34,33 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+#ifdef HS_NAV_WITH_PHYSICS
+// An agent's own colliders (an animal's hit zones) are not ground: they
+// would cut a hole where it stood when the mesh was built.
+bool not_an_agent(const CollisionShape& c) { return !c.object().get_in_parents<NavAgent>(); }
+#endif
+
+// Threads for a build that runs beside the game's frames: a few, so that
+// the frames drawn meanwhile keep their pace.
+int background_threads(const NavSettings& s) {
+  if (s.build_threads > 0) return s.build_threads;
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u));
+}
+
 }  // namespace
 
 struct Navigation::Impl {
   explicit Impl(Engine& e) : engine(e), crowd(e) {}
   ~Impl() { drop_mesh(); }
+
+  // What a build started early got: the cache file's answer when there is
+  // a cache, and a build of its own unless the file was good.
+  struct EarlyBuild {
+    NavCacheRead cached;
+    bool built = false;
+    NavBuildOutput out;
+    double build_seconds = 0.0;
+  };
 
   struct Found {
     dtPolyRef ref;
@@ -130,19 +154,55 @@ struct Navigation::Impl {
     }
   }
 
+  // Starts the build of a staged scene's triangles on a thread of its own;
+  // the activation takes its result when its own triangles hash the same.
+  void start_early(TriangleSoup soup) {
+    if (!validate_nav_input(soup, settings).empty()) return;
+    early.reset();  // an older one, never taken, is waited for here
+    early_key = nav_input_key(soup, settings);
+    NavSettings s = settings;
+    s.build_threads = background_threads(settings);
+    const std::filesystem::path file = cache_dir.empty() ? std::filesystem::path() : nav_cache_file(cache_dir, early_key);
+    early = std::make_unique<std::future<EarlyBuild>>(
+        std::async(std::launch::async, [soup = std::move(soup), s, file, key = early_key] {
+          EarlyBuild b;
+          if (!file.empty()) {
+            b.cached = read_nav_cache(file, key);
+            if (b.cached.found && b.cached.error.empty()) return b;
+          }
+          const auto t0 = std::chrono::steady_clock::now();
+          b.out = build_nav_mesh(soup, s);
+          b.build_seconds = seconds_since(t0);
+          b.built = true;
+          return b;
+        }));
+  }
+
+  // The early build for this input, waited for; none when there is none or
+  // it was for other triangles.
+  std::optional<EarlyBuild> take_early(uint64_t key) {
+    if (!early) return std::nullopt;
+    std::unique_ptr<std::future<EarlyBuild>> f = std::move(early);
+    if (early_key != key) return std::nullopt;
+    return f->get();
+  }
+
   bool build(const TriangleSoup& soup) {
     const auto t0 = std::chrono::steady_clock::now();
     stats = {};
     stats.triangles = soup.indices.size() / 3;
     if (std::string err = validate_nav_input(soup, settings); !err.empty()) {
       fail(err);
+      early.reset();
       return false;
     }
     uint64_t key = 0;
+    if (!cache_dir.empty() || early) key = nav_input_key(soup, settings);
+    std::optional<EarlyBuild> ready = take_early(key);
+    stats.built_early = ready.has_value();
     if (!cache_dir.empty()) {
-      key = nav_input_key(soup, settings);
       stats.cache_file = nav_cache_file(cache_dir, key);
-      NavCacheRead r = read_nav_cache(stats.cache_file, key);
+      NavCacheRead r = ready ? std::move(ready->cached) : read_nav_cache(stats.cache_file, key);
       std::string why = r.error;
       if (r.found && why.empty() && install(std::move(r.data), why)) {
         stats.from_cache = true;
@@ -156,7 +216,9 @@ struct Navigation::Impl {
         std::filesystem::remove(stats.cache_file, ec);
       }
     }
-    NavBuildOutput out = build_nav_mesh(soup, settings);
+    const bool built_early = ready && ready->built;
+    NavBuildOutput out = built_early ? std::move(ready->out) : build_nav_mesh(soup, settings);
+    const double build_seconds = built_early ? ready->build_seconds : seconds_since(t0);
     if (out.triangles_skipped)
       engine.log("navigation: skipped " + std::to_string(out.triangles_skipped) +
                  " degenerate or non-finite triangles");
@@ -164,7 +226,7 @@ struct Navigation::Impl {
       fail(out.error);
       return false;
     }
-    if (!cache_dir.empty() && !out.data.tiles.empty() && seconds_since(t0) > cache_threshold) {
+    if (!cache_dir.empty() && !out.data.tiles.empty() && build_seconds > cache_threshold) {
       // Written before installing: Detour fills in the links in place.
       if (std::string err = write_nav_cache(stats.cache_file, key, out.data); err.empty())
         stats.cache_written = true;
@@ -192,6 +254,11 @@ struct Navigation::Impl {
   std::filesystem::path cache_dir;
   double cache_threshold = kDefaultCacheThreshold;
   GeometrySource source;
+  // The triangles a staged scene will have once switched on; empty with a
+  // source set from outside, which reads the active scene only.
+  std::function<TriangleSoup(const Scene&)> staged_source;
+  std::unique_ptr<std::future<EarlyBuild>> early;
+  uint64_t early_key = 0;
   NavBuildStats stats;
   std::vector<std::vector<unsigned char>> tiles;
   dtNavMesh* mesh = nullptr;
@@ -205,11 +272,8 @@ struct Navigation::Impl {
 Navigation::Navigation(Engine& engine, const std::filesystem::path& data_dir) : impl_(std::make_unique<Impl>(engine)) {
   if (!data_dir.empty()) impl_->cache_dir = data_dir / "navcache";
 #ifdef HS_NAV_WITH_PHYSICS
-  // An agent's own colliders (an animal's hit zones) are not ground: they
-  // would cut a hole where it stood when the mesh was built.
-  impl_->source = [](Engine& e) {
-    return collect_static_geometry(e, [](const CollisionShape& c) { return !c.object().get_in_parents<NavAgent>(); });
-  };
+  impl_->source = [](Engine& e) { return collect_static_geometry(e, not_an_agent); };
+  impl_->staged_source = [](const Scene& staged) { return collect_staged_geometry(staged, not_an_agent); };
 #endif
 }
 
@@ -221,7 +285,10 @@ const std::filesystem::path& Navigation::cache_dir() const { return impl_->cache
 void Navigation::set_cache_dir(std::filesystem::path dir) { impl_->cache_dir = std::move(dir); }
 double Navigation::cache_threshold() const { return impl_->cache_threshold; }
 void Navigation::set_cache_threshold(double seconds) { impl_->cache_threshold = std::max(0.0, seconds); }
-void Navigation::set_geometry_source(GeometrySource source) { impl_->source = std::move(source); }
+void Navigation::set_geometry_source(GeometrySource source) {
+  impl_->source = std::move(source);
+  impl_->staged_source = {};
+}
 
 bool Navigation::rebuild() {
   if (!impl_->source) {
@@ -344,6 +411,10 @@ NavRayHit Navigation::raycast(const glm::vec3& from, const glm::vec3& to) const 
 void Navigation::update(double game_seconds) { impl_->crowd.update(game_seconds); }
 size_t Navigation::agent_count() const { return impl_->crowd.placed_count(); }
 NavCrowd& Navigation::crowd() { return impl_->crowd; }
+
+void Navigation::on_scene_staged(Scene& staged) {
+  if (impl_->staged_source) impl_->start_early(impl_->staged_source(staged));
+}
 
 void Navigation::on_scene_activated(Scene&) {
   if (impl_->source) rebuild();

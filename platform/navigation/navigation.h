@@ -9,6 +9,10 @@
 // slower than `cache_threshold` seconds is stored in `cache_dir` under a
 // hash of its input, and the next build of the same input reads that file
 // instead. A damaged or mismatched file is logged and rebuilt, never used.
+// A scene loaded in the background is read as soon as it is staged and its
+// mesh is built (or its cache file read) on a thread while the loading bar
+// runs; the activation uses that result when the switched-on scene's
+// triangles hash the same, and builds as above when they do not.
 //
 // Agents (NavAgent) move once per frame, at frame end, by that frame's
 // game time: they freeze at time scale 0 and slow down with it, smoothly
@@ -40,6 +44,7 @@ struct NavBuildStats {
   bool has_mesh = false;
   bool from_cache = false;     // read from the cache file instead of built
   bool cache_written = false;  // this build stored a cache file
+  bool built_early = false;    // taken from a build started while the scene was staged
   double seconds = 0.0;        // building or reading, hashing included
   int tiles = 0;
   int polygons = 0;
@@ -107,6 +112,7 @@ class Navigation : public Service {
   void update(double game_seconds);
   size_t agent_count() const;  // agents standing on the mesh
 
+  void on_scene_staged(Scene& staged) override;
   void on_scene_activated(Scene& scene) override;
   void on_scene_unloading(Scene& scene) override;
   void on_frame_end() override;

@@ -125,24 +125,36 @@ void add_terrain(const CollisionTerrain& c, TriangleSoup& soup) {
     }
 }
 
+// Whether a component counts: switched on in a live scene, or, in a staged
+// one, bound to be once the scene is.
+bool counts(const Component& c, bool staged) {
+  if (!staged) return c.active();
+  if (!c.enabled()) return false;
+  for (const Object* o = &c.object(); o; o = o->parent())
+    if (!o->shown_self()) return false;
+  return true;
+}
+
 // Whether the collider rides on a simulated body (and so is not static).
-bool on_dynamic_body(const CollisionShape& c) {
+bool on_dynamic_body(const CollisionShape& c, bool staged) {
   for (const Object* o = &c.object(); o; o = o->parent())
     for (const PhysicsBody* rb : o->get_all<PhysicsBody>())
-      if (rb->active()) return !rb->is_kinematic();
+      if (counts(*rb, staged)) return !rb->is_kinematic();
   return false;
 }
 
 }  // namespace
 
-TriangleSoup collect_static_geometry(Engine& engine, const std::function<bool(const CollisionShape&)>& keep) {
+namespace {
+
+TriangleSoup collect(const Scene& scene, bool staged, const std::function<bool(const CollisionShape&)>& keep) {
   TriangleSoup soup;
   SoupBuilder out(soup);
-  engine.active_scene().for_each_object([&](Object& o) {
+  scene.for_each_object([&](Object& o) {
     for (const auto& comp : o.components()) {
       const auto* c = dynamic_cast<const CollisionShape*>(comp.get());
-      if (!c || !c->active() || c->is_trigger() || c->shape_kind() == ShapeKind::kCharacter || on_dynamic_body(*c) ||
-          (keep && !keep(*c)))
+      if (!c || !counts(*c, staged) || c->is_trigger() || c->shape_kind() == ShapeKind::kCharacter ||
+          on_dynamic_body(*c, staged) || (keep && !keep(*c)))
         continue;
       const Transform& t = o.transform();
       const glm::vec3 s = glm::abs(t.lossy_scale());
@@ -175,6 +187,16 @@ TriangleSoup collect_static_geometry(Engine& engine, const std::function<bool(co
     }
   });
   return soup;
+}
+
+}  // namespace
+
+TriangleSoup collect_static_geometry(Engine& engine, const std::function<bool(const CollisionShape&)>& keep) {
+  return collect(engine.active_scene(), false, keep);
+}
+
+TriangleSoup collect_staged_geometry(const Scene& staged, const std::function<bool(const CollisionShape&)>& keep) {
+  return collect(staged, true, keep);
 }
 
 }  // namespace hs

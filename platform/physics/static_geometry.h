@@ -6,6 +6,10 @@
 // that no dynamic rigid body carries: boxes, spheres and capsules (spheres
 // and capsules as faceted approximations), triangle meshes and terrains.
 // Character controllers are movers, not geometry, and are left out.
+//
+// A scene still staged by a background load (built, not yet switched on)
+// can be read the same way, counting what will be switched on once it is:
+// an enabled collider whose object and parents are all shown.
 // Triangles wind counter-clockwise seen from outside: cross(b - a, c - a)
 // points out of the surface (up, on terrain and floors).
 #pragma once
@@ -19,6 +23,7 @@ namespace hs {
 
 class CollisionShape;
 class Engine;
+class Scene;
 
 struct TriangleSoup {
   std::vector<glm::vec3> vertices;
@@ -28,5 +33,6 @@ struct TriangleSoup {
 // `keep`, when set, chooses among those colliders (the navigation mesh
 // leaves out the bodies of its own walkers).
 TriangleSoup collect_static_geometry(Engine& engine, const std::function<bool(const CollisionShape&)>& keep = {});
+TriangleSoup collect_staged_geometry(const Scene& staged, const std::function<bool(const CollisionShape&)>& keep = {});
 
 }  // namespace hs

@@ -93,13 +93,24 @@ TEST(app_window, AScriptPlaysInTheWindowWithAFrameLog) {
     const auto& l = lines[i];
     std::vector<std::string> keys;
     for (auto& [k, _] : l.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "scene", "dt_ms", "update_ms", "render_ms", "loading"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "scene", "dt_ms", "update_ms", "render_ms", "loading", "load_ms",
+                                              "since_launch_ms", "cpu_ms"}));
     EXPECT_EQ(l["frame"], i + 1);
     EXPECT_EQ(l["scene"], "Buttons");
     EXPECT_GE(l["dt_ms"].get<double>(), 0.0);
     EXPECT_GE(l["update_ms"].get<double>(), 0.0);
     EXPECT_GT(l["render_ms"].get<double>(), 0.0);
     EXPECT_EQ(l["loading"], false);
+    // The boot's scene load lands on the first line; the other frames load nothing.
+    if (i == 0)
+      EXPECT_GT(l["load_ms"].get<double>(), 0.0);
+    else
+      EXPECT_EQ(l["load_ms"].get<double>(), 0.0);
+    // Shown from launch, in order: the first frame after the whole boot.
+    const double shown = l["since_launch_ms"].get<double>();
+    EXPECT_GT(shown, i == 0 ? l["load_ms"].get<double>() : lines[i - 1]["since_launch_ms"].get<double>());
+    EXPECT_LT(shown, 60'000.0);
+    EXPECT_GT(l["cpu_ms"].get<double>(), 0.0) << "drawing a frame takes some CPU";
   }
   EXPECT_FALSE(std::filesystem::exists(data.path() / kWindowSettingsFileName)) << "a script run keeps no window settings";
 

@@ -32,6 +32,7 @@ class GameClient:
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=self._log, text=True, bufsize=1)
         self.steps_sent = 0
+        self.dt = dt or 1 / 60
 
     def __enter__(self):
         return self
@@ -89,3 +90,30 @@ class GameClient:
         """Whether the object at `path` exists and is shown."""
         w = self.dump("probe", watch=[path])["watch"][path]
         return w.get("exists", False) and w.get("active", False)
+
+    def watch(self, *paths, label="watch"):
+        """The dump line of `paths`; its "watch" holds what each shows."""
+        return self.dump(label, watch=list(paths))
+
+    def press(self, label, timeout=10):
+        """Waits for the button that reads `label` and presses it."""
+        self.step({"until_active": "text:" + label, "timeout": timeout})
+        self.step({"click": "text:" + label})
+
+    def agree_and_reach_menu(self):
+        """From launch to the main menu: the privacy question (asked until
+        the player has agreed once), the splash, the menu's PLAY."""
+        if self.step({"until_active": "text:AGREE", "timeout": 10}, tolerate=True) is None:
+            self.step({"click": "text:AGREE"})
+        self.step({"until_scene": "MainMenu_MQ", "timeout": 30})
+        self.step({"until_active": "text:PLAY", "timeout": 10})
+
+    def pick_level(self, tab, level):
+        """From the main menu into a hunt: PLAY, HUNTING, the environment's
+        tab, the level's button (numbered from 1), START and the armory's
+        SELECT, through the loading bar (500 frames) into the hunt scene."""
+        for label in ["PLAY", "HUNTING", tab, str(level + 1), "START"]:
+            self.press(label)
+            self.step({"seconds": 0.3})
+        self.press("SELECT")
+        self.step({"until_scene": "Game_Play_MQ", "timeout": max(40, 600 * self.dt)})

@@ -83,21 +83,10 @@ class LevelBot:
         self.game.close()
 
     def wait_menu(self):
-        g = self.game
-        if g.step({"until_active": "text:AGREE", "timeout": 10}, tolerate=True) is None:
-            g.step({"click": "text:AGREE"})
-        g.step({"until_scene": "MainMenu_MQ", "timeout": 30})
-        g.step({"until_active": "text:PLAY", "timeout": 10})
+        self.game.agree_and_reach_menu()
 
     def pick_level(self, level):
-        g = self.game
-        for label in ["PLAY", "HUNTING", ENVIRONMENTS[self.env], str(level + 1), "START"]:
-            g.step({"until_active": "text:" + label, "timeout": 10})
-            g.step({"click": "text:" + label})
-            g.step({"seconds": 0.3})
-        g.step({"until_active": "text:SELECT", "timeout": 10})
-        g.step({"click": "text:SELECT"})
-        g.step({"until_scene": "Game_Play_MQ", "timeout": 40})
+        self.game.pick_level(ENVIRONMENTS[self.env], level)
 
     def hunt(self, level):
         """Plays the hunt on screen to its end; returns its record."""

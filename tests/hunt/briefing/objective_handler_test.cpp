@@ -23,7 +23,7 @@
 namespace hs::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kHandlerFrame = 1.0 / 60.0;
 
 class ObjectiveTest : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ class ObjectiveTest : public ::testing::Test {
   ~ObjectiveTest() override { reset_game_state(); }
 
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine->run_frame(kFrame);
+    for (int i = 0; i < n; ++i) engine->run_frame(kHandlerFrame);
   }
   void advance_game(double seconds) {
     const double end = engine->clock().game_time() + seconds;

@@ -28,7 +28,7 @@ std::vector<std::string> complaints(const std::string& err) {
   return out;
 }
 
-GameRun play(const std::string& steps, const TempDir& data) {
+GameRun play_chain(const std::string& steps, const TempDir& data) {
   GameRun r = run_script(std::string(R"({"steps": [)") + steps + "]}", data.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   return r;
@@ -92,7 +92,7 @@ void expect_briefing_clock_and_bullet_time(const std::vector<OJson>& d, const st
 
 TEST(hunt_chain, LevelZeroFromBriefingToSuccessOpensTheNextLevel) {
   TempDir data;
-  GameRun r = play(hunt_level(0, "Canvas/SuccessPanel"), data);
+  GameRun r = play_chain(hunt_level(0, "Canvas/SuccessPanel"), data);
   ASSERT_EQ(r.exit_code, 0);
   auto d = r.dumps();
   expect_briefing_clock_and_bullet_time(d, "Hunt down  1 Stag that are showing on your map  With In 120 Seconds");
@@ -115,7 +115,7 @@ TEST(hunt_chain, LevelZeroFromBriefingToSuccessOpensTheNextLevel) {
 TEST(hunt_chain, LevelThirteenKilledWithoutTheBrainFailsOnTheWrongOrgan) {
   TempDir data;
   // The heart, through the body: a kill, but not the brain shot the level asks for.
-  GameRun r = play(hunt_level(13, "Canvas/FailedPanel"), data);
+  GameRun r = play_chain(hunt_level(13, "Canvas/FailedPanel"), data);
   ASSERT_EQ(r.exit_code, 0);
   auto d = r.dumps();
   expect_briefing_clock_and_bullet_time(
@@ -134,7 +134,7 @@ TEST(hunt_chain, LevelThirteenKilledWithoutTheBrainFailsOnTheWrongOrgan) {
 // organ is known before the blow it deals is judged.
 TEST(hunt_chain, LevelThirteenWonWithABrainShot) {
   TempDir data;
-  GameRun r = play(hunt_level(13, "Canvas/SuccessPanel", "Stag/Root/Spine/Neck/Head/Brain Prefeb"), data);
+  GameRun r = play_chain(hunt_level(13, "Canvas/SuccessPanel", "Stag/Root/Spine/Neck/Head/Brain Prefeb"), data);
   ASSERT_EQ(r.exit_code, 0);
   auto d = r.dumps();
   expect_briefing_clock_and_bullet_time(
@@ -152,7 +152,7 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
     SCOPED_TRACE("Selection " + std::to_string(selection));
     TempDir data;
     const std::string counter = "Canvas/ObjectiveKills/Count";
-    GameRun r = play(R"({"set_store": {"Selection": )" + std::to_string(selection) + R"(, "Tutorial": 1}},
+    GameRun r = play_chain(R"({"set_store": {"Selection": )" + std::to_string(selection) + R"(, "Tutorial": 1}},
         {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
         {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
         {"dump": "briefed", "watch": ["Hunters/Player", "Hunters/Player1", "Canvas/ObjectivePanel/Card/Briefing", "GuardDog"]},
@@ -198,7 +198,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
       {"seconds": 2.5},)";
   };
   TempDir data;
-  GameRun r = play(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
+  GameRun r = play_chain(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
       {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
       {"click": "text:OK"}, {"seconds": 1},)" +
                        shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
@@ -226,7 +226,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
 // plays the next level in stages again, waiting for OK.
 TEST(staged_hunt, NextPlaysTheFollowingLevelInTheStagedHuntAgain) {
   TempDir data;
-  GameRun r = play(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 11}},
+  GameRun r = play_chain(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 11}},
       {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 1},
       {"click": "text:OK"}, {"seconds": 1},
       {"call": "HuntScreen", "component": "GamePlay_UI_Handler_B", "method": "OnTapNext"}, {"frames": 3},

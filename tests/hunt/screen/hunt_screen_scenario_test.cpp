@@ -20,7 +20,7 @@ std::string hunt_at(int level) {
             {"load_scene": "Game_Play_MQ"}, {"until_scene": "Game_Play_MQ", "timeout": 20})";
 }
 
-GameRun play(const std::string& steps, const std::vector<std::string>& args = {}) {
+GameRun play_screen(const std::string& steps, const std::vector<std::string>& args = {}) {
   TempDir data;
   GameRun r = run_script(std::string(R"({"steps": [)") + steps + "]}", data.path(), args);
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -29,14 +29,14 @@ GameRun play(const std::string& steps, const std::vector<std::string>& args = {}
 
 double timer_of(const OJson& dump) { return dump["fields"][0]["value"].get<double>(); }
 
-bool has_event(const OJson& dump, const std::string& kind, const std::string& value) {
+bool has_screen_event(const OJson& dump, const std::string& kind, const std::string& value) {
   for (const OJson& e : dump["events"])
     if (e.contains(kind) && e[kind] == value) return true;
   return false;
 }
 
 TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
-  GameRun r = play(hunt_at(0) + R"(, {"seconds": 2},
+  GameRun r = play_screen(hunt_at(0) + R"(, {"seconds": 2},
       {"key": "Escape"}, {"frames": 2},
       {"dump": "popup", "watch": ["Canvas/Timer/Value", "text:OK", "Canvas/PausedPanel"], "fields": [)" + kTimer + R"(]},
       {"click": "text:OK"}, {"seconds": 2},
@@ -64,7 +64,7 @@ TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   EXPECT_DOUBLE_EQ(d[2]["time_scale"].get<double>(), 0.001);
   EXPECT_EQ(d[2]["watch"]["text:RESUME"]["active"], true);
   EXPECT_NEAR(timer_of(d[2]), timer_of(d[1]), 0.05) << "five paused seconds hold the clock";
-  EXPECT_TRUE(has_event(d[2], "ad", "pause"));
+  EXPECT_TRUE(has_screen_event(d[2], "ad", "pause"));
 
   EXPECT_DOUBLE_EQ(d[3]["time_scale"].get<double>(), 1.0);
   EXPECT_EQ(d[3]["watch"]["Canvas/PausedPanel"]["active"], false);
@@ -78,7 +78,7 @@ TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
 
 TEST(hunt_screen_scenario, RunningOutOfTimeShowsTimeUpAndFailsTheLevel) {
   // A coarse frame step keeps the level's whole limit quick to play through.
-  GameRun r = play(hunt_at(13) + R"(, {"click": "text:OK"},
+  GameRun r = play_screen(hunt_at(13) + R"(, {"click": "text:OK"},
       {"until_active": "Canvas/FailedPanel", "timeout": 400},
       {"dump": "failed", "watch": ["Canvas/TimeUp", "Canvas/Timer/Value", "text:RESTART", "text:HOME"],
        "fields": [)" + kTimer + R"(]},
@@ -95,7 +95,7 @@ TEST(hunt_screen_scenario, RunningOutOfTimeShowsTimeUpAndFailsTheLevel) {
   EXPECT_EQ(d[0]["state"]["GlobalScripts.timeOver"], true);
   EXPECT_DOUBLE_EQ(d[0]["time_scale"].get<double>(), 0.0001);
   EXPECT_LE(timer_of(d[0]), 0.0);
-  EXPECT_TRUE(has_event(d[0], "ad", "level_outcome"));
+  EXPECT_TRUE(has_screen_event(d[0], "ad", "level_outcome"));
   EXPECT_DOUBLE_EQ(timer_of(d[1]), timer_of(d[0])) << "nothing more is counted";
   EXPECT_EQ(d[1]["store"].value("Unlocked", 0), 0) << "a failed level opens nothing";
 
@@ -108,7 +108,7 @@ TEST(hunt_screen_scenario, RunningOutOfTimeShowsTimeUpAndFailsTheLevel) {
 }
 
 TEST(hunt_screen_scenario, RestartFillsTheLoadingBarThenRebuildsTheLevelWithTheCounterAtZero) {
-  GameRun r = play(hunt_at(3) + R"(, {"click": "text:OK"}, {"seconds": 3},
+  GameRun r = play_screen(hunt_at(3) + R"(, {"click": "text:OK"}, {"seconds": 3},
       {"set_state": {"DamageManager.KilledAnimal": 1}}, {"frames": 1},
       {"dump": "one kill", "watch": ["Canvas/KillCounter/Count"], "fields": [)" + kTimer + R"(]},
       {"click": "text:PAUSE"}, {"click": "text:RESTART"}, {"seconds": 4},
@@ -137,7 +137,7 @@ TEST(hunt_screen_scenario, RestartFillsTheLoadingBarThenRebuildsTheLevelWithTheC
 
 TEST(hunt_screen_scenario, AWonLevelTypesTheStoryShowsSuccessAndNextPlaysTheFollowingLevelWithTheChosenRifle) {
   const std::string rifles = R"("Player/FPSCamera/Weapons/Rifle0", "Player/FPSCamera/Weapons/Rifle2")";
-  GameRun r = play(R"({"set_state": {"Guns_Selection_MQ.g_no": 2}}, )" + hunt_at(0) + R"(,
+  GameRun r = play_screen(R"({"set_state": {"Guns_Selection_MQ.g_no": 2}}, )" + hunt_at(0) + R"(,
       {"dump": "start", "watch": [)" + rifles + R"(]},
       {"click": "text:OK"}, {"seconds": 1},
       {"set_state": {"DamageManager.KilledAnimal": 1}},
@@ -174,7 +174,7 @@ TEST(hunt_screen_scenario, AWonLevelTypesTheStoryShowsSuccessAndNextPlaysTheFoll
 }
 
 TEST(hunt_screen_scenario, HomeFromTheFailedPanelReachesTheMainMenu) {
-  GameRun r = play(hunt_at(4) + R"(, {"click": "text:OK"}, {"seconds": 1},
+  GameRun r = play_screen(hunt_at(4) + R"(, {"click": "text:OK"}, {"seconds": 1},
       {"set_state": {"DamageManager.KilledAnimal": 1}},
       {"call": "HuntScreen", "component": "GamePlay_UI_Handler_B", "method": "Level_Failed"}, {"frames": 1},
       {"click": "text:HOME"}, {"until_scene": "MainMenu_MQ", "timeout": 10}, {"dump": "menu"})");

@@ -23,7 +23,7 @@
 namespace hs::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kCameraDt = 1.0 / 60.0;
 std::vector<std::string>* g_log = nullptr;
 
 void note(const std::string& s) {
@@ -84,7 +84,7 @@ class ActionCameraTest : public ::testing::Test {
     g_log = nullptr;
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.run_frame(kDt);
+    for (int i = 0; i < n; ++i) engine.run_frame(kCameraDt);
   }
   Object& box(const std::string& name, glm::vec3 at, glm::vec3 size, Object* parent = nullptr) {
     Object& o = engine.create_object(name, parent);
@@ -170,7 +170,7 @@ TEST_F(ActionCameraTest, ABulletThroughAnAnimalStrikesNearestFirstAndEndsOnTheGr
   EXPECT_EQ(b.hits(), 3);
   EXPECT_NEAR(b.transform().position().z, 89.5f, 0.5f) << "it stops where the ground stopped it";
   EXPECT_EQ(ends, 0);
-  frames(int(3.1 / kDt));
+  frames(int(3.1 / kCameraDt));
   EXPECT_FALSE(bullet_obj) << "destroyed 3 s after its end";
   EXPECT_EQ(ends, 1) << "the end hook ran once";
 }
@@ -209,10 +209,10 @@ TEST_F(ActionCameraTest, AMissEndsAtItsLifetimeAndTheEndHookRuns) {
   KitBullet& b = bullet();
   Ref<Object> obj(&b.object());
   b.set_enabled(true);
-  frames(int(2.9 / kDt));
+  frames(int(2.9 / kCameraDt));
   EXPECT_TRUE(obj);
   EXPECT_EQ(ends, 0);
-  frames(int(0.2 / kDt));
+  frames(int(0.2 / kCameraDt));
   EXPECT_FALSE(obj);
   EXPECT_EQ(ends, 1);
 }
@@ -277,7 +277,7 @@ TEST_F(ActionCameraTest, HitSoundPlaysAtTheTimeScaleButNotBelowHalf) {
     EXPECT_EQ(s->transform().position(), glm::vec3(1.0f, 2.0f, 3.0f));
     Ref<Object> gone(s);
     engine.clock().set_time_scale(1.0);
-    frames(int(3.1 / kDt));
+    frames(int(3.1 / kCameraDt));
     EXPECT_FALSE(gone) << "the sound object goes after 3 s";
   }
 }

@@ -8,7 +8,7 @@
 namespace hs {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kConsentDt = 1.0 / 60.0;
 
 class StartScreen_ : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class StartScreen_ : public ::testing::Test {
     return o && o->shown_self();
   }
   void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) engine.run_frame(kDt);
+    for (int i = 0; i < static_cast<int>(seconds / kConsentDt + 0.5); ++i) engine.run_frame(kConsentDt);
   }
   ConsentStartScreen& screen() { return *engine.active_scene().find_path("Screen")->get<ConsentStartScreen>(); }
 
@@ -59,14 +59,14 @@ TEST_F(StartScreen_, ImagesThenConsentAskedOnceThenTheSplash) {
   EXPECT_EQ(store->read_int(ConsentStartScreen::kConsentKey), 0);
 
   screen().Agree();
-  run(2 * kDt);
+  run(2 * kConsentDt);
   EXPECT_EQ(engine.active_scene().name(), "Splash");
   EXPECT_EQ(store->read_int(ConsentStartScreen::kConsentKey), 1);
 
   // The next launch (a new process) goes by without asking.
   ConsentStartScreen::visits = 0;
   ASSERT_EQ(engine.open_scene_now(0), "");
-  run(2.0 + 4 * kDt);
+  run(2.0 + 4 * kConsentDt);
   EXPECT_EQ(engine.active_scene().name(), "Splash");
 }
 
@@ -82,7 +82,7 @@ TEST_F(StartScreen_, AnUnansweredQuestionGoesOnAfterItsTimeAndIsAskedAgainNextLa
 
   ConsentStartScreen::visits = 0;
   ASSERT_EQ(engine.open_scene_now(0), "");
-  run(2.0 + 4 * kDt);
+  run(2.0 + 4 * kConsentDt);
   EXPECT_TRUE(shown("Consent")) << "asked again, since it was never answered";
   screen().Agree();
   run(12.0);
@@ -93,20 +93,20 @@ TEST_F(StartScreen_, AnUnansweredQuestionGoesOnAfterItsTimeAndIsAskedAgainNextLa
 TEST_F(StartScreen_, EnteredAgainInTheSameProcessItGoesStraightToTheMainMenu) {
   store->write_int(ConsentStartScreen::kConsentKey, 1);
   ASSERT_EQ(engine.open_scene_now(0), "");
-  run(2.0 + 4 * kDt);
+  run(2.0 + 4 * kConsentDt);
   ASSERT_EQ(engine.active_scene().name(), "Splash");
   ASSERT_EQ(engine.open_scene_now(0), "");
-  run(2 * kDt);
+  run(2 * kConsentDt);
   EXPECT_EQ(engine.active_scene().name(), "Menu");
 }
 
 TEST_F(StartScreen_, WithoutAStoreTheConsentIsAskedAndTheGameStillGoesOn) {
   use_store = false;
   ASSERT_EQ(engine.open_scene_now(0), "");
-  run(2.0 + 4 * kDt);
+  run(2.0 + 4 * kConsentDt);
   ASSERT_TRUE(shown("Consent"));
   screen().Agree();
-  run(2 * kDt);
+  run(2 * kConsentDt);
   EXPECT_EQ(engine.active_scene().name(), "Splash");
 }
 

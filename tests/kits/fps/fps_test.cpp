@@ -22,7 +22,7 @@
 namespace hs::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kFpsDt = 1.0 / 60.0;
 
 // Writes down every command it gets.
 class FakeWeapon : public Component, public Weapon {
@@ -60,7 +60,7 @@ class FpsTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       input->begin_frame();
-      engine.run_frame(kDt);
+      engine.run_frame(kFpsDt);
     }
   }
   Engine engine;
@@ -107,7 +107,7 @@ TEST_F(FpsTest, KickRaisesTheViewDecaysByATwentiethAndRollEasesBack) {
 
   r.controller->roll_offset = glm::vec3(0.0f, 0.0f, 20.0f);
   frames(1);
-  EXPECT_NEAR(r.controller->roll_offset.z, 20.0f * (1.0f - 3.0f * float(kDt)), 1e-3f);
+  EXPECT_NEAR(r.controller->roll_offset.z, 20.0f * (1.0f - 3.0f * float(kFpsDt)), 1e-3f);
   EXPECT_NEAR(r.view->transform().local_euler().z, r.controller->roll_offset.z, 1e-2f);
 }
 

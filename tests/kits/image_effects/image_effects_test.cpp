@@ -11,7 +11,7 @@
 namespace hs::test {
 namespace {
 
-constexpr double kDt = 0.05;
+constexpr double kEffectsDt = 0.05;
 
 class ImageEffectsTest : public ::testing::Test {
  protected:
@@ -20,7 +20,7 @@ class ImageEffectsTest : public ::testing::Test {
     engine.open_empty_scene("Effects");
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.run_frame(kDt);
+    for (int i = 0; i < n; ++i) engine.run_frame(kEffectsDt);
   }
   Engine engine;
 };

@@ -22,7 +22,7 @@
 namespace hs::test {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kTouchDt = 1.0 / 60.0;
 
 class TouchInputTest : public ::testing::Test {
  protected:
@@ -36,7 +36,7 @@ class TouchInputTest : public ::testing::Test {
   // One frame as the loop drivers run it.
   void frame() {
     input->begin_frame();
-    engine.run_frame(kDt);
+    engine.run_frame(kTouchDt);
   }
   template <class T>
   T& area(glm::vec4 rect) {
@@ -236,7 +236,7 @@ TEST_F(touch_input, GamepadSticksTriggersAndShouldersFeedTheAxesAndButtons) {
   input->gamepad_press(1, "rightshoulder");
   frame();
   // Full right stick turns 30 a second; the left stick is past its dead zone.
-  EXPECT_NEAR(r.look.x, 30.0f * kDt, 1e-4f);
+  EXPECT_NEAR(r.look.x, 30.0f * kTouchDt, 1e-4f);
   EXPECT_EQ(r.look.y, 0.0f);
   EXPECT_NEAR(r.move.x, -0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(r.wheel, 0.1f);
@@ -293,11 +293,11 @@ TEST(touch_input_content, ASceneFileLaysOutTheAreas) {
   input.touch_down(2, {640.0f, 100.0f});
   input.touch_down(3, {192.0f + 144.0f, 540.0f});
   input.begin_frame();
-  engine.run_frame(kDt);
+  engine.run_frame(kTouchDt);
   EXPECT_TRUE(virt.button_pressed("Fire2"));
   input.touch_move(2, {712.0f, 100.0f});
   input.begin_frame();
-  engine.run_frame(kDt);
+  engine.run_frame(kTouchDt);
   EXPECT_TRUE(virt.button_held("Fire2"));
   EXPECT_FLOAT_EQ(virt.axis("Mouse X"), 2.5f) << "72 / 720 of the height, at 50 a height, times 0.5";
   const auto* stick = engine.find("Stick")->get<TouchStickArea>();
@@ -327,7 +327,7 @@ class touch_input_widgets : public ::testing::Test {
   }
   void frame() {
     input->begin_frame();
-    engine.run_frame(kDt);
+    engine.run_frame(kTouchDt);
   }
   Engine engine;
   InputState* input = nullptr;

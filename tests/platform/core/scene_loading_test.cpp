@@ -97,6 +97,28 @@ TEST_F(SceneLoading, BackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
   EXPECT_EQ(engine->active_scene().name(), "Second");
 }
 
+// The load-time total grows with every way of loading a scene, and only
+// with those: a frame log reads a frame's loading from it.
+TEST_F(SceneLoading, LoadingTimeCountsLoadsAndNothingElse) {
+  EXPECT_EQ(engine->loading_seconds(), 0.0);
+  ASSERT_EQ(engine->open_scene_now(0), "");
+  double total = engine->loading_seconds();
+  EXPECT_GT(total, 0.0) << "an immediate open";
+  for (int i = 0; i < 5; ++i) engine->run_frame(kDt);
+  EXPECT_EQ(engine->loading_seconds(), total) << "frames without a load";
+  ASSERT_TRUE(engine->load_scene("Second"));
+  EXPECT_GT(engine->loading_seconds(), total) << "a switch outside a frame";
+  total = engine->loading_seconds();
+  auto op = engine->load_scene_in_background("First");
+  for (int i = 0; i < 10 && !op->done(); ++i) engine->run_frame(kDt);
+  ASSERT_TRUE(op->done());
+  EXPECT_EQ(engine->active_scene().name(), "First");
+  EXPECT_GT(engine->loading_seconds(), total) << "a background load and its activation";
+  total = engine->loading_seconds();
+  engine->run_frame(kDt);
+  EXPECT_EQ(engine->loading_seconds(), total);
+}
+
 TEST_F(SceneLoading, BackgroundLoadOfABrokenFileFailsAndKeepsTheScene) {
   dir.write("scenes/second.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
   ASSERT_EQ(engine->open_scene_now(0), "");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/render/shader_sources.h"
 
@@ -24,25 +25,59 @@ bool have_validator() {
   return false;
 }
 
-// Runs glslangValidator on the text as the given stage; returns its exit code.
-int validate(const std::string& text, const std::string& stage, const std::string& tag) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("hs-shader-" + std::to_string(getpid()) + "-" + tag + "." + stage);
-  std::ofstream(file) << text;
-  const char* argv[] = {"glslangValidator", "-S", stage.c_str(), file.c_str(), nullptr};
+// Runs glslangValidator with the arguments, its output discarded; returns
+// its exit code, or -1 when it could not run.
+int run_validator(std::vector<std::string> args) {
+  std::vector<char*> argv{const_cast<char*>("glslangValidator")};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   int status = -1;
-  if (posix_spawnp(&pid, "glslangValidator", &actions, nullptr, const_cast<char* const*>(argv), environ) == 0)
-    waitpid(pid, &status, 0);
+  if (posix_spawnp(&pid, "glslangValidator", &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
-  std::filesystem::remove(file);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs glslangValidator on the text as the given stage; returns its exit code.
+int validate(const std::string& text, const std::string& stage, const std::string& tag) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("hs-shader-" + std::to_string(getpid()) + "-" + tag + "." + stage);
+  std::ofstream(file) << text;
+  const int code = run_validator({"-S", stage, file.string()});
+  std::filesystem::remove(file);
+  return code;
+}
+
 std::string stage_of(std::string_view name) { return std::string(name.substr(name.rfind('.') + 1)); }
+
+struct ShaderCheck {
+  std::string text;
+  std::string stage;
+  std::string tag;
+};
+
+// Validates many texts with one validator process, which compiles each file
+// on its own (the stage by its name) and fails when any does; only then is
+// each run alone, to say which. Returns each text's exit code, as
+// validate() would.
+std::vector<int> validate_all(const std::vector<ShaderCheck>& checks) {
+  const auto dir = std::filesystem::temp_directory_path() / ("hs-shaders-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> files;
+  for (const ShaderCheck& c : checks) {
+    files.push_back((dir / (c.tag + "." + c.stage)).string());
+    std::ofstream(files.back()) << c.text;
+  }
+  const int code = run_validator(files);
+  std::filesystem::remove_all(dir);
+  std::vector<int> codes(checks.size(), 0);
+  if (code == 0) return codes;
+  for (size_t i = 0; i < checks.size(); ++i) codes[i] = validate(checks[i].text, checks[i].stage, checks[i].tag);
+  return codes;
+}
 
 TEST(render_shaders, EveryShaderFileIsEmbedded) {
   std::set<std::string> files, embedded;
@@ -70,6 +105,8 @@ TEST(render_shaders, EveryShaderValidatesAsEs300AndDesktop330) {
 
 TEST(render_shaders, EveryMeshVariantValidatesAsEs300AndDesktop330) {
   if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
+  std::vector<ShaderCheck> checks;
+  std::vector<std::string> what;
   for (uint32_t f = 0; f < kMeshFeatureVariants; ++f) {
     const auto names = mesh_feature_names(f);
     std::string label;
@@ -77,25 +114,31 @@ TEST(render_shaders, EveryMeshVariantValidatesAsEs300AndDesktop330) {
     ASSERT_EQ(names.size(), size_t(__builtin_popcount(f))) << "every feature has a name";
     for (const char* shader : {"mesh.vert", "mesh.frag"}) {
       const std::string stage = stage_of(shader), tag = "v" + std::to_string(f);
-      EXPECT_EQ(validate(shader_text(shader, ShaderTarget::Es30, names), stage, tag + "es"), 0)
-          << shader << " with " << label << "is not valid GLSL ES 3.00";
-      EXPECT_EQ(validate(shader_text(shader, ShaderTarget::DesktopGl33, names), stage, tag + "gl"), 0)
-          << shader << " with " << label << "is not valid GLSL 3.30";
+      checks.push_back({shader_text(shader, ShaderTarget::Es30, names), stage, tag + "es"});
+      what.push_back(std::string(shader) + " with " + label + "is not valid GLSL ES 3.00");
+      checks.push_back({shader_text(shader, ShaderTarget::DesktopGl33, names), stage, tag + "gl"});
+      what.push_back(std::string(shader) + " with " + label + "is not valid GLSL 3.30");
     }
   }
+  const std::vector<int> codes = validate_all(checks);
+  for (size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(codes[i], 0) << what[i];
 }
 
 TEST(render_shaders, EveryScreenVariantValidatesAsEs300AndDesktop330) {
   if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
+  std::vector<ShaderCheck> checks;
+  std::vector<std::string> what;
   for (uint32_t f = 0; f < kScreenFeatureVariants; ++f) {
     const auto names = screen_feature_names(f);
     ASSERT_EQ(names.size(), size_t(__builtin_popcount(f))) << "every feature has a name";
     const std::string tag = "s" + std::to_string(f);
-    EXPECT_EQ(validate(shader_text("screen.frag", ShaderTarget::Es30, names), "frag", tag + "es"), 0)
-        << "screen.frag variant " << f << " is not valid GLSL ES 3.00";
-    EXPECT_EQ(validate(shader_text("screen.frag", ShaderTarget::DesktopGl33, names), "frag", tag + "gl"), 0)
-        << "screen.frag variant " << f << " is not valid GLSL 3.30";
+    checks.push_back({shader_text("screen.frag", ShaderTarget::Es30, names), "frag", tag + "es"});
+    what.push_back("screen.frag variant " + std::to_string(f) + " is not valid GLSL ES 3.00");
+    checks.push_back({shader_text("screen.frag", ShaderTarget::DesktopGl33, names), "frag", tag + "gl"});
+    what.push_back("screen.frag variant " + std::to_string(f) + " is not valid GLSL 3.30");
   }
+  const std::vector<int> codes = validate_all(checks);
+  for (size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(codes[i], 0) << what[i];
 }
 
 TEST(render_shaders, TheValidatorCatchesDesktopOnlyCode) {
