@@ -254,7 +254,7 @@ def run_floor(bench_render):
     runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
     if not runs:
         raise RuntimeError("bench_render measured no floor: " + out[-300:])
-    return runs[0]["frame_ms"]
+    return runs[0]["frame_ms"], runs[0]["all_cpu_ms"]
 
 
 def run_bench_hunt(bench_hunt):
@@ -341,7 +341,8 @@ def main():
     failed = False
     try:
         for r in range(args.runs):
-            one = {"floor_ms": run_floor(bench_render)}
+            floor_ms, floor_cpu_ms = run_floor(bench_render)
+            one = {"floor_ms": floor_ms, "floor_cpu_ms": floor_cpu_ms}
             # A different order each round, so that a machine growing busier
             # through a round does not always land on the same hunt.
             envs = list(TABS)
@@ -369,11 +370,13 @@ def main():
     fig = {"machine": machine, "rounds": rounds, "summary": {}}
     summ = fig["summary"]
     summ["floor_ms"] = spread(each(lambda x: x["floor_ms"]))
+    summ["floor_cpu_ms"] = spread(each(lambda x: x["floor_cpu_ms"]))
     for env in TABS:
         summ[env] = {k: spread(each(lambda x, k=k: x[env][k])) for k in
                      ("hunt_median_ms", "hunt_p99_ms", "hunt_max_ms", "hunt_update_median_ms",
                       "hunt_render_median_ms", "hunt_cpu_median_ms", "first_frame_s", "peak_rss_mb")}
         summ[env]["hunt_x_floor"] = spread(each(lambda x: x[env]["hunt_median_ms"] / x["floor_ms"]))
+        summ[env]["hunt_cpu_x_floor"] = spread(each(lambda x: x[env]["hunt_cpu_median_ms"] / x["floor_cpu_ms"]))
         if env != "forest":
             summ[env]["vs_forest"] = spread(each(lambda x: x[env]["hunt_median_ms"] / x["forest"]["hunt_median_ms"] - 1))
             summ[env]["cpu_vs_forest"] = spread(
@@ -394,8 +397,9 @@ def main():
 
     print("\nhuntscope figures: median [min .. max] of %d rounds, %d cores, 1280x720, Mesa software GL" %
           (len(rounds), machine["cores"]))
-    print("  %-46s %s ms  [%.2f .. %.2f]" % ("render bench floor case", "%.2f" % summ["floor_ms"]["median"],
-                                             summ["floor_ms"]["min"], summ["floor_ms"]["max"]))
+    print("  %-46s %.2f ms  [%.2f .. %.2f], CPU of all threads %.2f ms" %
+          ("render bench floor case", summ["floor_ms"]["median"], summ["floor_ms"]["min"], summ["floor_ms"]["max"],
+           summ["floor_cpu_ms"]["median"]))
     for env in TABS:
         e = summ[env]
         print("  %s hunt (level index %d, %d animals), frame log:" %
@@ -403,6 +407,7 @@ def main():
         print(row("  median frame", "hunt_median_ms", e["hunt_median_ms"], "ms"))
         print(row("  99th percentile", "hunt_p99_ms", e["hunt_p99_ms"], "ms"))
         print(row("  ratio to the floor", "hunt_x_floor", e["hunt_x_floor"], "x"))
+        print(row("  ratio to the floor by CPU of all threads", "hunt_x_floor", e["hunt_cpu_x_floor"], "x"))
         if env != "forest":
             print(row("  median frame against the forest's", "env_vs_forest", e["vs_forest"], "%", "%+.1f"))
         print("    %-44s %.2f ms update, %.2f ms draw; CPU of all threads %.2f ms (medians)" %
