@@ -51,6 +51,12 @@ bool is_key(const SDL_Event& e, SDL_Keycode k) {
 // Milliseconds rounded to the microsecond, enough for a frame log.
 double ms(double seconds) { return std::round(seconds * 1e6) / 1e3; }
 
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // A player's own window, as against a screenshot or script run.
 bool remembers(const WindowRun& run) { return !run.screenshot && !run.scripted; }
 
@@ -111,6 +117,12 @@ class WindowFrames : public FrameDriver {
       line["load_ms"] = ms(engine.loading_seconds() - logged_loading_);
       logged_loading_ = engine.loading_seconds();
       line["since_launch_ms"] = ms(seconds_since_launch());
+      // The whole process's CPU time since the previous line, the software
+      // rasteriser's threads included: on a shared machine it swings far
+      // less than the wall time.
+      const double cpu = process_cpu_seconds();
+      line["cpu_ms"] = ms(cpu - logged_cpu_);
+      logged_cpu_ = cpu;
       *log_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     }
     return true;
@@ -138,6 +150,7 @@ class WindowFrames : public FrameDriver {
   int frames_ = 0;
   // The first line counts the boot's own scene load as well.
   double logged_loading_ = 0.0;
+  double logged_cpu_ = process_cpu_seconds();
   bool closed_ = false;
   bool drain_events_ = true;
 };

@@ -15,10 +15,11 @@
 //
 // With a frame log, each frame drawn appends one JSON line: {"frame": N,
 // "scene": "NAME", "dt_ms": F, "update_ms": F, "render_ms": F,
-// "loading": B, "load_ms": F, "since_launch_ms": F}: load_ms is the scene
-// loading done since the previous line, since_launch_ms when the frame was
-// shown, counted from the process's start. Without one nothing is timed or
-// written.
+// "loading": B, "load_ms": F, "since_launch_ms": F, "cpu_ms": F}: load_ms
+// is the scene loading done since the previous line, since_launch_ms when
+// the frame was shown, counted from the process's start, and cpu_ms the
+// CPU time of the whole process (every thread) since the previous line.
+// Without one nothing is timed or written.
 #pragma once
 
 #include <filesystem>

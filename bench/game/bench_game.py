@@ -28,6 +28,11 @@ scene's creation and activation) plus what the switch frame and the five
 after it cost beyond the new scene's usual frame (first starts, first
 draws and uploads).
 
+The hunts run in a different order each round. Beside the wall times the
+frame log's `cpu_ms` (the whole process's CPU time per frame, the software
+rasteriser's threads included) compares the hunts too: on a shared machine
+it swings far less than the wall time.
+
 Prints a table (targets beside the medians, with min and max over the
 rounds) and writes every figure to --json. Exit status 0 when the runs
 completed, whatever the figures; 1 when a run failed.
@@ -235,6 +240,7 @@ def run_window(exe, display, env, look_seconds, work):
         "hunt_max_ms": max(dts),
         "hunt_update_median_ms": median([f["update_ms"] for f in hunt]),
         "hunt_render_median_ms": median([f["render_ms"] for f in hunt]),
+        "hunt_cpu_median_ms": median([f["cpu_ms"] for f in hunt]),
         "first_frame_s": frames[0]["since_launch_ms"] / 1e3,
         "peak_rss_mb": usage.ru_maxrss / 1024.0,
         "loads": load_spans(frames),
@@ -336,7 +342,10 @@ def main():
     try:
         for r in range(args.runs):
             one = {"floor_ms": run_floor(bench_render)}
-            for env in TABS:
+            # A different order each round, so that a machine growing busier
+            # through a round does not always land on the same hunt.
+            envs = list(TABS)
+            for env in envs[r % 3:] + envs[:r % 3]:
                 one[env] = run_window(exe, display.display, env, args.look_seconds, work)
             one["headless"] = run_headless(exe, work)
             one["cpu"] = run_bench_hunt(bench_hunt)
@@ -363,10 +372,12 @@ def main():
     for env in TABS:
         summ[env] = {k: spread(each(lambda x, k=k: x[env][k])) for k in
                      ("hunt_median_ms", "hunt_p99_ms", "hunt_max_ms", "hunt_update_median_ms",
-                      "hunt_render_median_ms", "first_frame_s", "peak_rss_mb")}
+                      "hunt_render_median_ms", "hunt_cpu_median_ms", "first_frame_s", "peak_rss_mb")}
         summ[env]["hunt_x_floor"] = spread(each(lambda x: x[env]["hunt_median_ms"] / x["floor_ms"]))
         if env != "forest":
             summ[env]["vs_forest"] = spread(each(lambda x: x[env]["hunt_median_ms"] / x["forest"]["hunt_median_ms"] - 1))
+            summ[env]["cpu_vs_forest"] = spread(
+                each(lambda x: x[env]["hunt_cpu_median_ms"] / x["forest"]["hunt_cpu_median_ms"] - 1))
     changes = {}
     for x in rounds:
         for env in TABS:
@@ -394,9 +405,11 @@ def main():
         print(row("  ratio to the floor", "hunt_x_floor", e["hunt_x_floor"], "x"))
         if env != "forest":
             print(row("  median frame against the forest's", "env_vs_forest", e["vs_forest"], "%", "%+.1f"))
-        print("    %-44s %.2f ms update, %.2f ms draw (medians)" % ("where the frame goes",
-                                                                   e["hunt_update_median_ms"]["median"],
-                                                                   e["hunt_render_median_ms"]["median"]))
+        print("    %-44s %.2f ms update, %.2f ms draw; CPU of all threads %.2f ms (medians)" %
+              ("where the frame goes", e["hunt_update_median_ms"]["median"], e["hunt_render_median_ms"]["median"],
+               e["hunt_cpu_median_ms"]["median"]))
+        if env != "forest":
+            print(row("  CPU per frame against the forest's", "env_vs_forest", e["cpu_vs_forest"], "%", "%+.1f"))
     print("  scene changes, load time beyond the prescribed waits:")
     for k, v in summ["loads"].items():
         print(row("  " + k.split(" ", 1)[1], "load_beyond_waits_s", v["beyond_waits_s"], "s", "%.3f") +

@@ -21,6 +21,7 @@ void DamageCharacter::describe(ClassBuilder<DamageCharacter>& c) {
   c.operation("ApplyDamage", &DamageCharacter::ApplyDamage);
   c.operation("Damage", &DamageCharacter::Damage);
   c.operation("Fail", &DamageCharacter::Fail);
+  c.operation("HideBlood", &DamageCharacter::HideBlood);
 }
 
 void DamageCharacter::on_start() {
@@ -30,9 +31,24 @@ void DamageCharacter::on_start() {
 }
 
 void DamageCharacter::ApplyDamage(float damageReceived) {
-  if (object().tag() == "Player") play(hitsound);
+  if (object().tag() == "Player") {
+    play(hitsound);
+    // Every blow shows: the red veil for a moment, as an attack volume's
+    // touch shows it, whatever dealt the blow.
+    if (Object* blood = hunt_blood_overlay(engine())) {
+      blood->set_shown(true);
+      blood_until_ = engine().clock().game_time() + kBloodSeconds;
+      call_later("HideBlood", kBloodSeconds);
+    }
+  }
   show_bar_frame(true);
   take(damageReceived);
+}
+
+void DamageCharacter::HideBlood() {
+  // An earlier blow's hide leaves the veil of a later one up for its full time.
+  if (engine().clock().game_time() + 1e-6 < blood_until_) return;
+  if (Object* blood = hunt_blood_overlay(engine())) blood->set_shown(false);
 }
 
 void DamageCharacter::Damage(float damageReceived) {

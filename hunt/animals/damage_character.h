@@ -2,6 +2,7 @@
 // that answer the bullet's damage message (tagged "Enemy").
 //
 // ApplyDamage is what attacks and the bullet's "ApplyDamage" message call;
+// on the player it also shows the hunt screen's blood overlay for 1 s;
 // Damage is the scene-bound variant that also plays a lion's "Hit"
 // reaction. Either shows the health bar's frame (the fill image's parent),
 // lowers the health and refreshes the fill. At 0 the death runs once: the
@@ -29,11 +30,14 @@ class WidgetImage;
 
 class DamageCharacter : public Component {
  public:
+  static constexpr double kBloodSeconds = 1.0;  // the red veil after a blow to the player
+
   static void describe(ClassBuilder<DamageCharacter>& c);
 
   void ApplyDamage(float damageReceived);
   void Damage(float damageReceived);
   void Fail();
+  void HideBlood();
 
   float TotalHealth = 100.0f;
   float currentHealth = 100.0f;
@@ -55,6 +59,7 @@ class DamageCharacter : public Component {
   void play(const std::shared_ptr<const SoundClip>& clip);
 
   bool died_ = false;
+  double blood_until_ = 0.0;  // game time when the last blow's veil may go
 };
 
 }  // namespace hs

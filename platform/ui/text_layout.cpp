@@ -16,6 +16,7 @@ struct Measured {
   int glyph = 0;
   int px = 1;
   float advance = 0.0f;  // including kerning with the previous character
+  float kern = 0.0f;     // that kerning: it moves this character, not the next
 };
 
 struct Line {
@@ -47,8 +48,10 @@ std::vector<PlacedGlyph> lay_out_text(const std::vector<StyledChar>& chars, cons
     if (chars[i].code == U'\n') continue;
     m[i].glyph = face.glyph_index(chars[i].code == U'\t' ? U' ' : chars[i].code);
     m[i].advance = face.advance(m[i].glyph, static_cast<float>(m[i].px));
-    if (i > 0 && chars[i - 1].code != U'\n' && m[i - 1].px == m[i].px)
-      m[i].advance += face.kerning(m[i - 1].glyph, m[i].glyph, static_cast<float>(m[i].px));
+    if (i > 0 && chars[i - 1].code != U'\n' && m[i - 1].px == m[i].px) {
+      m[i].kern = face.kerning(m[i - 1].glyph, m[i].glyph, static_cast<float>(m[i].px));
+      m[i].advance += m[i].kern;
+    }
   }
 
   // Break into lines.
@@ -62,6 +65,7 @@ std::vector<PlacedGlyph> lay_out_text(const std::vector<StyledChar>& chars, cons
     size_t ink_end = end;
     while (ink_end > begin && is_space(chars[ink_end - 1].code)) --ink_end;  // trailing spaces take no room
     for (size_t i = begin; i < ink_end; ++i) l.width += m[i].advance;
+    if (ink_end > begin) l.width -= m[begin].kern;  // nothing to its left on this line
     // An empty line is as tall as the character that ended it.
     const size_t probe_from = begin < end ? begin : std::min(begin, chars.size() - 1);
     const size_t probe_to = begin < end ? end : probe_from + 1;
@@ -125,6 +129,8 @@ std::vector<PlacedGlyph> lay_out_text(const std::vector<StyledChar>& chars, cons
     const float baseline = std::round(y + l.ascent);
     for (size_t i = l.begin; i < l.end; ++i) {
       if (chars[i].code == U'\n') continue;
+      // The first character of a line has nothing to its left to kern with.
+      if (i > l.begin) x += m[i].kern;
       if (!is_space(chars[i].code)) {
         if (const AtlasGlyph* g = atlas.glyph(face, font_id, m[i].glyph, m[i].px); g && g->size.x > 0) {
           PlacedGlyph p;
@@ -138,7 +144,7 @@ std::vector<PlacedGlyph> lay_out_text(const std::vector<StyledChar>& chars, cons
           out.push_back(p);
         }
       }
-      x += m[i].advance;
+      x += m[i].advance - m[i].kern;
     }
     y += l.height * spacing;
   }

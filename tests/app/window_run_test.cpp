@@ -94,7 +94,7 @@ TEST(app_window, AScriptPlaysInTheWindowWithAFrameLog) {
     std::vector<std::string> keys;
     for (auto& [k, _] : l.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "scene", "dt_ms", "update_ms", "render_ms", "loading", "load_ms",
-                                              "since_launch_ms"}));
+                                              "since_launch_ms", "cpu_ms"}));
     EXPECT_EQ(l["frame"], i + 1);
     EXPECT_EQ(l["scene"], "Buttons");
     EXPECT_GE(l["dt_ms"].get<double>(), 0.0);
@@ -110,6 +110,7 @@ TEST(app_window, AScriptPlaysInTheWindowWithAFrameLog) {
     const double shown = l["since_launch_ms"].get<double>();
     EXPECT_GT(shown, i == 0 ? l["load_ms"].get<double>() : lines[i - 1]["since_launch_ms"].get<double>());
     EXPECT_LT(shown, 60'000.0);
+    EXPECT_GT(l["cpu_ms"].get<double>(), 0.0) << "drawing a frame takes some CPU";
   }
   EXPECT_FALSE(std::filesystem::exists(data.path() / kWindowSettingsFileName)) << "a script run keeps no window settings";
 

@@ -11,7 +11,8 @@ Three windowed runs at 1280x720, each a script of steps (`--script`) with
    HUNTING, FOREST, level 1, START and SELECT into the forest hunt; the
    hunt after OK, the scope raised and zoomed on a stag, the shot riding in
    bullet time, and the success panel with the shot report of a heart shot.
-2. The snow hunt (level 2, the bears) and a bear killed by a brain shot.
+2. The snow hunt (level 2, the bears) and a bear killed by a brain shot after
+   the hunter has walked towards it.
 3. The desert hunt (level 3, the deer) and a deer killed by two lung shots.
 
 Runs 2 and 3 go straight into their hunt (the runner's `load_scene`, a
@@ -79,7 +80,10 @@ def look_at(animal):
 
 def scope_view(out, name, animal, organ, zoom_steps):
     # The scope raised and zoomed on the quarry for a picture, then dropped.
-    return [{"mouse": "right"}, {"seconds": 0.6}, {"wheel": zoom_steps}, {"seconds": 0.6}] + aim(animal, organ) + [
+    # The rifle takes one zoom step a frame however far the wheel turned in
+    # it, so each notch gets a frame of its own.
+    notches = [s for _ in range(zoom_steps) for s in ({"wheel": 1}, {"frames": 2})]
+    return [{"mouse": "right"}, {"seconds": 0.6}] + notches + [{"seconds": 0.6}] + aim(animal, organ) + [
         {"frames": 2}, shot(out, name), {"mouse": "right"}, {"seconds": 0.6}]
 
 
@@ -213,13 +217,15 @@ def main():
     finally:
         xvfb.terminate()
         xvfb.wait()
-    for name in CAPTIONS:
+    # What the runs asked for wrote (all of it for a full run).
+    taken = [name for name in CAPTIONS if (out / (name + ".png")).exists()]
+    for name in taken:
         if name.startswith(("08_", "10_", "12_")):
             report = out / ("report_%s.png" % name.split("_", 2)[2])
             subprocess.run(["convert", str(out / (name + ".png")), "-crop", REPORT_CROP, "+repage",
                             "-scale", "200%", str(report)], check=True)
-    contact_sheet(out, list(CAPTIONS))
-    print("screenshots: %d pictures and contact_sheet.png in %s" % (len(CAPTIONS), out))
+    contact_sheet(out, taken)
+    print("screenshots: %d pictures and contact_sheet.png in %s" % (len(taken), out))
     return 0
 
 

@@ -82,6 +82,37 @@ TEST_F(HealthTest, TenTouchesOfTheAttackVolumeKillTheHundredHealthPlayerAndFailT
   EXPECT_TRUE(failed.shown_self()) << "Fail fails the level at once";
 }
 
+// Any blow to the player shows, not only an attack volume's touch: a kit
+// animal's bite lands through ApplyDamage and veils the view for 1 s with
+// the health bar up; a blow to an animal leaves the player's view clear.
+TEST_F(HealthTest, EveryBlowToThePlayerShowsTheBloodOverlayAndTheBar) {
+  GamePlay_UI_Handler_B& screen = hunt_screen(2);
+  Object& blood = *screen.BloodImage.get();
+  Object& p = player();
+  DamageCharacter& health = health_on(p);
+  Object& deer = engine.create_object("Deer");
+  deer.set_tag("Enemy");
+  auto& deer_health = deer.add<DamageCharacter>();
+  frames(1);
+
+  deer_health.ApplyDamage(30.0f);
+  EXPECT_FALSE(blood.shown()) << "an animal's wound is not the player's";
+  health.ApplyDamage(25.0f);
+  EXPECT_TRUE(blood.shown());
+  EXPECT_TRUE(bar_frame_shown());
+  EXPECT_FLOAT_EQ(bar->fill_amount(), 0.75f);
+  advance_game(0.6);
+  health.ApplyDamage(25.0f);
+  advance_game(0.6);
+  EXPECT_TRUE(blood.shown()) << "the first blow's hide leaves the second's veil up";
+  advance_game(0.3);
+  EXPECT_TRUE(blood.shown());
+  advance_game(0.2);
+  EXPECT_FALSE(blood.shown());
+  EXPECT_TRUE(bar_frame_shown()) << "the bar stays up while the player lives";
+  EXPECT_FLOAT_EQ(bar->fill_amount(), 0.5f);
+}
+
 TEST_F(HealthTest, ALionPlaysItsHitReactionOnlyThroughDamage) {
   auto graph = std::make_shared<StateGraph>();
   graph->parameters.push_back({"Hit", ParameterType::kTrigger, 0.0});

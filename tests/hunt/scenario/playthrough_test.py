@@ -369,8 +369,9 @@ class Playthrough(unittest.TestCase):
         g.step({"key_up": "W"})
         g.step({"until_active": FAILED, "timeout": 30})
         bears = ["Bear#%d" % k for k in range(levels.TARGET_COUNT[1])]
-        d, w = self.look("killed by a bear", bears + ["tag:Player"])
+        d, w = self.look("killed by a bear", bears + ["tag:Player", "Canvas/BloodImage"])
         self.assertTrue(self.shown(w, FAILED))
+        self.assertTrue(self.shown(w, "Canvas/BloodImage"), "the fatal blow veils the view in red")
         self.assertFalse(self.shown(w, TIME_UP), "not a time-out")
         me = w["tag:Player"]["position"]
         nearest = min(distance(w[b]["position"], me) for b in bears if self.shown(w, b))

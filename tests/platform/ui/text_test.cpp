@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "platform/ui/font_face.h"
+#include "platform/ui/glyph_atlas.h"
+#include "platform/ui/text_layout.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/widget_query.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -261,6 +263,29 @@ TEST(ui_font, TheShippedFontCoversTheGamesCharacters) {
   EXPECT_EQ(*std::max_element(g.coverage.begin(), g.coverage.end()), 255);
   EXPECT_GT(face->advance(a, 32), g.width - 2.0f);
   EXPECT_LT(face->kerning(a, v, 32), -0.5f);
+}
+
+// A kerned pair closes up on its right-hand letter: in "VAV" the A sits
+// advance(V) + kern(V, A) from the V, not a letter later.
+TEST(ui_font, KerningMovesTheLetterOfThePairNotTheNextOne) {
+  std::string error;
+  auto face = FontFace::load(std::filesystem::path(HS_SOURCE_DIR) / "content/fonts/DejaVuSans.ttf", error);
+  ASSERT_TRUE(face) << error;
+  GlyphAtlas atlas;
+  const float px = 40.0f;
+  const auto chars = parse_rich_text("VAV", px, glm::vec4(1.0f));
+  const ScreenBox box{glm::vec2(0.0f), glm::vec2(1000.0f, 200.0f)};
+  TextLayoutOptions opt;
+  const auto placed = lay_out_text(chars, box, 1.0f, opt, *face, 0, atlas);
+  ASSERT_EQ(placed.size(), 3u);
+  const int v = face->glyph_index(U'V'), a = face->glyph_index(U'A');
+  const float kern = face->kerning(v, a, px);
+  ASSERT_LT(kern, -1.5f);  // more than the rounding to whole pixels
+  // Pen positions: a glyph's left edge less its bearing.
+  auto pen = [&](size_t k, int glyph) { return placed[k].min.x - atlas.glyph(*face, 0, glyph, int(px))->offset.x; };
+  const float first = pen(0, v), second = pen(1, a), third = pen(2, v);
+  EXPECT_NEAR(second - first, face->advance(v, px) + kern, 1.0f);
+  EXPECT_NEAR(third - second, face->advance(a, px) + face->kerning(a, v, px), 1.0f);
 }
 
 TEST(ui_font, BadFontFilesAreRefusedAndOddRequestsDrawNothing) {

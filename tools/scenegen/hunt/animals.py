@@ -10,8 +10,9 @@ from scene_json import node
 
 def player_health():
     """The player's health, which the animals' attacks lower: a component for
-    the object tagged "Player" (100 health; at 0 the level fails)."""
-    return {"type": "DamageCharacter", "TotalHealth": 100}
+    the object tagged "Player" (100 health; at 0 the level fails), with its
+    bar beside the hunt screen's clock (hud.py's PlayerHealth)."""
+    return {"type": "DamageCharacter", "TotalHealth": 100, "HealthBar": "Canvas/PlayerHealth/Fill"}
 
 
 def objects(env="forest"):

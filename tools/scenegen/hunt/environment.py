@@ -295,6 +295,13 @@ def scenery():
 
 # --- weather, water, sound -----------------------------------------------
 
+# The storm as fewer, larger and denser puffs than the preset's: the same
+# band of dust on the horizon at about 40 % of the preset's overdraw, which
+# on a software renderer put the desert hunt 40 % above the forest's frame.
+STORM = {"rate": 45.0, "max_particles": 400, "start_size": [2.4, 6.0],
+         "start_color": [[0.70, 0.56, 0.38, 0.475], [0.82, 0.68, 0.48, 0.76]]}
+
+
 def weather():
     above = [0, 14, 30]
     return node("Weather", children=[
@@ -302,8 +309,8 @@ def weather():
             {"type": "ParticleEffect", "preset": "rain"},
             {"type": "SoundEmitter", "clip": "rain_loop", "loop": True, "play_on_start": True, "spatial": False,
              "volume": 0.5}]),
-        node("DustStorm", shown=False, position=[0, 4, 40], components=[{"type": "ParticleEffect",
-                                                                          "preset": "dust_storm"}]),
+        node("DustStorm", shown=False, position=[0, 4, 40], components=[dict({"type": "ParticleEffect",
+                                                                               "preset": "dust_storm"}, **STORM)]),
         node("Snowfall", shown=False, position=above, components=[{"type": "ParticleEffect", "preset": "snowfall"}]),
     ])
 

@@ -107,7 +107,20 @@ def top_bar():
     ])
     pause = screen_button("PauseButton", "PAUSE", rect([0, 0], (140, 70), (200, 90), [0.5, 0.5]), "OnTapPause")
     pause["components"].append(back_key(press(path("PauseButton")), priority=0))
-    return [pause, counter, clock]
+    return [pause, counter, clock, player_health()]
+
+
+def player_health():
+    # Beside the clock from the first bite on: what the animals have left of
+    # the hunter (the player's health fills it and shows it).
+    return node("PlayerHealth", [rect([0.5, 0], (330, 70), (340, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
+        text("Caption", "HEALTH", 26, rect([0, 0.5], (22, 0), (110, 60), [0, 0.5]), MUTED, align="left"),
+        node("Track", [rect([1, 0.5], (-22, 0), (180, 28), [1, 0.5]), image([0, 0, 0, 0.5], "rounded_rect", 12,
+                                                                           raycast_target=False)]),
+        node("Fill", [rect([1, 0.5], (-22, 0), (180, 28), [1, 0.5]),
+                      image(DANGER[0], "rounded_rect", 12, fill_method="horizontal", fill_amount=1,
+                            raycast_target=False)]),
+    ], shown=False)
 
 
 def hit_message():

@@ -185,7 +185,9 @@ def scope(i):
 
 
 def reading(name, y, colour):
-    return node(name, [centred((110, y), (200, 44)),
+    # Left-aligned from 40 units right of the screen's centre: clear of the
+    # aim mark's right arm (28 units).
+    return node(name, [centred((140, y), (200, 44)),
                        {"type": "TextLabel", "text": "", "font_size": 30, "color": colour, "align": "left",
                         "valign": "middle"}])
 
