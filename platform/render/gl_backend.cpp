@@ -219,6 +219,7 @@ class GlBackend : public RenderBackend {
     glGenBuffers(1, &instance_vbo_.id);
     glGenVertexArrays(1, &effect_vao_);
     glGenBuffers(1, &effect_vbo_.id);
+    glGenBuffers(1, &quad_ibo_);
     glBindVertexArray(effect_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_.id);
     glEnableVertexAttribArray(0);
@@ -267,8 +268,8 @@ class GlBackend : public RenderBackend {
         if (v.program.id) glDeleteProgram(v.program.id);
     for (Program* p : {&sky_, &filter_, &blur_, &effect_})
       if (p->id) glDeleteProgram(p->id);
-    GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id};
-    glDeleteBuffers(3, buffers);
+    GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id, quad_ibo_};
+    glDeleteBuffers(4, buffers);
     GLuint arrays[] = {empty_vao_, effect_vao_, screen_vao_};
     glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &white_2d_);
@@ -757,6 +758,20 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
+  // Indices of two triangles a quad for at least `quads` quads, in the
+  // effect vertex array (whose binding keeps the buffer).
+  void ensure_quad_indices(size_t quads) {
+    if (quads <= quad_capacity_) return;
+    quad_capacity_ = std::max(quads, quad_capacity_ * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(quad_capacity_ * 6);
+    for (uint32_t q = 0; q < uint32_t(quad_capacity_); ++q)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
+
   void draw_effects(const RenderFrame& frame, const CameraPass& cam) {
     const FrameDrawData& dd = *frame.draw_data;
     if (dd.effects().empty() && dd.trails().empty()) return;
@@ -778,12 +793,13 @@ class GlBackend : public RenderBackend {
       if (b == EffectBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     };
+    // Four corners a particle; the quad index buffer makes its two triangles.
     auto push_quad = [&](const glm::vec3 c[4], const glm::vec4& color) {
       const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (int k : {0, 1, 2, 0, 2, 3}) effect_vertices_.push_back({c[k], uv[k], color});
+      for (int k = 0; k < 4; ++k) effect_vertices_.push_back({c[k], uv[k], color});
     };
-    // Weather falls all round the player: most of it is out of view, and
-    // each particle left out saves six vertices and two triangles.
+    // Weather falls all round the player: what is out of view is left out
+    // before it costs four vertices and two triangles.
     const Frustum frustum(cam.projection * cam.view);
     for (const EffectBatch& b : dd.effects()) {
       if (!sees(b.layer) || b.particles.empty()) continue;
@@ -816,7 +832,9 @@ class GlBackend : public RenderBackend {
       blend(b.blend);
       effect_.set("u_sprite", int(b.sprite));
       effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
-      glDrawArrays(GL_TRIANGLES, 0, GLsizei(effect_vertices_.size()));
+      const size_t quads = effect_vertices_.size() / 4;
+      ensure_quad_indices(quads);
+      glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
       count(false);
     }
     for (const TrailStrip& t : dd.trails()) {
@@ -967,6 +985,8 @@ class GlBackend : public RenderBackend {
   Program sky_, filter_, blur_, effect_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
   StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
+  GLuint quad_ibo_ = 0;
+  size_t quad_capacity_ = 0;
   GLuint white_2d_ = 0, white_cube_ = 0;
   GLuint repeat_sampler_ = 0, repeat_bilinear_sampler_ = 0, clamp_sampler_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
