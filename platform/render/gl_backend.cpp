@@ -108,6 +108,8 @@ struct GpuTexture {
   GLuint id = 0;
   uint32_t version = 0;
   int channels = 4;
+  glm::ivec2 size{0};
+  bool mipmaps = false;
 };
 
 // A colour texture with an optional depth texture, as a framebuffer.
@@ -385,28 +387,41 @@ class GlBackend : public RenderBackend {
     return meshes_.emplace(mesh.get(), g).first->second;
   }
 
-  GLuint texture(const std::shared_ptr<const ScreenImage>& img) {
+  // The GPU copy of a picture, uploaded again when its version changed.
+  // Scene materials sample it through its mipmaps; the screen layer draws
+  // near 1:1 without them, so a glyph atlas that gains a glyph costs an
+  // upload of its pixels, not the making of every smaller size as well.
+  GLuint texture(const std::shared_ptr<const ScreenImage>& img, bool mipmaps) {
     if (!img || img->width <= 0 || img->height <= 0 ||
         img->pixels.size() < size_t(img->width) * size_t(img->height) * size_t(img->channels == 1 ? 1 : 4))
       return white_2d_;
     GpuTexture& t = textures_[img.get()];
-    if (t.id && t.version == img->version) return t.id;
+    const bool fresh = t.id && t.version == img->version;
+    if (fresh && (t.mipmaps || !mipmaps)) return t.id;
     if (!t.id) glGenTextures(1, &t.id);
-    t.source = img;
-    t.version = img->version;
-    t.channels = img->channels;
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (img->channels == 1)
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, img->pixels.data());
-    else
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   img->pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (!fresh) {
+      const GLenum format = img->channels == 1 ? GL_RED : GL_RGBA;
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (t.size == glm::ivec2(img->width, img->height) && t.channels == img->channels) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img->width, img->height, format, GL_UNSIGNED_BYTE, img->pixels.data());
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, img->channels == 1 ? GL_R8 : GL_RGBA8, img->width, img->height, 0, format,
+                     GL_UNSIGNED_BYTE, img->pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      }
+      t.source = img;
+      t.version = img->version;
+      t.channels = img->channels;
+      t.size = {img->width, img->height};
+      t.mipmaps = false;
+    }
+    if (mipmaps && !t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    t.mipmaps = t.mipmaps || mipmaps;
+    // Without mipmaps a mipmapped filter would leave the texture incomplete.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     return t.id;
   }
 
@@ -648,7 +663,7 @@ class GlBackend : public RenderBackend {
     p.set("u_emission", m.emission);
     if (m.texture) {
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+      glBindTexture(GL_TEXTURE_2D, texture(m.texture, true));
     }
     if (m.reflection && m.reflectivity > 0.0f) {
       glActiveTexture(GL_TEXTURE1);
@@ -966,7 +981,7 @@ class GlBackend : public RenderBackend {
         p.set("u_image", 0);
       }
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture(bound));
+      glBindTexture(GL_TEXTURE_2D, texture(bound, false));
       p.set("u_image_channels", img ? img->channels : 4);
       for (GLuint a = 0; a < 6; ++a)
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenInstance),
