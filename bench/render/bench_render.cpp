@@ -1,7 +1,8 @@
 // Frame time of a hunt-sized scene (300 drawn objects, terrain, fog, sky,
-// and 100 screen widgets) and of the game's main menu drawn by the GL
-// backend under the virtual display, with their draw calls; and how draw
-// calls follow the number of materials rather than the number of objects.
+// and 100 screen widgets), of the game's main menu and of its hunt in each
+// environment, drawn by the GL backend under the virtual display, with
+// their draw calls; and how draw calls follow the number of materials
+// rather than the number of objects.
 //
 // Times include the GPU's work (the renderer waits for it each frame).
 // Under Xvfb the GL is Mesa's software rasteriser, so absolute times say
@@ -12,8 +13,9 @@
 // On a shared machine the wall time of the rasteriser's threads swings
 // with everyone else's work; the CPU time of the whole process per frame
 // ("all_cpu_ms", and its ratio "x_floor_cpu") swings far less, so both are
-// given. Each frame also reports its draws, the scene triangles sent and
-// the share of the window the widgets cover.
+// given. Each frame also reports its draws, the scene triangles sent, the
+// share of the window the widgets cover, and whether the renderer kept the
+// last frame's 3D picture (scene_kept: nothing in it moved).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

@@ -108,6 +108,8 @@ struct GpuTexture {
   GLuint id = 0;
   uint32_t version = 0;
   int channels = 4;
+  glm::ivec2 size{0};
+  bool mipmaps = false;
 };
 
 // A colour texture with an optional depth texture, as a framebuffer.
@@ -219,6 +221,7 @@ class GlBackend : public RenderBackend {
     glGenBuffers(1, &instance_vbo_.id);
     glGenVertexArrays(1, &effect_vao_);
     glGenBuffers(1, &effect_vbo_.id);
+    glGenBuffers(1, &quad_ibo_);
     glBindVertexArray(effect_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_.id);
     glEnableVertexAttribArray(0);
@@ -267,8 +270,8 @@ class GlBackend : public RenderBackend {
         if (v.program.id) glDeleteProgram(v.program.id);
     for (Program* p : {&sky_, &filter_, &blur_, &effect_})
       if (p->id) glDeleteProgram(p->id);
-    GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id};
-    glDeleteBuffers(3, buffers);
+    GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id, quad_ibo_};
+    glDeleteBuffers(4, buffers);
     GLuint arrays[] = {empty_vao_, effect_vao_, screen_vao_};
     glDeleteVertexArrays(3, arrays);
     glDeleteTextures(1, &white_2d_);
@@ -384,28 +387,41 @@ class GlBackend : public RenderBackend {
     return meshes_.emplace(mesh.get(), g).first->second;
   }
 
-  GLuint texture(const std::shared_ptr<const ScreenImage>& img) {
+  // The GPU copy of a picture, uploaded again when its version changed.
+  // Scene materials sample it through its mipmaps; the screen layer draws
+  // near 1:1 without them, so a glyph atlas that gains a glyph costs an
+  // upload of its pixels, not the making of every smaller size as well.
+  GLuint texture(const std::shared_ptr<const ScreenImage>& img, bool mipmaps) {
     if (!img || img->width <= 0 || img->height <= 0 ||
         img->pixels.size() < size_t(img->width) * size_t(img->height) * size_t(img->channels == 1 ? 1 : 4))
       return white_2d_;
     GpuTexture& t = textures_[img.get()];
-    if (t.id && t.version == img->version) return t.id;
+    const bool fresh = t.id && t.version == img->version;
+    if (fresh && (t.mipmaps || !mipmaps)) return t.id;
     if (!t.id) glGenTextures(1, &t.id);
-    t.source = img;
-    t.version = img->version;
-    t.channels = img->channels;
     glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (img->channels == 1)
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, img->width, img->height, 0, GL_RED, GL_UNSIGNED_BYTE, img->pixels.data());
-    else
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   img->pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (!fresh) {
+      const GLenum format = img->channels == 1 ? GL_RED : GL_RGBA;
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      if (t.size == glm::ivec2(img->width, img->height) && t.channels == img->channels) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img->width, img->height, format, GL_UNSIGNED_BYTE, img->pixels.data());
+      } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, img->channels == 1 ? GL_R8 : GL_RGBA8, img->width, img->height, 0, format,
+                     GL_UNSIGNED_BYTE, img->pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+      }
+      t.source = img;
+      t.version = img->version;
+      t.channels = img->channels;
+      t.size = {img->width, img->height};
+      t.mipmaps = false;
+    }
+    if (mipmaps && !t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    t.mipmaps = t.mipmaps || mipmaps;
+    // Without mipmaps a mipmapped filter would leave the texture incomplete.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     return t.id;
   }
 
@@ -647,7 +663,7 @@ class GlBackend : public RenderBackend {
     p.set("u_emission", m.emission);
     if (m.texture) {
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture(m.texture));
+      glBindTexture(GL_TEXTURE_2D, texture(m.texture, true));
     }
     if (m.reflection && m.reflectivity > 0.0f) {
       glActiveTexture(GL_TEXTURE1);
@@ -757,6 +773,20 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
+  // Indices of two triangles a quad for at least `quads` quads, in the
+  // effect vertex array (whose binding keeps the buffer).
+  void ensure_quad_indices(size_t quads) {
+    if (quads <= quad_capacity_) return;
+    quad_capacity_ = std::max(quads, quad_capacity_ * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(quad_capacity_ * 6);
+    for (uint32_t q = 0; q < uint32_t(quad_capacity_); ++q)
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
+
   void draw_effects(const RenderFrame& frame, const CameraPass& cam) {
     const FrameDrawData& dd = *frame.draw_data;
     if (dd.effects().empty() && dd.trails().empty()) return;
@@ -778,12 +808,13 @@ class GlBackend : public RenderBackend {
       if (b == EffectBlend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     };
+    // Four corners a particle; the quad index buffer makes its two triangles.
     auto push_quad = [&](const glm::vec3 c[4], const glm::vec4& color) {
       const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (int k : {0, 1, 2, 0, 2, 3}) effect_vertices_.push_back({c[k], uv[k], color});
+      for (int k = 0; k < 4; ++k) effect_vertices_.push_back({c[k], uv[k], color});
     };
-    // Weather falls all round the player: most of it is out of view, and
-    // each particle left out saves six vertices and two triangles.
+    // Weather falls all round the player: what is out of view is left out
+    // before it costs four vertices and two triangles.
     const Frustum frustum(cam.projection * cam.view);
     for (const EffectBatch& b : dd.effects()) {
       if (!sees(b.layer) || b.particles.empty()) continue;
@@ -816,7 +847,9 @@ class GlBackend : public RenderBackend {
       blend(b.blend);
       effect_.set("u_sprite", int(b.sprite));
       effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
-      glDrawArrays(GL_TRIANGLES, 0, GLsizei(effect_vertices_.size()));
+      const size_t quads = effect_vertices_.size() / 4;
+      ensure_quad_indices(quads);
+      glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
       count(false);
     }
     for (const TrailStrip& t : dd.trails()) {
@@ -948,7 +981,7 @@ class GlBackend : public RenderBackend {
         p.set("u_image", 0);
       }
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, texture(bound));
+      glBindTexture(GL_TEXTURE_2D, texture(bound, false));
       p.set("u_image_channels", img ? img->channels : 4);
       for (GLuint a = 0; a < 6; ++a)
         glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ScreenInstance),
@@ -967,6 +1000,8 @@ class GlBackend : public RenderBackend {
   Program sky_, filter_, blur_, effect_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
   StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
+  GLuint quad_ibo_ = 0;
+  size_t quad_capacity_ = 0;
   GLuint white_2d_ = 0, white_cube_ = 0;
   GLuint repeat_sampler_ = 0, repeat_bilinear_sampler_ = 0, clamp_sampler_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;

@@ -567,6 +567,48 @@ TEST_F(render_gl, EffectParticlesAndTrailsDrawOnTheirLayers) {
   EXPECT_EQ(gl.renderer().draw_calls(), 2) << "one per batch and strip seen";
 }
 
+// One picture drawn by the screen layer (without mipmaps) and by a scene
+// material (with them, shrunk far away): both show it, and each new
+// version of its pixels shows in both on the next frame.
+TEST_F(render_gl, APictureOnScreenAndOnAMeshShowsEachNewVersion) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  auto picture = std::make_shared<ScreenImage>();
+  picture->width = picture->height = 8;
+  const auto paint = [&](glm::u8vec4 c) {
+    picture->pixels.clear();
+    for (int i = 0; i < 64; ++i) picture->pixels.insert(picture->pixels.end(), {c.r, c.g, c.b, c.a});
+    ++picture->version;
+  };
+  paint({255, 0, 0, 255});
+  auto m = unlit({1, 1, 1, 1});
+  m->texture = picture;
+  Object& far = box("Far", {0, 0, 60}, m, {6, 6, 1}).object();
+  const auto frame = [&] {
+    engine.run_frame(1.0 / 60.0);
+    ScreenQuad q;
+    q.min = {4, 4};
+    q.max = {36, 36};
+    q.image = picture;
+    draw_data->screen().push_back(q);
+    return gl.draw();
+  };
+  // Each colour first on screen alone, then on the box as well.
+  for (const glm::u8vec4 c : {glm::u8vec4(255, 0, 0, 255), glm::u8vec4(0, 255, 0, 255)}) {
+    paint(c);
+    far.set_shown(false);
+    Pixels shot = frame();
+    EXPECT_EQ(shot.at(20, 20), c) << "on screen";
+    EXPECT_EQ(shot.at(kW / 2, kH / 2), glm::u8vec4(0, 0, 0, 255)) << "no box yet";
+    far.set_shown(true);
+    shot = frame();
+    EXPECT_EQ(shot.at(20, 20), c) << "on screen";
+    EXPECT_EQ(shot.at(kW / 2, kH / 2), c) << "on the far box";
+  }
+  // A new version seen by the box first.
+  paint({0, 0, 255, 255});
+  EXPECT_EQ(frame().at(kW / 2, kH / 2), glm::u8vec4(0, 0, 255, 255));
+}
+
 // Particles out of view are left out before they reach the GL; a batch
 // wholly out of view costs no draw, and one reaching in by its size draws.
 TEST_F(render_gl, ParticlesOutOfViewCostNothing) {
