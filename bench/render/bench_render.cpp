@@ -146,6 +146,7 @@ struct Bench {
     o.transform().set_euler({8, 0, 0});
     auto& c = o.add<ViewCamera>();
     c.set_clip_planes(0.3f, 1000.0f);
+    camera_object = &o;
     return c;
   }
 
@@ -159,7 +160,20 @@ struct Bench {
   }
 
   // Runs frames until state ends; draw calls of the last frame as counters.
-  void measure(benchmark::State& state) { measure_frames(state, engine, gl.renderer()); }
+  // The camera turns a hair each frame, as a hunter's view never stands
+  // still: the renderer draws the 3D every frame instead of keeping it.
+  void measure(benchmark::State& state) { measure_frames(state, engine, gl.renderer(), turning(camera_object)); }
+
+  // Turns o a hundredth of a degree to and fro, before each frame.
+  static std::function<void()> turning(Object* o) {
+    if (!o) return {};
+    return [o, step = 0.01f]() mutable {
+      o->transform().set_euler(o->transform().euler() + glm::vec3(0, step, 0));
+      step = -step;
+    };
+  }
+
+  Object* camera_object = nullptr;
 
   // `each` (optional) runs before each frame.
   static void measure_frames(benchmark::State& state, Engine& engine, Renderer& renderer,
@@ -332,11 +346,7 @@ void BM_MainMenu(benchmark::State& state) {
     if (state.range(0) != 0) {
       Object* cam = engine.find_with_tag("MainCamera");
       if (!cam) return state.SkipWithError("the menu has no main camera");
-      // A hundredth of a degree to and fro: the same picture to the eye.
-      turn = [cam, step = 0.01f]() mutable {
-        cam->transform().set_euler(cam->transform().euler() + glm::vec3(0, step, 0));
-        step = -step;
-      };
+      turn = Bench::turning(cam);
     }
     Bench::measure_frames(state, engine, gl.renderer(), turn);
     if (const char* png = std::getenv("HS_RENDER_MENU_PNG")) gl.renderer().save_screenshot(png);
