@@ -882,9 +882,13 @@ class GlBackend : public RenderBackend {
   }
 
   // Runs the camera's effects from its own target, ping-ponging between
-  // targets, the last one straight into the frame at the camera's rectangle.
+  // targets. At the camera's full size the last one goes straight into the
+  // frame at the camera's rectangle; below it every pass runs at the
+  // target's size (a many-tap blur costs a quarter at half size) and the
+  // result is stretched into the rectangle.
   void apply_post(const CameraPass& cam, const glm::ivec4& out_rect) {
     const glm::ivec2 size = camera_.size;
+    const bool direct = size == glm::ivec2(out_rect.z, out_rect.w);
     ping_.ensure(size, false, false);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -894,7 +898,7 @@ class GlBackend : public RenderBackend {
     GLuint source = camera_.color;
     size_t step = 0;
     auto begin_pass = [&]() {
-      const bool last = ++step == total;
+      const bool last = ++step == total && direct;
       // Alternate the camera's own colour and the spare one.
       GLuint dest_fbo = last ? scene_fbo_ : (source == camera_.color ? ping_.fbo : camera_.fbo);
       glBindFramebuffer(GL_FRAMEBUFFER, dest_fbo);
@@ -933,6 +937,12 @@ class GlBackend : public RenderBackend {
       glDrawArrays(GL_TRIANGLES, 0, 3);
       count(false);
       source = next;
+    }
+    if (!direct) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source == camera_.color ? camera_.fbo : ping_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo_);
+      glBlitFramebuffer(0, 0, size.x, size.y, out_rect.x, out_rect.y, out_rect.x + out_rect.z, out_rect.y + out_rect.w,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindVertexArray(0);
   }
