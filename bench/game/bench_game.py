@@ -54,6 +54,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "bot"))
 sys.path.insert(0, str(ROOT / "tools" / "scenegen"))
 from game_client import GameClient  # noqa: E402
+from virtual_display import VirtualDisplay  # noqa: E402
 from hunt import levels  # noqa: E402
 
 HUNT = "Game_Play_MQ"
@@ -146,26 +147,6 @@ def frames_between(frames, first, last):
 
 
 # ------------------------------------------------------------ the window runs
-
-class VirtualDisplay:
-    """An Xvfb of 1280x720 on a display number it picks itself."""
-
-    def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                                     pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        if not number:
-            self.proc.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait()
-
 
 def window_script(env, look_seconds):
     quarry = "Deer#0/Root/Spine/Heart"

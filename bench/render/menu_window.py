@@ -32,6 +32,8 @@ import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "bot"))
+from virtual_display import VirtualDisplay  # noqa: E402
 MENU = "MainMenu_MQ"
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -41,19 +43,6 @@ def process_cpu_s(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS
-
-
-def start_display():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    with os.fdopen(r) as f:
-        number = f.readline().strip()
-    if not number:
-        proc.kill()
-        raise RuntimeError("Xvfb did not start")
-    return proc, ":" + number
 
 
 def run_bench(bench_render):
@@ -117,7 +106,8 @@ def main():
         if not p.exists():
             sys.exit("menu_window: %s is missing; build first (tools/build)" % p)
     print("menu_window: %d cores, load average %.1f; %d rounds" % (os.cpu_count(), os.getloadavg()[0], args.runs))
-    xvfb, display = start_display()
+    screen = VirtualDisplay()
+    display = screen.display
     rounds = []
     try:
         with tempfile.TemporaryDirectory(prefix="hs_menu_window_") as tmp:
@@ -137,8 +127,7 @@ def main():
         print("menu_window: %s" % e, file=sys.stderr)
         return 1
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        screen.close()
 
     def each(k):
         return [x[k] for x in rounds]

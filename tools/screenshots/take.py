@@ -35,6 +35,8 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "bot"))
+from virtual_display import VirtualDisplay  # noqa: E402
 GAME = ROOT / "build" / "app" / "huntscope"
 WIDTH, HEIGHT = 1280, 720
 
@@ -160,20 +162,6 @@ CAPTIONS = {
 }
 
 
-def start_xvfb():
-    for n in range(90 + os.getpid() % 50, 200):
-        if not Path("/tmp/.X11-unix/X%d" % n).exists() and not Path("/tmp/.X%d-lock" % n).exists():
-            display = ":%d" % n
-            proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(50):
-                if Path("/tmp/.X11-unix/X%d" % n).exists():
-                    return proc, display
-                time.sleep(0.1)
-            proc.terminate()
-    sys.exit("screenshots: Xvfb did not start")
-
-
 def play(name, steps, out, display, exe):
     with tempfile.TemporaryDirectory(prefix="hs-shots-") as data:
         script = Path(data) / "script.json"
@@ -209,14 +197,14 @@ def main():
         sys.exit("screenshots: no game at %s (tools/build builds it)" % args.exe)
     out = args.out.resolve()
     out.mkdir(parents=True, exist_ok=True)
-    xvfb, display = start_xvfb()
+    screen = VirtualDisplay(WIDTH, HEIGHT)
+    display = screen.display
     try:
         for name, steps in RUNS:
             if name in args.runs.split(","):
                 play(name, steps(out), out, display, args.exe)
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        screen.close()
     # What the runs asked for wrote (all of it for a full run).
     taken = [name for name in CAPTIONS if (out / (name + ".png")).exists()]
     for name in taken:
