@@ -323,20 +323,35 @@ BENCHMARK(BM_HuntFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The shipped game booted headless (no sound device; the window comes
+// next) on a data folder of its own, which goes when the case ends.
+struct BenchGame {
+  explicit BenchGame(const std::string& name)
+      : data(std::filesystem::temp_directory_path() / ("hs-bench-" + name + "-" + std::to_string(::getpid()))) {
+    BootSettings settings;
+    settings.headless = true;
+    settings.data_dir = data;
+    settings.content_dir = std::filesystem::path(HS_SOURCE_DIR) / "content";
+    boot = boot_game(settings);
+    if (boot.error.empty()) boot.game.engine->events().set_echo(false);
+  }
+  ~BenchGame() {
+    boot.game = Game{};
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  std::filesystem::path data;
+  BootResult boot;
+};
+
 // The game's main menu as a launch opens it (build index 0), in a window
 // of the game's size. Its 3D stands still, so the renderer keeps the picture
 // and draws only the widgets over it; with the argument "turning" 1 the
 // camera turns a hair each frame, so the 3D is drawn every frame too.
 void BM_MainMenu(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / ("hs-bench-menu-" + std::to_string(::getpid()));
-  BootSettings settings;
-  settings.headless = true;  // no sound device; the window comes next
-  settings.data_dir = data;
-  settings.content_dir = std::filesystem::path(HS_SOURCE_DIR) / "content";
-  BootResult boot = boot_game(settings);
-  if (!boot.error.empty()) return state.SkipWithError(boot.error.c_str());
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
+  BenchGame game("menu");
+  if (!game.boot.error.empty()) return state.SkipWithError(game.boot.error.c_str());
+  Engine& engine = *game.boot.game.engine;
   {
     RenderHarness gl(engine);
     if (std::string err = gl.open(kWidth, kHeight); !err.empty()) return state.SkipWithError(err.c_str());
@@ -352,9 +367,6 @@ void BM_MainMenu(benchmark::State& state) {
     if (const char* png = std::getenv("HS_RENDER_MENU_PNG")) gl.renderer().save_screenshot(png);
     state.SetLabel(engine.active_scene().name());
   }
-  boot.game = Game{};
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_MainMenu)
     ->ArgName("turning")
@@ -371,15 +383,9 @@ BENCHMARK(BM_MainMenu)
 // animals, the weather and the HUD live on.
 void BM_HuntScene(benchmark::State& state) {
   const char* env = state.range(0) == 1 ? "Snow" : state.range(0) == 2 ? "Desert" : "Forest";
-  const auto data = std::filesystem::temp_directory_path() / ("hs-bench-hunt-" + std::to_string(::getpid()));
-  BootSettings settings;
-  settings.headless = true;  // no sound device; the window comes next
-  settings.data_dir = data;
-  settings.content_dir = std::filesystem::path(HS_SOURCE_DIR) / "content";
-  BootResult boot = boot_game(settings);
-  if (!boot.error.empty()) return state.SkipWithError(boot.error.c_str());
-  Engine& engine = *boot.game.engine;
-  engine.events().set_echo(false);
+  BenchGame game("hunt");
+  if (!game.boot.error.empty()) return state.SkipWithError(game.boot.error.c_str());
+  Engine& engine = *game.boot.game.engine;
   {
     RenderHarness gl(engine);
     if (std::string err = gl.open(kWidth, kHeight); !err.empty()) return state.SkipWithError(err.c_str());
@@ -400,7 +406,7 @@ void BM_HuntScene(benchmark::State& state) {
     if (!script.error.empty()) return state.SkipWithError(script.error.c_str());
     std::ostringstream out;
     ScreenWidgetProbe widgets(engine);
-    AutomationRunner runner(engine, *boot.game.input, 1.0 / 60.0, out, {&widgets, nullptr, nullptr});
+    AutomationRunner runner(engine, *game.boot.game.input, 1.0 / 60.0, out, {&widgets, nullptr, nullptr});
     if (RunOutcome o = runner.run(script.script); o.exit_code != 0) return state.SkipWithError(o.message.c_str());
     // Every shader variant and upload of the scene's first frames done.
     for (int i = 0; i < 30; ++i) {
@@ -411,9 +417,6 @@ void BM_HuntScene(benchmark::State& state) {
     if (const char* png = std::getenv("HS_RENDER_HUNT_PNG")) gl.renderer().save_screenshot(png);
     state.SetLabel(env);
   }
-  boot.game = Game{};
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(BM_HuntScene)
     ->ArgName("environment")
