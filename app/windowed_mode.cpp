@@ -93,8 +93,13 @@ class WindowFrames : public FrameDriver {
     // piling up. A script's dumps drain them.
     if (drain_events_) engine.events().drain();
     const Uint64 updated = log_ ? SDL_GetPerformanceCounter() : 0;
+    // The last frame goes on screen only now: the renderer handed it to the
+    // GL at its end, and a software rasteriser finished it while the game
+    // updated (a swap waits for the picture to be done).
+    if (unshown_) window_.swap();
     renderer_.draw_frame();
     ++frames_;
+    unshown_ = true;
     if (want_shot) {
       const std::filesystem::path p = screenshot_path(game_.data_dir);
       if (std::string err = renderer_.save_screenshot(p); !err.empty())
@@ -102,7 +107,11 @@ class WindowFrames : public FrameDriver {
       else
         std::fprintf(stderr, "huntscope: screenshot %s\n", p.string().c_str());
     }
-    window_.swap();
+    // The very first picture does not wait for an update.
+    if (frames_ == 1) {
+      window_.swap();
+      unshown_ = false;
+    }
     if (log_) {
       const Uint64 drawn = SDL_GetPerformanceCounter();
       nlohmann::ordered_json line;
@@ -113,7 +122,9 @@ class WindowFrames : public FrameDriver {
       line["render_ms"] = ms(seconds(drawn - updated));
       line["loading"] = loading_before || engine.loading_in_background() || &engine.active_scene() != scene_before;
       // Scene loading done since the previous line (a script's load between
-      // frames included), and when this frame was shown, from launch.
+      // frames included), and when this frame was handed to the GL, from
+      // launch (the first is shown then, each later one after the next
+      // update).
       line["load_ms"] = ms(engine.loading_seconds() - logged_loading_);
       logged_loading_ = engine.loading_seconds();
       line["since_launch_ms"] = ms(seconds_since_launch());
@@ -153,6 +164,7 @@ class WindowFrames : public FrameDriver {
   double logged_cpu_ = process_cpu_seconds();
   bool closed_ = false;
   bool drain_events_ = true;
+  bool unshown_ = false;  // a frame is drawn but not yet swapped onto the screen
 };
 
 // Attaches the renderer and opens the frame log; an error text or "".

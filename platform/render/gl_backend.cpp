@@ -17,6 +17,7 @@
 // camera, whatever the number of objects.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -194,6 +195,15 @@ struct StreamBuffer {
 class GlBackend : public RenderBackend {
  public:
   std::string init() {
+    // A software rasteriser (Mesa's llvmpipe, softpipe) bins triangles on
+    // the calling thread and its raster threads start on a frame only at a
+    // flush: handing it the frame in slices keeps both at work at once. A
+    // GPU, and a phone's tiler above all, wants one flush a frame.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    if (name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos)
+      slice_triangles_ = 3000;
+    if (const char* v = std::getenv("HS_GL_SLICE_TRIANGLES")) slice_triangles_ = std::atoi(v);
     // The plainest and the richest variants, so that a broken shader shows at once.
     if (auto e = mesh_program(0).error; !e.empty()) return e;
     if (auto e = mesh_program(kMeshFeatureVariants - 1).error; !e.empty()) return e;
@@ -283,6 +293,9 @@ class GlBackend : public RenderBackend {
 
   void draw(const RenderFrame& frame, DrawCounts& counts) override {
     draw_into(frame, counts, 0);
+    // All of it to the GL now, so that the picture is made while the game
+    // runs its next update; the swap comes after that.
+    glFlush();
     drawn_ = true;
   }
 
@@ -449,6 +462,15 @@ class GlBackend : public RenderBackend {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
     return t.id;
+  }
+
+  // Counts triangles handed to the GL and flushes a slice when enough are.
+  void sliced(long long triangles) {
+    if (slice_triangles_ <= 0) return;
+    unflushed_ += triangles;
+    if (unflushed_ < slice_triangles_) return;
+    glFlush();
+    unflushed_ = 0;
   }
 
   void count(bool mesh) {
@@ -761,9 +783,12 @@ class GlBackend : public RenderBackend {
         const GLsizei n = GLsizei(std::min<size_t>(d->bones.size(), 64));
         if (n > 0) glUniformMatrix4fv(program_->loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(d->bones[0]));
       }
-      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+      long long triangles = (long long)(g.count / 3) * (long long)(j - i);
+      if (j - i == 1 && mesh->clusters.size() > 1) triangles = draw_clusters(*mesh, d->model, cam);
+      else glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
       count(true);
-      counts_->mesh_triangles += (long long)(g.count / 3) * (long long)(j - i);
+      counts_->mesh_triangles += triangles;
+      sliced(triangles);
       i = j;
     }
     glDepthMask(GL_TRUE);
@@ -771,6 +796,31 @@ class GlBackend : public RenderBackend {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glBindSampler(0, 0);
+  }
+
+  // The clusters of one placed mesh that the camera sees, neighbours in
+  // the index buffer joined, in one draw. Returns the triangles drawn.
+  long long draw_clusters(const MeshData& mesh, const glm::mat4& model, const CameraPass& cam) {
+    const Frustum frustum(cam.projection * cam.view);
+    cluster_counts_.clear();
+    cluster_offsets_.clear();
+    long long indices = 0;
+    uint32_t end = UINT32_MAX;  // where the last run ends
+    for (const MeshCluster& c : mesh.clusters) {
+      if (!frustum.sees(BoundingSphere{c.centre, c.radius}.placed(model))) continue;
+      if (c.first_index == end) {
+        cluster_counts_.back() += GLsizei(c.index_count);
+      } else {
+        cluster_counts_.push_back(GLsizei(c.index_count));
+        cluster_offsets_.push_back(reinterpret_cast<const void*>(size_t(c.first_index) * sizeof(uint32_t)));
+      }
+      end = c.first_index + c.index_count;
+      indices += c.index_count;
+    }
+    if (!cluster_counts_.empty())
+      glMultiDrawElements(GL_TRIANGLES, cluster_counts_.data(), GL_UNSIGNED_INT, cluster_offsets_.data(),
+                          GLsizei(cluster_counts_.size()));
+    return indices / 3;
   }
 
   // Indices of two triangles a quad for at least `quads` quads, in the
@@ -1025,8 +1075,12 @@ class GlBackend : public RenderBackend {
   DrawCounts* counts_ = nullptr;
   bool drawn_ = false;
   bool abandoned_ = false;
+  long long slice_triangles_ = 0;  // 0: one flush a frame, at the swap
+  long long unflushed_ = 0;
   std::vector<Visible> visible_;
   std::vector<glm::mat4> matrices_;
+  std::vector<GLsizei> cluster_counts_;
+  std::vector<const void*> cluster_offsets_;
   std::vector<EffectVertex> effect_vertices_, trail_edge_;
   std::vector<ScreenInstance> screen_instances_;
 };

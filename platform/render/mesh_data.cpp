@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -303,12 +304,31 @@ std::string make_terrain(int resolution, const std::vector<float>& heights, cons
       out.vertices.push_back({{float(x) * dx, at(x, z), float(z) * dz}, n, {float(x) / cells, float(z) / cells}});
     }
   out.indices.reserve(size_t(resolution - 1) * size_t(resolution - 1) * 6);
-  for (int z = 0; z + 1 < resolution; ++z)
-    for (int x = 0; x + 1 < resolution; ++x) {
-      const auto i00 = uint32_t(z * resolution + x), i10 = i00 + 1;
-      const auto i01 = i00 + uint32_t(resolution), i11 = i01 + 1;
-      // Split along (x+1, z)-(x, z+1), as the collider does.
-      out.indices.insert(out.indices.end(), {i00, i01, i10, i10, i01, i11});
+  // Blocks of cells, each one cluster: what a camera sees of the ground is
+  // drawn, not the whole field round the hunter.
+  constexpr int kBlock = 8;
+  for (int bz = 0; bz + 1 < resolution; bz += kBlock)
+    for (int bx = 0; bx + 1 < resolution; bx += kBlock) {
+      MeshCluster c;
+      c.first_index = uint32_t(out.indices.size());
+      const int z_end = std::min(bz + kBlock, resolution - 1), x_end = std::min(bx + kBlock, resolution - 1);
+      glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+      for (int z = bz; z <= z_end; ++z)
+        for (int x = bx; x <= x_end; ++x) {
+          lo = glm::min(lo, out.vertices[size_t(z) * size_t(resolution) + size_t(x)].position);
+          hi = glm::max(hi, out.vertices[size_t(z) * size_t(resolution) + size_t(x)].position);
+        }
+      for (int z = bz; z < z_end; ++z)
+        for (int x = bx; x < x_end; ++x) {
+          const auto i00 = uint32_t(z * resolution + x), i10 = i00 + 1;
+          const auto i01 = i00 + uint32_t(resolution), i11 = i01 + 1;
+          // Split along (x+1, z)-(x, z+1), as the collider does.
+          out.indices.insert(out.indices.end(), {i00, i01, i10, i10, i01, i11});
+        }
+      c.index_count = uint32_t(out.indices.size()) - c.first_index;
+      c.centre = (lo + hi) * 0.5f;
+      c.radius = glm::length(hi - lo) * 0.5f;
+      out.clusters.push_back(c);
     }
   return {};
 }

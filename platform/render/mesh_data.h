@@ -34,11 +34,24 @@ struct MeshVertex {
   float bone = 0.0f;  // index into the skinned mesh's bones; 0 otherwise
 };
 
+// A run of a mesh's triangles that lie close together, with a sphere (in
+// the mesh's own space) that holds them: the renderer leaves out the runs
+// a camera cannot see, so that a big mesh seen in part (the terrain) costs
+// what is in view.
+struct MeshCluster {
+  uint32_t first_index = 0;
+  uint32_t index_count = 0;
+  glm::vec3 centre{0.0f};
+  float radius = 0.0f;
+};
+
 struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // triangles
   bool skinned = false;
   int bone_count = 0;
+  // Empty, or runs of `indices` in order that together cover all of them.
+  std::vector<MeshCluster> clusters;
 };
 
 // Detail levels of one thing: the finest first (from distance 0), each
@@ -101,8 +114,9 @@ struct PrimitiveMeshes {
 PrimitiveMeshes shared_primitive(PrimitiveKind kind, const PrimitiveSize& size);
 
 // A heightmap terrain: resolution x resolution samples in 0..1 scaled by
-// max_height, spanning `size` (X, Z). Returns an error text (and leaves the
-// mesh empty) when the grid cannot be built.
+// max_height, spanning `size` (X, Z). Its triangles come in square blocks
+// of cells, one cluster each. Returns an error text (and leaves the mesh
+// empty) when the grid cannot be built.
 std::string make_terrain(int resolution, const std::vector<float>& heights, const glm::vec2& size, float max_height,
                          MeshData& out);
 // The same from a height function of local (x, z) in metres.

@@ -490,6 +490,38 @@ TEST_F(render_gl, ObjectsOutOfViewCostNoDraw) {
   EXPECT_EQ(shot.at(2, kH / 2), glm::u8vec4(255, 255, 255, 255));
 }
 
+// The ground round the hunter is seen in part: only its blocks in view are
+// drawn, and the picture is the one the whole ground gives.
+TEST_F(render_gl, GroundSeenInPartDrawsThePartInViewAndLooksTheSame) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  Object& ground = engine.create_object("Ground");
+  auto& v = ground.add<MeshVisual>();
+  const int res = 65;
+  ASSERT_EQ(v.set_terrain(res, sample_heights(res, {100.0f, 100.0f}, 4.0f,
+                                              [](float x, float z) { return 2.0f + std::sin(x * 0.3f) * std::cos(z * 0.2f); }),
+                          {100.0f, 100.0f}, 4.0f),
+            "");
+  v.set_material(std::make_shared<Material>());  // lit, so each facet shades apart
+  const long long whole = (res - 1) * (res - 1) * 2;
+  Object& cam = *engine.find("Cam");
+  const glm::vec3 views[] = {{20, 0, 0}, {20, 90, 0}, {35, 200, 0}, {10, 300, 0}, {60, 45, 0}};
+  std::vector<Pixels> culled;
+  for (const glm::vec3& turn : views) {
+    cam.transform().set_position({50, 7, 50});
+    cam.transform().set_euler(turn);
+    culled.push_back(gl.run());
+    EXPECT_GT(gl.renderer().mesh_triangles(), 0) << turn.y;
+    EXPECT_LT(gl.renderer().mesh_triangles(), whole * 6 / 10) << "a view sees well under the whole field, at " << turn.y;
+  }
+  const_cast<MeshData&>(*v.mesh()).clusters.clear();  // the same mesh, drawn whole
+  for (size_t k = 0; k < std::size(views); ++k) {
+    cam.transform().set_euler(views[k]);
+    const Pixels all = gl.run();
+    EXPECT_EQ(gl.renderer().mesh_triangles(), whole);
+    EXPECT_EQ(all.rgba, culled[k].rgba) << "view " << k;
+  }
+}
+
 TEST_F(render_gl, TheOnScreenTestAgreesWithWhatIsDrawn) {
   auto& vis = static_cast<CameraVisibility&>(
       engine.add_service<OnScreenTest>(std::make_unique<CameraVisibility>(engine)));

@@ -187,6 +187,28 @@ TEST(render_mesh, TerrainIsTheSurfaceItsColliderReads) {
 }
 #endif
 
+// The ground comes in blocks the renderer culls one by one: together they
+// must hold every triangle once, in order, each inside its block's sphere.
+TEST(render_mesh, TerrainClustersCoverEveryTriangleInsideTheirSpheres) {
+  for (int res : {2, 9, 10, 65}) {
+    const auto h = sample_heights(res, {30.0f, 50.0f}, 5.0f, [](float x, float z) { return std::sin(x) + z * 0.05f; });
+    MeshData m;
+    ASSERT_EQ(make_terrain(res, h, {30.0f, 50.0f}, 5.0f, m), "");
+    ASSERT_FALSE(m.clusters.empty()) << res;
+    uint32_t next = 0;
+    for (const MeshCluster& c : m.clusters) {
+      EXPECT_EQ(c.first_index, next) << res;
+      EXPECT_EQ(c.index_count % 3, 0u) << res;
+      for (uint32_t i = c.first_index; i < c.first_index + c.index_count; ++i)
+        EXPECT_LE(glm::distance(m.vertices[m.indices[i]].position, c.centre), c.radius + 1e-4f) << res;
+      next += c.index_count;
+    }
+    EXPECT_EQ(next, m.indices.size()) << res;
+    const size_t blocks = size_t((res - 1 + 7) / 8);
+    EXPECT_EQ(m.clusters.size(), blocks * blocks) << res;
+  }
+}
+
 TEST(render_mesh, HeightFunctionsSampleTheGridLayout) {
   const auto h = sample_heights(3, {10.0f, 20.0f}, 4.0f, [](float x, float z) { return x + z * 0.1f; });
   ASSERT_EQ(h.size(), 9u);
