@@ -1075,7 +1075,7 @@ class GlBackend : public RenderBackend {
   DrawCounts* counts_ = nullptr;
   bool drawn_ = false;
   bool abandoned_ = false;
-  long long slice_triangles_ = 0;  // 0: one flush a frame, at the swap
+  long long slice_triangles_ = 0;  // 0: one flush a frame, at its end
   long long unflushed_ = 0;
   std::vector<Visible> visible_;
   std::vector<glm::mat4> matrices_;
