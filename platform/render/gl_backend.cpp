@@ -728,12 +728,10 @@ class GlBackend : public RenderBackend {
     for (size_t i = 0; i < frame.items.size(); ++i) {
       const DrawItem& it = frame.items[i];
       if (it.layer < 0 || it.layer >= 32 || !(cam.layer_mask & (1u << it.layer))) continue;
-      // Skinned meshes bend beyond their rest bounds; they are few and always drawn.
-      glm::vec3 centre(it.model[3]);
-      if (!it.mesh->skinned) {
-        if (!frustum.sees(it.bounds)) continue;
-        centre = it.bounds.centre;
-      }
+      // A skinned mesh's sphere holds it as posed this frame; its detail
+      // level still goes by its object's place, as it walks.
+      if (!frustum.sees(it.bounds)) continue;
+      const glm::vec3 centre = it.mesh->skinned ? glm::vec3(it.model[3]) : it.bounds.centre;
       const Material* m = material_of(it);
       const std::shared_ptr<const MeshData>& mesh = level_mesh(it, cam, camera_index, centre);
       const uint32_t order = (m->transparent() ? kTransparentOrder : 0u) |

@@ -280,12 +280,13 @@ void MeshVisual::draw_placement(const glm::mat4& model, glm::mat4& draw, Boundin
   draw[1] *= mesh_scale_.y;
   draw[2] *= mesh_scale_.z;
   if (bone_bounds_.empty()) bounds = bounds_.placed(model);
-  else bounds = BoundingSphere{glm::vec3(model[3]), 0.0f};  // skinned: drawn uncut
+  else bounds = BoundingSphere{glm::vec3(model[3]), 0.0f};  // skinned: see posed_bounds
 }
 
 void MeshVisual::measure() {
   bounds_ = mesh_ ? BoundingSphere::of(*mesh_, mesh_scale_) : BoundingSphere{};
   bone_bounds_.clear();
+  bone_mesh_bounds_.clear();
   if (!mesh_ || !mesh_->skinned || bind_inverse_.empty()) return;
   // Per bone: the box of its vertices in its own space, then the farthest one.
   const size_t n = bind_inverse_.size();
@@ -307,6 +308,34 @@ void MeshVisual::measure() {
     const glm::vec3 p(bind_inverse_[b] * glm::vec4(v.position, 1.0f));
     bone_bounds_[b].radius = std::max(bone_bounds_[b].radius, glm::distance(p, bone_bounds_[b].centre));
   }
+  // The same again in mesh space, where the bone matrices move vertices from.
+  std::fill(used.begin(), used.end(), false);
+  for (const MeshVertex& v : mesh_->vertices) {
+    const size_t b = bone_of(v);
+    lo[b] = used[b] ? glm::min(lo[b], v.position) : v.position;
+    hi[b] = used[b] ? glm::max(hi[b], v.position) : v.position;
+    used[b] = true;
+  }
+  bone_mesh_bounds_.assign(n, BoundingSphere{glm::vec3(0.0f), -1.0f});
+  for (size_t b = 0; b < n; ++b)
+    if (used[b]) bone_mesh_bounds_[b] = {(lo[b] + hi[b]) * 0.5f, 0.0f};
+  for (const MeshVertex& v : mesh_->vertices) {
+    BoundingSphere& s = bone_mesh_bounds_[bone_of(v)];
+    s.radius = std::max(s.radius, glm::distance(v.position, s.centre));
+  }
+}
+
+BoundingSphere MeshVisual::posed_bounds(const glm::mat4& draw, const std::vector<glm::mat4>& bones) const {
+  BoundingSphere out;
+  bool any = false;
+  for (size_t i = 0; i < bone_mesh_bounds_.size() && i < bones.size(); ++i) {
+    if (bone_mesh_bounds_[i].radius < 0.0f) continue;
+    const BoundingSphere s = bone_mesh_bounds_[i].placed(draw * bones[i]);
+    if (any) out.enclose(s);
+    else out = s;
+    any = true;
+  }
+  return any ? out : bounds_.placed(model_matrix());
 }
 
 BoundingSphere MeshVisual::world_bounds() {

@@ -108,11 +108,17 @@ class MeshVisual : public Component {
   glm::mat4 model_matrix() const;
   // Where the renderer draws the mesh: `model` (the model matrix) with the
   // mesh's scale, and for a mesh that is not skinned its world sphere, the
-  // same as `world_bounds`.
+  // same as `world_bounds` (a skinned one's depends on its pose: see
+  // posed_bounds).
   void draw_placement(const glm::mat4& model, glm::mat4& draw, BoundingSphere& bounds) const;
   // Skinned meshes: each bone's move from its place when the mesh was built,
   // in mesh space.
   void bone_matrices(std::vector<glm::mat4>& out) const;
+  // A world sphere holding a skinned mesh drawn at `draw` (from
+  // draw_placement) with those bone matrices: each bone's vertices moved
+  // as the vertex shader moves them. A mesh that is not skinned gets the
+  // sphere of draw_placement.
+  BoundingSphere posed_bounds(const glm::mat4& draw, const std::vector<glm::mat4>& bones) const;
   // A world sphere holding the mesh as it stands now (each vertex follows
   // one bone, so skinned meshes are bounded through their bones' places).
   // Radius 0 at the object when there is no mesh.
@@ -153,6 +159,8 @@ class MeshVisual : public Component {
   // Skinned: the sphere of each bone's vertices in that bone's space;
   // negative radius for a bone that moves none.
   std::vector<BoundingSphere> bone_bounds_;
+  // Skinned: the same vertices' spheres in mesh space, as built.
+  std::vector<BoundingSphere> bone_mesh_bounds_;
 };
 
 }  // namespace hs

@@ -132,8 +132,12 @@ void Renderer::draw_frame() {
     std::copy_n(v->shown_levels(), kDetailCameras, item.shown_levels);
     if (items > drawn_.size()) drawn_.resize(items);
     drawn_[items - 1] = v;
-    if (item.mesh->skinned) v->bone_matrices(item.bones);
-    else item.bones.clear();
+    if (item.mesh->skinned) {
+      v->bone_matrices(item.bones);
+      item.bounds = v->posed_bounds(item.model, item.bones);
+    } else {
+      item.bones.clear();
+    }
   }
   frame.items.resize(items);
 

@@ -570,6 +570,16 @@ TEST_F(render_gl, SkinnedMeshesMoveWithTheirBonesOnTheGpu) {
   EXPECT_EQ(moved.at(left, kH / 2), glm::u8vec4(0, 0, 0, 255));
   EXPECT_EQ(moved.at(kW - left, kH / 2), glm::u8vec4(255, 255, 0, 255));
   EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1) << "one animal, one mesh, one draw";
+  // Behind the camera it costs no draw...
+  animal.transform().set_position({0, 0, -6});
+  gl.run();
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 0) << "an animal behind the camera";
+  // ...unless a bone carries a piece of it into view: the pose counts,
+  // not where the mesh was built.
+  head.transform().set_local_position({0, 0, 12});
+  Pixels reaching = gl.run();
+  EXPECT_EQ(gl.renderer().mesh_draw_calls(), 1);
+  EXPECT_EQ(reaching.at(kW / 2, kH / 2), glm::u8vec4(255, 255, 0, 255)) << "the head, 6 m ahead";
 }
 
 TEST_F(render_gl, EffectParticlesAndTrailsDrawOnTheirLayers) {

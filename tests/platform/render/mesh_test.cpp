@@ -263,6 +263,37 @@ TEST(render_mesh, SkinnedPiecesFollowTheirBones) {
   EXPECT_EQ(bones[0], glm::mat4(1.0f));
   const glm::vec3 moved = glm::vec3(bones[1] * glm::vec4(head_centre, 1.0f));
   EXPECT_NEAR(glm::distance(moved, glm::vec3(0.2f, 2.0f, 1.0f)), 0.0f, 1e-4f);
+
+  // The posed sphere holds every vertex where the vertex shader puts it,
+  // pose after pose, and stays near the size of the mesh.
+  struct Pose {
+    glm::vec3 head_at, head_turn, animal_at, animal_scale;
+  };
+  const Pose poses[] = {
+      {{0, 1, 1}, {0, 0, 0}, {5, 0, 0}, {1, 1, 1}},     // at rest
+      {{0, 2, 1}, {0, 90, 0}, {-3, 0, 0}, {1, 1, 1}},   // head lifted and turned
+      {{0, 0, 9}, {45, 0, 30}, {0, 0, -6}, {1, 1, 1}},  // a bone far from its place
+      {{1, -1, 2}, {0, 0, 0}, {2, 1, 0}, {2, 2, 2}},    // a scaled animal
+  };
+  for (const Pose& pose : poses) {
+    head.transform().set_local_position(pose.head_at);
+    head.transform().set_local_euler(pose.head_turn);
+    animal.transform().set_position(pose.animal_at);
+    animal.transform().set_local_scale(pose.animal_scale);
+    visual.bone_matrices(bones);
+    glm::mat4 draw;
+    BoundingSphere ignored;
+    visual.draw_placement(visual.model_matrix(), draw, ignored);
+    const BoundingSphere posed = visual.posed_bounds(draw, bones);
+    float farthest = 0.0f;
+    for (const MeshVertex& v : mesh->vertices) {
+      const glm::vec3 world(draw * bones[size_t(v.bone)] * glm::vec4(v.position, 1.0f));
+      farthest = std::max(farthest, glm::distance(world, posed.centre));
+    }
+    EXPECT_LE(farthest, posed.radius * 1.0001f) << "head at " << pose.head_at.z;
+    // Two pieces' spheres joined: no bigger than both side by side.
+    EXPECT_LT(posed.radius, farthest + 2.0f * pose.animal_scale.x) << "head at " << pose.head_at.z;
+  }
 }
 
 }  // namespace
