@@ -1,5 +1,7 @@
 #include "platform/core/component.h"
 
+#include <atomic>
+
 #include "platform/core/class_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -14,6 +16,13 @@ Component::Component(const Component& other) : enabled_(other.enabled_) {
 }
 
 Component::~Component() { HandleTable::instance().release(id_); }
+
+namespace detail {
+int next_cast_slot() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+}  // namespace detail
 
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 
@@ -51,6 +52,12 @@ class Component {
   Engine& engine() const;
   const ClassInfo& class_info() const { return *info_; }
   const std::string& class_name() const;
+  // This component as a T, or null: dynamic_cast's answer, remembered per
+  // class asked about. Scene-wide look-ups ask it of every component in the
+  // scene several times a frame, and each cast walks the class hierarchy;
+  // the answer depends only on the component's own class.
+  template <class T>
+  T* as() const;
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool on);
@@ -112,7 +119,39 @@ class Component {
   bool switched_on_ = false;  // on_switched_on ran without a matching off
   bool start_pending_ = false;
   bool destroy_pending_ = false;
+  // as<T>'s answers so far, one bit per class asked about (see cast_slot).
+  mutable uint64_t is_a_ = 0;
+  mutable uint64_t is_not_a_ = 0;
 };
+
+namespace detail {
+// A small number for each class that components are cast to, in the order
+// first asked; as<T> remembers answers for the first 64.
+int next_cast_slot();
+template <class T>
+int cast_slot() {
+  static const int slot = next_cast_slot();
+  return slot;
+}
+}  // namespace detail
+
+template <class T>
+T* Component::as() const {
+  using Plain = std::remove_cv_t<T>;
+  Component* self = const_cast<Component*>(this);
+  // A cast to a class beside Component (an interface) takes the cast itself.
+  if constexpr (!std::is_base_of_v<Component, Plain>) {
+    return dynamic_cast<T*>(self);
+  } else {
+    const int slot = detail::cast_slot<Plain>();
+    const uint64_t bit = slot < 64 ? uint64_t(1) << slot : 0;
+    if (is_a_ & bit) return static_cast<Plain*>(self);
+    if (is_not_a_ & bit) return nullptr;
+    Plain* t = dynamic_cast<Plain*>(self);
+    (t ? is_a_ : is_not_a_) |= bit;
+    return t;
+  }
+}
 
 // Which hooks a class overrides, found at compile time.
 enum HookBits : uint32_t {

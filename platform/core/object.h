@@ -79,7 +79,7 @@ class Object {
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) return t;
+      if (auto* t = c->template as<T>(); t && !c->destroy_pending_) return t;
     return nullptr;
   }
   Component* get(std::string_view class_name) const;
@@ -87,7 +87,7 @@ class Object {
   std::vector<T*> get_all() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+      if (auto* t = c->template as<T>(); t && !c->destroy_pending_) out.push_back(t);
     return out;
   }
   // This object first, then its children depth-first; hidden ones only when asked.
@@ -129,7 +129,7 @@ class Object {
   void collect_in_children(std::vector<T*>& out, bool include_hidden) const {
     if (!include_hidden && !shown_in_hierarchy_ && scene_live()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
+      if (auto* t = c->template as<T>(); t && !c->destroy_pending_) out.push_back(t);
     for (auto& ch : children_) ch->collect_in_children<T>(out, include_hidden);
   }
   void attach(std::unique_ptr<Component> c, const ClassInfo& info);

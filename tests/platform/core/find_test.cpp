@@ -69,5 +69,37 @@ TEST(Finds, AnswerAsAWalkOfBothScenesInSceneOrder) {
   }
 }
 
+
+// Classes that scene-wide look-ups cast to: a base, two kinds of it, and an
+// interface beside Component.
+struct Beast : Component {};
+struct Stag : Beast {};
+struct Hare final : Beast {};
+struct Shootable {
+  virtual ~Shootable() = default;
+};
+struct Boar : Beast, Shootable {};
+
+TEST(Finds, ComponentCastsAnswerAsDynamicCastEveryTime) {
+  Engine engine;
+  engine.open_empty_scene();
+  Object& o = engine.create_object("Herd");
+  std::vector<Component*> all = {&o.add<Stag>(), &o.add<Hare>(), &o.add<Boar>(), &o.add<Beast>()};
+  // Twice over: the second round answers from what the first remembered.
+  for (int round = 0; round < 2; ++round)
+    for (Component* c : all) {
+      EXPECT_EQ(c->as<Beast>(), dynamic_cast<Beast*>(c)) << round;
+      EXPECT_EQ(c->as<Stag>(), dynamic_cast<Stag*>(c)) << round;
+      EXPECT_EQ(c->as<Hare>(), dynamic_cast<Hare*>(c)) << round;
+      EXPECT_EQ(c->as<const Boar>(), dynamic_cast<const Boar*>(c)) << round;
+      EXPECT_EQ(c->as<Shootable>(), dynamic_cast<Shootable*>(c)) << round;
+    }
+  // The look-ups built on it.
+  EXPECT_EQ(o.get_all<Beast>().size(), 4u);
+  EXPECT_EQ(o.get<Hare>(), all[1]);
+  EXPECT_EQ(engine.find_all<Stag>(), std::vector<Stag*>{static_cast<Stag*>(all[0])});
+  EXPECT_EQ(engine.find_all<Shootable>().size(), 1u);
+}
+
 }  // namespace
 }  // namespace hs::test
