@@ -95,16 +95,11 @@ class WindowFrames : public FrameDriver {
     const Uint64 updated = log_ ? SDL_GetPerformanceCounter() : 0;
     // The last frame goes on screen only now: the renderer handed it to the
     // GL at its end, and a software rasteriser finished it while the game
-    // updated (a swap waits for the picture to be done). A window that
-    // presents in the background takes each frame as soon as it is drawn.
+    // updated (a swap waits for the picture to be done).
     if (unshown_) window_.swap();
     renderer_.draw_frame();
     ++frames_;
     unshown_ = true;
-    if (window_.presents_in_background()) {
-      window_.swap();
-      unshown_ = false;
-    }
     if (want_shot) {
       const std::filesystem::path p = screenshot_path(game_.data_dir);
       if (std::string err = renderer_.save_screenshot(p); !err.empty())

@@ -201,8 +201,8 @@ class GlBackend : public RenderBackend {
     // GPU, and a phone's tiler above all, wants one flush a frame.
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string_view name = renderer ? renderer : "";
-    software_ = name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos;
-    if (software_) slice_triangles_ = 3000;
+    if (name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos)
+      slice_triangles_ = 3000;
     if (const char* v = std::getenv("HS_GL_SLICE_TRIANGLES")) slice_triangles_ = std::atoi(v);
     // The plainest and the richest variants, so that a broken shader shows at once.
     if (auto e = mesh_program(0).error; !e.empty()) return e;
@@ -300,7 +300,6 @@ class GlBackend : public RenderBackend {
   }
 
   void finish() override { glFinish(); }
-  bool software() const override { return software_; }
 
   std::string read_pixels(const RenderFrame& last, std::vector<uint8_t>& rgba, glm::ivec2& size) override {
     if (!drawn_ || last.size.x <= 0 || last.size.y <= 0) return "no frame has been drawn yet";
@@ -498,13 +497,7 @@ class GlBackend : public RenderBackend {
     // The scene target still holds this picture: only the stretch and the
     // widgets are drawn again.
     counts.scene_kept = scene_fbo_ != out && snapshot_.matches(frame);
-    // The window's buffer may still be on its way to the screen: wait for
-    // it as late as possible, after the 3D is handed over unless the 3D
-    // goes straight into it.
-    const bool claim = out == 0 && frame.claim_window;
-    if (claim && scene_fbo_ == out) frame.claim_window();
     if (!counts.scene_kept) draw_scene(frame);
-    if (claim && scene_fbo_ != out) frame.claim_window();
     if (scene_fbo_ != out) {
       if (!counts.scene_kept) snapshot_.record(frame);
       glDisable(GL_SCISSOR_TEST);
@@ -1080,7 +1073,6 @@ class GlBackend : public RenderBackend {
   DrawCounts* counts_ = nullptr;
   bool drawn_ = false;
   bool abandoned_ = false;
-  bool software_ = false;
   long long slice_triangles_ = 0;  // 0: one flush a frame, at its end
   long long unflushed_ = 0;
   std::vector<Visible> visible_;

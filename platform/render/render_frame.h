@@ -3,7 +3,6 @@
 // a backend never walks the scene itself.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,9 +65,6 @@ struct RenderFrame {
   Atmosphere atmosphere;
   RenderQuality quality;
   const FrameDrawData* draw_data = nullptr;  // effect and screen layers; may be null
-  // Called before the window's own buffer is drawn into, when the frame
-  // before may still be on its way to the screen; may be empty.
-  std::function<void()> claim_window;
 };
 
 struct DrawCounts {
@@ -90,9 +86,6 @@ class RenderBackend {
   // The context is gone (and its objects with it): the backend must make
   // no GL call from now on, not even to clean up.
   virtual void abandon() = 0;
-  // Whether the GL rasterises on this machine's processor (Mesa's llvmpipe,
-  // softpipe) rather than on a GPU.
-  virtual bool software() const = 0;
 };
 
 // The GL backend; needs a current OpenGL 3.3 context. Null, with `error`

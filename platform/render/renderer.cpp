@@ -2,8 +2,6 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -34,12 +32,6 @@ std::string Renderer::attach(Window& window) {
   backend_ = std::move(backend);
   window_ = &window;
   window_token_ = window.context_token();
-  // A software rasteriser's swap is a copy to the display server that the
-  // caller waits out: the window does it on a thread of its own, beside
-  // the next frame. HS_GL_PRESENT_THREAD=0 keeps it on the game's thread.
-  const char* present = std::getenv("HS_GL_PRESENT_THREAD");
-  if (backend_->software() && !(present && std::string_view(present) == "0")) window.present_in_background();
-  frame_.claim_window = [&window] { window.wait_until_presented(); };
   if (auto* d = engine_.service<FrameDrawData>()) d->set_screen_size(window.size());
   return {};
 }
@@ -50,7 +42,7 @@ void Renderer::detach() {
     else backend_->abandon();
   }
   backend_.reset();
-  frame_ = RenderFrame{};  // the claim on the window's buffer goes with it
+  frame_ = RenderFrame{};
   window_ = nullptr;
   window_token_.reset();
 }
@@ -155,7 +147,6 @@ void Renderer::wait_for_gpu() {
   if (!backend_ || !window_alive()) return;
   window_->make_current();
   backend_->finish();
-  window_->wait_until_presented();
 }
 
 std::string Renderer::read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size) {

@@ -2,11 +2,7 @@
 #include "platform/render/window.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
-#include <utility>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -69,22 +65,6 @@ glm::ivec2 fitted(glm::ivec2 size, const SDL_Rect& area) {
 }
 }  // namespace
 
-// The thread that swaps, its context (current on that thread only) and
-// the frame handed to it.
-struct Window::Presenter {
-  void* context = nullptr;  // SDL_GLContext
-  std::thread thread;
-  std::mutex mutex;
-  std::condition_variable changed;
-  GLsync frame = nullptr;  // handed over, not yet taken
-  bool busy = false;       // a frame handed over is not yet on the screen
-  bool started = false;    // the thread has made its context current, or failed to
-  bool ok = false;
-  bool stop = false;
-  int interval = 0;  // the swap interval asked; applied before the next swap
-};
-
-Window::Window() = default;
 Window::~Window() { close(); }
 
 std::string Window::open(const std::string& title, int width, int height, const WindowOptions& options) {
@@ -169,7 +149,6 @@ std::string Window::open(const std::string& title, int width, int height, const 
 }
 
 void Window::close() {
-  stop_presenting();
   token_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
@@ -180,99 +159,7 @@ void Window::close() {
 }
 
 void Window::swap() {
-  if (!window_) return;
-  if (!presenter_) {
-    SDL_GL_SwapWindow(sdl(window_));
-    return;
-  }
-  wait_until_presented();
-  // The presenting context waits for this fence, so it shows the frame
-  // only once this context's drawing of it is done.
-  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  glFlush();
-  {
-    std::lock_guard<std::mutex> lock(presenter_->mutex);
-    presenter_->frame = drawn;
-    presenter_->busy = true;
-  }
-  presenter_->changed.notify_all();
-}
-
-int Window::swap_interval() const { return vsync_ ? -1 : 0; }
-
-bool Window::present_in_background() {
-  if (presenter_) return true;
-  if (!window_ || !context_) return false;
-  auto p = std::make_unique<Presenter>();
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-  p->context = SDL_GL_CreateContext(sdl(window_));
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-  // Making a context makes it current; this thread keeps drawing with its own.
-  SDL_GL_MakeCurrent(sdl(window_), static_cast<SDL_GLContext>(context_));
-  if (!p->context) return false;
-  p->interval = swap_interval();
-  SDL_Window* w = sdl(window_);
-  Presenter* shared = p.get();
-  p->thread = std::thread([w, shared] {
-    Presenter& me = *shared;
-    const bool current = SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(me.context)) == 0;
-    int applied = 2;  // no interval yet: the first swap applies the one asked
-    std::unique_lock<std::mutex> lock(me.mutex);
-    me.started = true;
-    me.ok = current;
-    me.changed.notify_all();
-    while (current) {
-      me.changed.wait(lock, [&] { return me.frame != nullptr || me.stop; });
-      if (!me.frame) break;  // stopped with nothing left to show
-      GLsync frame = std::exchange(me.frame, nullptr);
-      const int interval = me.interval;
-      lock.unlock();
-      if (interval != applied) {
-        // Adaptive sync first where asked, as on the drawing thread.
-        if (SDL_GL_SetSwapInterval(interval) != 0 && interval < 0) SDL_GL_SetSwapInterval(1);
-        applied = interval;
-      }
-      glClientWaitSync(frame, 0, GLuint64(10) * 1000000000u);
-      glDeleteSync(frame);
-      SDL_GL_SwapWindow(w);
-      lock.lock();
-      me.busy = false;
-      me.changed.notify_all();
-    }
-    if (current) SDL_GL_MakeCurrent(w, nullptr);
-  });
-  bool ok = false;
-  {
-    std::unique_lock<std::mutex> lock(p->mutex);
-    p->changed.wait(lock, [&] { return p->started; });
-    ok = p->ok;
-  }
-  presenter_ = std::move(p);
-  if (!ok) {
-    stop_presenting();
-    return false;
-  }
-  return true;
-}
-
-void Window::wait_until_presented() {
-  if (!presenter_) return;
-  std::unique_lock<std::mutex> lock(presenter_->mutex);
-  presenter_->changed.wait(lock, [&] { return !presenter_->busy; });
-}
-
-void Window::stop_presenting() {
-  if (!presenter_) return;
-  {
-    std::lock_guard<std::mutex> lock(presenter_->mutex);
-    presenter_->stop = true;
-  }
-  presenter_->changed.notify_all();
-  // A frame still handed over goes on the screen first.
-  if (presenter_->thread.joinable()) presenter_->thread.join();
-  if (presenter_->context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(presenter_->context));
-  presenter_.reset();
-  if (window_ && context_) SDL_GL_MakeCurrent(sdl(window_), static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_GL_SwapWindow(sdl(window_));
 }
 
 glm::ivec2 Window::size() const {
@@ -308,7 +195,6 @@ WindowPlacement Window::placement() const {
 
 void Window::set_fullscreen(bool on) {
   if (!window_ || on == fullscreen_) return;
-  wait_until_presented();  // the surface changes size under the frame being shown
   SDL_Window* w = sdl(window_);
   if (on) {
     SDL_GetWindowPosition(w, &windowed_position_.x, &windowed_position_.y);
@@ -337,11 +223,6 @@ bool Window::set_vsync(bool on) {
   // Adaptive sync first where asked; plain sync when the driver lacks it.
   bool ok = SDL_GL_SetSwapInterval(on ? -1 : 0) == 0 || (on && SDL_GL_SetSwapInterval(1) == 0);
   if (ok) vsync_ = on;
-  // The presenting thread swaps with a context of its own.
-  if (ok && presenter_) {
-    std::lock_guard<std::mutex> lock(presenter_->mutex);
-    presenter_->interval = swap_interval();
-  }
   return ok;
 }
 

@@ -36,7 +36,7 @@ struct WindowPlacement {
 
 class Window {
  public:
-  Window();
+  Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
@@ -46,21 +46,7 @@ class Window {
   void close();
   bool is_open() const { return window_ != nullptr; }
 
-  // Puts the frame drawn on the screen. While presenting in the background
-  // this only hands the frame over and returns at once.
   void swap();
-  // From now on each swapped frame goes to the screen from a thread of its
-  // own, through a second context that shares this one's objects, while
-  // the caller goes on with the next frame. A software rasteriser's swap
-  // copies the whole picture to the display server and waits for it; on
-  // that thread the copy runs beside the game's next update and drawing.
-  // False, with swaps staying on the caller's thread, when the second
-  // context cannot be made.
-  bool present_in_background();
-  bool presents_in_background() const { return presenter_ != nullptr; }
-  // Blocks until the frame last handed over is on the screen. Whatever
-  // draws into the window's own buffer waits for this first.
-  void wait_until_presented();
   // The drawable size in pixels.
   glm::ivec2 size() const;
   void set_title(const std::string& title);
@@ -83,9 +69,6 @@ class Window {
   std::weak_ptr<const void> context_token() const { return token_; }
 
  private:
-  struct Presenter;
-  void stop_presenting();
-  int swap_interval() const;
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
@@ -95,7 +78,6 @@ class Window {
   glm::ivec2 windowed_size_{0};
   bool video_started_ = false;
   std::shared_ptr<const void> token_;
-  std::unique_ptr<Presenter> presenter_;
 };
 
 }  // namespace hs

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <functional>
 
-#include <epoxy/gl.h>
-
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/camera_visibility.h"
@@ -831,46 +829,6 @@ TEST(render_window, OpensResizesAndTogglesFullscreen) {
   EXPECT_FALSE(w.is_open());
   // Open again after a close: SDL's video starts afresh.
   EXPECT_EQ(w.open("again", 64, 48, options), "");
-}
-
-TEST(render_window, PresentingInTheBackgroundShowsEachFrameAsDrawn) {
-  bool missing = false;
-  if (std::string why = ensure_virtual_display(&missing); !why.empty()) {
-    if (missing) GTEST_SKIP() << why;
-    FAIL() << why;
-  }
-  Window w;
-  WindowOptions options;
-  options.vsync = false;
-  options.resizable = false;
-  ASSERT_EQ(w.open("huntscope present test", 96, 64, options), "");
-  ASSERT_TRUE(w.present_in_background());
-  EXPECT_TRUE(w.presents_in_background());
-  // Each frame is cleared on the drawing thread and handed over; the
-  // screen must show that frame, whole, once it is presented.
-  const glm::u8vec4 colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-  for (const glm::u8vec4& c : colours) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, 96, 64);
-    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    w.swap();
-    w.wait_until_presented();
-    Pixels shown;
-    ASSERT_EQ(read_shown_pixels(w, shown), "");
-    for (glm::ivec2 at : {glm::ivec2(1, 1), glm::ivec2(48, 32), glm::ivec2(94, 62)})
-      EXPECT_EQ(shown.at(at.x, at.y), c) << "at " << at.x << "," << at.y << " after clearing to " << int(c.r) << ","
-                                         << int(c.g) << "," << int(c.b);
-  }
-  // Frames handed over one after another, and a close with one still on
-  // its way: nothing hangs, and the window closes.
-  for (int i = 0; i < 5; ++i) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    w.swap();
-  }
-  w.close();
-  EXPECT_FALSE(w.is_open());
-  EXPECT_FALSE(w.presents_in_background());
 }
 
 TEST(render_window, ARendererOutlivingItsWindowFallsBackToDrawingNothing) {
