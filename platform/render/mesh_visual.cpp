@@ -288,41 +288,33 @@ void MeshVisual::measure() {
   bone_bounds_.clear();
   bone_mesh_bounds_.clear();
   if (!mesh_ || !mesh_->skinned || bind_inverse_.empty()) return;
-  // Per bone: the box of its vertices in its own space, then the farthest one.
+  // Per bone: the box of its vertices, then the farthest one from its
+  // centre, with the vertices in the space `at` puts them.
   const size_t n = bind_inverse_.size();
-  std::vector<glm::vec3> lo(n, glm::vec3(0.0f)), hi(n, glm::vec3(0.0f));
-  std::vector<bool> used(n, false);
   auto bone_of = [n](const MeshVertex& v) { return std::min(size_t(std::max(v.bone, 0.0f) + 0.5f), n - 1); };
-  for (const MeshVertex& v : mesh_->vertices) {
-    const size_t b = bone_of(v);
-    const glm::vec3 p(bind_inverse_[b] * glm::vec4(v.position, 1.0f));
-    lo[b] = used[b] ? glm::min(lo[b], p) : p;
-    hi[b] = used[b] ? glm::max(hi[b], p) : p;
-    used[b] = true;
-  }
-  bone_bounds_.assign(n, BoundingSphere{glm::vec3(0.0f), -1.0f});
-  for (size_t b = 0; b < n; ++b)
-    if (used[b]) bone_bounds_[b] = {(lo[b] + hi[b]) * 0.5f, 0.0f};
-  for (const MeshVertex& v : mesh_->vertices) {
-    const size_t b = bone_of(v);
-    const glm::vec3 p(bind_inverse_[b] * glm::vec4(v.position, 1.0f));
-    bone_bounds_[b].radius = std::max(bone_bounds_[b].radius, glm::distance(p, bone_bounds_[b].centre));
-  }
-  // The same again in mesh space, where the bone matrices move vertices from.
-  std::fill(used.begin(), used.end(), false);
-  for (const MeshVertex& v : mesh_->vertices) {
-    const size_t b = bone_of(v);
-    lo[b] = used[b] ? glm::min(lo[b], v.position) : v.position;
-    hi[b] = used[b] ? glm::max(hi[b], v.position) : v.position;
-    used[b] = true;
-  }
-  bone_mesh_bounds_.assign(n, BoundingSphere{glm::vec3(0.0f), -1.0f});
-  for (size_t b = 0; b < n; ++b)
-    if (used[b]) bone_mesh_bounds_[b] = {(lo[b] + hi[b]) * 0.5f, 0.0f};
-  for (const MeshVertex& v : mesh_->vertices) {
-    BoundingSphere& s = bone_mesh_bounds_[bone_of(v)];
-    s.radius = std::max(s.radius, glm::distance(v.position, s.centre));
-  }
+  auto spheres = [&](auto at, std::vector<BoundingSphere>& out) {
+    std::vector<glm::vec3> lo(n, glm::vec3(0.0f)), hi(n, glm::vec3(0.0f));
+    std::vector<bool> used(n, false);
+    for (const MeshVertex& v : mesh_->vertices) {
+      const size_t b = bone_of(v);
+      const glm::vec3 p = at(v, b);
+      lo[b] = used[b] ? glm::min(lo[b], p) : p;
+      hi[b] = used[b] ? glm::max(hi[b], p) : p;
+      used[b] = true;
+    }
+    out.assign(n, BoundingSphere{glm::vec3(0.0f), -1.0f});
+    for (size_t b = 0; b < n; ++b)
+      if (used[b]) out[b] = {(lo[b] + hi[b]) * 0.5f, 0.0f};
+    for (const MeshVertex& v : mesh_->vertices) {
+      const size_t b = bone_of(v);
+      out[b].radius = std::max(out[b].radius, glm::distance(at(v, b), out[b].centre));
+    }
+  };
+  // In each bone's own space, and in mesh space, where the bone matrices
+  // move vertices from.
+  spheres([&](const MeshVertex& v, size_t b) { return glm::vec3(bind_inverse_[b] * glm::vec4(v.position, 1.0f)); },
+          bone_bounds_);
+  spheres([](const MeshVertex& v, size_t) { return v.position; }, bone_mesh_bounds_);
 }
 
 BoundingSphere MeshVisual::posed_bounds(const glm::mat4& draw, const std::vector<glm::mat4>& bones) const {
