@@ -717,7 +717,8 @@ class GlBackend : public RenderBackend {
   // the opaque count.
   size_t gather_meshes(const RenderFrame& frame, const CameraPass& cam, size_t camera_index) {
     visible_.clear();
-    const Frustum frustum(cam.projection * cam.view);
+    frustum_ = Frustum(cam.projection * cam.view);
+    const Frustum& frustum = frustum_;
     for (size_t i = 0; i < frame.items.size(); ++i) {
       const DrawItem& it = frame.items[i];
       if (it.layer < 0 || it.layer >= 32 || !(cam.layer_mask & (1u << it.layer))) continue;
@@ -782,7 +783,7 @@ class GlBackend : public RenderBackend {
         if (n > 0) glUniformMatrix4fv(program_->loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(d->bones[0]));
       }
       long long triangles = (long long)(g.count / 3) * (long long)(j - i);
-      if (j - i == 1 && mesh->clusters.size() > 1) triangles = draw_clusters(*mesh, d->model, cam);
+      if (j - i == 1 && mesh->clusters.size() > 1) triangles = draw_clusters(*mesh, d->model);
       else glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
       count(true);
       counts_->mesh_triangles += triangles;
@@ -798,8 +799,8 @@ class GlBackend : public RenderBackend {
 
   // The clusters of one placed mesh that the camera sees, neighbours in
   // the index buffer joined, in one draw. Returns the triangles drawn.
-  long long draw_clusters(const MeshData& mesh, const glm::mat4& model, const CameraPass& cam) {
-    const Frustum frustum(cam.projection * cam.view);
+  long long draw_clusters(const MeshData& mesh, const glm::mat4& model) {
+    const Frustum& frustum = frustum_;
     cluster_counts_.clear();
     cluster_offsets_.clear();
     long long indices = 0;
@@ -863,7 +864,7 @@ class GlBackend : public RenderBackend {
     };
     // Weather falls all round the player: what is out of view is left out
     // before it costs four vertices and two triangles.
-    const Frustum frustum(cam.projection * cam.view);
+    const Frustum& frustum = frustum_;
     for (const EffectBatch& b : dd.effects()) {
       if (!sees(b.layer) || b.particles.empty()) continue;
       effect_vertices_.clear();
@@ -1075,6 +1076,7 @@ class GlBackend : public RenderBackend {
   bool abandoned_ = false;
   long long slice_triangles_ = 0;  // 0: one flush a frame, at its end
   long long unflushed_ = 0;
+  Frustum frustum_;  // the camera being drawn's, from gather_meshes
   std::vector<Visible> visible_;
   std::vector<glm::mat4> matrices_;
   std::vector<GLsizei> cluster_counts_;
