@@ -95,9 +95,11 @@ class WindowFrames : public FrameDriver {
     const Uint64 updated = log_ ? SDL_GetPerformanceCounter() : 0;
     // The last frame goes on screen only now: the renderer handed it to the
     // GL at its end, and a software rasteriser finished it while the game
-    // updated (a swap waits for the picture to be done).
-    if (unshown_) window_.swap();
-    renderer_.draw_frame();
+    // updated and this frame's 3D was handed over (a swap waits for the
+    // picture to be done).
+    renderer_.draw_frame([this] {
+      if (unshown_) window_.swap();
+    });
     ++frames_;
     unshown_ = true;
     if (want_shot) {

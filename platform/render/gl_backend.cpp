@@ -291,8 +291,8 @@ class GlBackend : public RenderBackend {
     glDeleteSamplers(1, &clamp_sampler_);
   }
 
-  void draw(const RenderFrame& frame, DrawCounts& counts) override {
-    draw_into(frame, counts, 0);
+  void draw(const RenderFrame& frame, DrawCounts& counts, const std::function<void()>& before_window) override {
+    draw_into(frame, counts, 0, before_window);
     // All of it to the GL now, so that the picture is made while the game
     // runs its next update; the swap comes after that.
     glFlush();
@@ -480,7 +480,8 @@ class GlBackend : public RenderBackend {
 
   // The frame into `out` (0: the window), the 3D at the frame's render
   // scale, the screen layer at full size.
-  void draw_into(const RenderFrame& frame, DrawCounts& counts, GLuint out) {
+  void draw_into(const RenderFrame& frame, DrawCounts& counts, GLuint out,
+                 const std::function<void()>& before_out = {}) {
     counts_ = &counts;
     size_ = frame.size;
     quality_ = frame.quality;
@@ -497,8 +498,10 @@ class GlBackend : public RenderBackend {
     // The scene target still holds this picture: only the stretch and the
     // widgets are drawn again.
     counts.scene_kept = scene_fbo_ != out && snapshot_.matches(frame);
+    if (scene_fbo_ == out && before_out) before_out();
     if (!counts.scene_kept) draw_scene(frame);
     if (scene_fbo_ != out) {
+      if (before_out) before_out();
       if (!counts.scene_kept) snapshot_.record(frame);
       glDisable(GL_SCISSOR_TEST);
       glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);

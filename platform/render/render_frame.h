@@ -3,6 +3,7 @@
 // a backend never walks the scene itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,12 @@ struct DrawCounts {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  virtual void draw(const RenderFrame& frame, DrawCounts& counts) = 0;
+  // Draws `frame` into the window's back buffer. `before_window`, when
+  // set, runs once just before the first thing is drawn into that buffer:
+  // the 3D at a render scale below one is drawn and handed to the GL
+  // before it, so the last frame's picture can go on screen while the
+  // rasteriser works on this one's.
+  virtual void draw(const RenderFrame& frame, DrawCounts& counts, const std::function<void()>& before_window) = 0;
   // The pixels of `last`, the frame drawn last, as RGBA8 rows top to
   // bottom; an error text or "".
   virtual std::string read_pixels(const RenderFrame& last, std::vector<uint8_t>& rgba, glm::ivec2& size) = 0;

@@ -57,7 +57,18 @@ void Renderer::on_frame_start() {
   if (auto* d = engine_.service<FrameDrawData>()) d->set_particle_share(quality_.particle_share);
 }
 
-void Renderer::draw_frame() {
+void Renderer::draw_frame(const std::function<void()>& before_window) {
+  // Whatever is or is not drawn, `before_window` runs once.
+  bool ran = false;
+  const std::function<void()> once = [&] {
+    if (ran) return;
+    ran = true;
+    if (before_window) before_window();
+  };
+  struct AtEnd {
+    const std::function<void()>& run;
+    ~AtEnd() { run(); }
+  } at_end{once};
   draw_calls_ = mesh_draw_calls_ = 0;
   mesh_triangles_ = 0;
   scene_kept_ = false;
@@ -134,7 +145,7 @@ void Renderer::draw_frame() {
   frame.items.resize(items);
 
   DrawCounts counts;
-  backend_->draw(frame, counts);
+  backend_->draw(frame, counts, once);
   // The levels shown go back to their components for the next frame.
   for (size_t i = 0; i < items; ++i) std::copy_n(frame.items[i].shown_levels, kDetailCameras, drawn_[i]->shown_levels());
   draw_calls_ = counts.total;

@@ -1,5 +1,6 @@
 // Real frames drawn by the GL backend under a virtual display, checked by
 // their pixels. Unlit materials keep the expected colours exact.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -176,6 +177,55 @@ TEST_F(render_gl, TheQualityLevelScalesThe3dAtOnceAndLeavesWidgetsSharp) {
     EXPECT_EQ(p->at(9, 17), glm::u8vec4(0, 0, 0, 255));
     EXPECT_EQ(p->at(31, 17), glm::u8vec4(0, 0, 0, 255));
   }
+}
+
+// The windowed game puts the frame before on screen from the hook: after
+// this frame's 3D has gone to the GL (so that the rasteriser works on it
+// meanwhile), before anything is drawn into the window's buffer, once.
+TEST_F(render_gl, TheFrameBeforeIsShownOnceBeforeTheWindowIsDrawnInto) {
+  ViewCamera& cam = camera("Cam", CameraClear::Color, {1, 0, 0, 1});
+  auto window_centre = [] {
+    glm::u8vec4 c{0};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(kW / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &c);
+    return c;
+  };
+  const glm::u8vec4 red(255, 0, 0, 255), green(0, 255, 0, 255);
+  struct Case {
+    int quality;
+    bool three_d_first;  // the 3D has a target of its own, drawn before the hook
+  };
+  for (const Case& c : {Case{4, false}, Case{2, true}}) {
+    SCOPED_TRACE("quality " + std::to_string(c.quality));
+    engine.set_quality_level(c.quality);
+    cam.set_clear_color({1, 0, 0, 1});
+    gl.run();
+    engine.run_frame(1.0 / 60.0);
+    cam.set_clear_color({0, 1, 0, 1});
+    int calls = 0;
+    glm::u8vec4 seen{0};
+    GLint bound = -1;
+    gl.renderer().draw_frame([&] {
+      ++calls;
+      glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+      seen = window_centre();
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, red) << "the window still holds the frame before";
+    EXPECT_EQ(bound != 0, c.three_d_first);
+    EXPECT_EQ(window_centre(), green);
+    // A frame whose 3D is kept still draws the window, after the hook.
+    engine.run_frame(1.0 / 60.0);
+    calls = 0;
+    gl.renderer().draw_frame([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(window_centre(), green);
+  }
+  // With nothing to draw into, the hook still runs, once.
+  gl.renderer().detach();
+  int calls = 0;
+  gl.renderer().draw_frame([&] { ++calls; });
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(render_gl, FogTintsFarObjectsTowardTheFogColour) {
