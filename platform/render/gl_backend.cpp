@@ -208,6 +208,7 @@ class GlBackend : public RenderBackend {
     if (auto e = mesh_program(0).error; !e.empty()) return e;
     if (auto e = mesh_program(kMeshFeatureVariants - 1).error; !e.empty()) return e;
     if (auto e = link("sky.vert", "sky.frag", sky_); !e.empty()) return e;
+    if (auto e = link("sky.vert", "sky.frag", sky_cube_, {"CUBE"}); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "color_filter.frag", filter_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
     if (auto e = screen_program(0).error; !e.empty()) return e;
@@ -278,7 +279,7 @@ class GlBackend : public RenderBackend {
     for (auto* variants : {&mesh_variants_, &screen_variants_})
       for (auto& [k, v] : *variants)
         if (v.program.id) glDeleteProgram(v.program.id);
-    for (Program* p : {&sky_, &filter_, &blur_, &effect_})
+    for (Program* p : {&sky_, &sky_cube_, &filter_, &blur_, &effect_})
       if (p->id) glDeleteProgram(p->id);
     GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id, quad_ibo_};
     glDeleteBuffers(4, buffers);
@@ -601,16 +602,19 @@ class GlBackend : public RenderBackend {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.id);
-    sky_.set("u_inv_view_proj", glm::inverse(cam.projection * cam.view));
-    sky_.set("u_camera_pos", cam.position);
-    sky_.set("u_has_cube", m.reflection ? 1 : 0);
-    sky_.set("u_top", m.sky_top);
-    sky_.set("u_horizon", m.sky_horizon);
-    sky_.set("u_bottom", m.sky_bottom);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube(m.reflection));
-    sky_.set("u_cube", 0);
+    Program& p = m.reflection ? sky_cube_ : sky_;
+    glUseProgram(p.id);
+    p.set("u_inv_view_proj", glm::inverse(cam.projection * cam.view));
+    p.set("u_camera_pos", cam.position);
+    if (m.reflection) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, cube(m.reflection));
+      p.set("u_cube", 0);
+    } else {
+      p.set("u_top", m.sky_top);
+      p.set("u_horizon", m.sky_horizon);
+      p.set("u_bottom", m.sky_bottom);
+    }
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     count(false);
@@ -1059,7 +1063,7 @@ class GlBackend : public RenderBackend {
 
   VariantCache mesh_variants_, screen_variants_;
   Program* program_ = nullptr;  // the mesh variant in use
-  Program sky_, filter_, blur_, effect_;
+  Program sky_, sky_cube_, filter_, blur_, effect_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
   StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
   GLuint quad_ibo_ = 0;

@@ -1,24 +1,25 @@
-// The sky behind everything: a cube map when the sky material has one, else
+// The sky behind everything: with CUBE, the sky material's cube map; else
 // a gradient from the ground colour through the horizon to the zenith.
+// Two variants rather than a branch on a uniform: a software rasteriser
+// pays for both sides of it at every pixel.
 in vec3 v_ray;
 
-uniform int u_has_cube;
+#ifdef CUBE
 uniform samplerCube u_cube;
+#else
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
+#endif
 
 layout(location = 0) out vec4 o_color;
 
 void main() {
   vec3 dir = normalize(v_ray);
-  vec3 c;
-  if (u_has_cube != 0) {
-    c = texture(u_cube, dir).rgb;
-  } else if (dir.y >= 0.0) {
-    c = mix(u_horizon, u_top, sqrt(dir.y));
-  } else {
-    c = mix(u_horizon, u_bottom, sqrt(-dir.y));
-  }
-  o_color = vec4(c, 1.0);
+#ifdef CUBE
+  o_color = vec4(texture(u_cube, dir).rgb, 1.0);
+#else
+  vec3 end = dir.y >= 0.0 ? u_top : u_bottom;
+  o_color = vec4(mix(u_horizon, end, sqrt(abs(dir.y))), 1.0);
+#endif
 }

@@ -101,6 +101,13 @@ TEST(render_shaders, EveryShaderValidatesAsEs300AndDesktop330) {
     EXPECT_EQ(validate(shader_text(s.name, ShaderTarget::DesktopGl33), stage, "gl"), 0)
         << s.name << " is not valid GLSL 3.30";
   }
+  // Shaders that are also built with a feature defined.
+  for (auto [name, feature] : {std::pair<std::string_view, std::string_view>{"sky.frag", "CUBE"}}) {
+    const std::vector<std::string_view> names{feature};
+    EXPECT_EQ(validate(shader_text(name, ShaderTarget::Es30, names), "frag", "es"), 0) << name << " with " << feature;
+    EXPECT_EQ(validate(shader_text(name, ShaderTarget::DesktopGl33, names), "frag", "gl"), 0)
+        << name << " with " << feature;
+  }
 }
 
 TEST(render_shaders, EveryMeshVariantValidatesAsEs300AndDesktop330) {
