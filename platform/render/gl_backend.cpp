@@ -213,7 +213,6 @@ class GlBackend : public RenderBackend {
     if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
     if (auto e = screen_program(0).error; !e.empty()) return e;
     if (auto e = screen_program(kScreenFeatureVariants - 1).error; !e.empty()) return e;
-    if (auto e = link("effect.vert", "effect.frag", effect_); !e.empty()) return e;
     for (GLuint* sampler : {&repeat_sampler_, &repeat_bilinear_sampler_}) {
       glGenSamplers(1, sampler);
       glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER,
@@ -276,10 +275,10 @@ class GlBackend : public RenderBackend {
     capture_.release();
     camera_.release();
     ping_.release();
-    for (auto* variants : {&mesh_variants_, &screen_variants_})
+    for (auto* variants : {&mesh_variants_, &screen_variants_, &effect_variants_})
       for (auto& [k, v] : *variants)
         if (v.program.id) glDeleteProgram(v.program.id);
-    for (Program* p : {&sky_, &sky_cube_, &filter_, &blur_, &effect_})
+    for (Program* p : {&sky_, &sky_cube_, &filter_, &blur_})
       if (p->id) glDeleteProgram(p->id);
     GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id, quad_ibo_};
     glDeleteBuffers(4, buffers);
@@ -642,6 +641,9 @@ class GlBackend : public RenderBackend {
   ShaderVariant& mesh_program(uint32_t features) {
     return variant(mesh_variants_, "mesh.vert", "mesh.frag", features, mesh_feature_names);
   }
+  ShaderVariant& effect_program(uint32_t features) {
+    return variant(effect_variants_, "effect.vert", "effect.frag", features, effect_feature_names);
+  }
   ShaderVariant& screen_program(uint32_t features) {
     return variant(screen_variants_, "screen.vert", "screen.frag", features, screen_feature_names);
   }
@@ -849,13 +851,20 @@ class GlBackend : public RenderBackend {
     const glm::mat4 cam_world = glm::inverse(cam.view);
     const glm::vec3 right(cam_world[0]), up(cam_world[1]);
     auto sees = [&](int layer) { return layer >= 0 && layer < 32 && (cam.layer_mask & (1u << layer)); };
-    glUseProgram(effect_.id);
-    effect_.set("u_view_proj", cam.projection * cam.view);
-    effect_.set("u_camera_pos", cam.position);
-    effect_.set("u_fog", frame.atmosphere.fog ? 1 : 0);
+    // The variant of a shape, in the frame's fog, made ready once a pass.
+    Program* current = nullptr;
+    auto use = [&](uint32_t shape) {
+      Program& p = effect_program(shape | (frame.atmosphere.fog ? kEffectFog : 0u)).program;
+      if (&p == current) return p.id != 0;
+      current = &p;
+      glUseProgram(p.id);
+      p.set("u_view_proj", cam.projection * cam.view);
+      p.set("u_camera_pos", cam.position);
+      p.set("u_fog_color", glm::vec3(frame.atmosphere.fog_color));
+      p.set("u_fog_density", frame.atmosphere.fog_density);
+      return p.id != 0;
+    };
     glDisable(GL_CULL_FACE);
-    effect_.set("u_fog_color", glm::vec3(frame.atmosphere.fog_color));
-    effect_.set("u_fog_density", frame.atmosphere.fog_density);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -900,8 +909,8 @@ class GlBackend : public RenderBackend {
         push_quad(corners, p.color);
       }
       if (effect_vertices_.empty()) continue;
+      if (!use(uint32_t(b.sprite))) continue;
       blend(b.blend);
-      effect_.set("u_sprite", int(b.sprite));
       effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
       const size_t quads = effect_vertices_.size() / 4;
       ensure_quad_indices(quads);
@@ -926,8 +935,8 @@ class GlBackend : public RenderBackend {
       }
       for (size_t i = 0; i + 1 < n; ++i)
         for (size_t k : {0, 1, 2, 1, 3, 2}) effect_vertices_.push_back(edge[i * 2 + k]);
+      if (!use(kEffectTrail)) continue;
       blend(t.blend);
-      effect_.set("u_sprite", -1);
       effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
       glDrawArrays(GL_TRIANGLES, 0, GLsizei(effect_vertices_.size()));
       count(false);
@@ -1061,9 +1070,9 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
-  VariantCache mesh_variants_, screen_variants_;
+  VariantCache mesh_variants_, screen_variants_, effect_variants_;
   Program* program_ = nullptr;  // the mesh variant in use
-  Program sky_, sky_cube_, filter_, blur_, effect_;
+  Program sky_, sky_cube_, filter_, blur_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
   StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
   GLuint quad_ibo_ = 0;

@@ -1,6 +1,8 @@
 // Shader headers per target; the bodies come from the embedded files.
 #include "platform/render/shader_sources.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace hs {
@@ -50,6 +52,13 @@ std::vector<std::string_view> screen_feature_names(uint32_t features) {
   std::vector<std::string_view> out;
   for (auto& [bit, name] : kNames)
     if (features & bit) out.push_back(name);
+  return out;
+}
+
+std::vector<std::string_view> effect_feature_names(uint32_t features) {
+  static constexpr std::string_view kShapes[kEffectShapes] = {"DOT", "STREAK", "FLAKE", "SMOKE", "TRAIL"};
+  std::vector<std::string_view> out{kShapes[std::min<uint32_t>(features & kEffectShapeMask, kEffectTrail)]};
+  if (features & kEffectFog) out.push_back("FOG");
   return out;
 }
 

@@ -53,4 +53,15 @@ enum ScreenFeature : uint32_t {
 constexpr uint32_t kScreenFeatureVariants = 1u << 5;
 std::vector<std::string_view> screen_feature_names(uint32_t features);
 
+// What one draw of effect.frag shows: a shape in the low bits (the sprite
+// kinds in EffectSprite's order, then the trail) and whether it is in fog;
+// each variant is compiled with the names of its features defined.
+enum EffectFeature : uint32_t {
+  kEffectShapeMask = 7u,
+  kEffectTrail = 4u,  // shapes 0 to 3 are EffectSprite's
+  kEffectFog = 1u << 3,
+};
+constexpr uint32_t kEffectShapes = 5;
+std::vector<std::string_view> effect_feature_names(uint32_t features);
+
 }  // namespace hs

@@ -148,6 +148,27 @@ TEST(render_shaders, EveryScreenVariantValidatesAsEs300AndDesktop330) {
   for (size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(codes[i], 0) << what[i];
 }
 
+TEST(render_shaders, EveryEffectVariantValidatesAsEs300AndDesktop330) {
+  if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
+  std::vector<ShaderCheck> checks;
+  std::vector<std::string> what;
+  std::set<std::string> shapes;
+  for (uint32_t shape = 0; shape < kEffectShapes; ++shape)
+    for (uint32_t fog : {0u, uint32_t(kEffectFog)}) {
+      const auto names = effect_feature_names(shape | fog);
+      ASSERT_EQ(names.size(), fog ? 2u : 1u);
+      shapes.insert(std::string(names[0]));
+      const std::string tag = "e" + std::to_string(shape | fog);
+      for (ShaderTarget target : {ShaderTarget::Es30, ShaderTarget::DesktopGl33}) {
+        checks.push_back({shader_text("effect.frag", target, names), "frag", tag + (target == ShaderTarget::Es30 ? "es" : "gl")});
+        what.push_back("effect.frag with " + std::string(names[0]) + (fog ? " FOG" : "") + " is not valid");
+      }
+    }
+  EXPECT_EQ(shapes.size(), size_t(kEffectShapes)) << "every shape has a name of its own";
+  const std::vector<int> codes = validate_all(checks);
+  for (size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(codes[i], 0) << what[i];
+}
+
 TEST(render_shaders, TheValidatorCatchesDesktopOnlyCode) {
   if (!have_validator()) GTEST_SKIP() << "glslangValidator is not installed";
   // texture2D is gone from ES 3.00; a body that leans on it must fail there.
