@@ -292,7 +292,7 @@ class GlBackend : public RenderBackend {
   }
 
   void draw(const RenderFrame& frame, DrawCounts& counts, const std::function<void()>& before_window) override {
-    draw_into(frame, counts, frame.target, before_window);
+    draw_into(frame, counts, 0, before_window);
     // All of it to the GL now, so that the picture is made while the game
     // runs its next update; the swap comes after that.
     glFlush();

@@ -3,7 +3,6 @@
 // a backend never walks the scene itself.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,7 +61,6 @@ struct CameraPass {
 
 struct RenderFrame {
   glm::ivec2 size{0};
-  uint32_t target = 0;  // the framebuffer that stands for the window (0: its back buffer)
   std::vector<CameraPass> cameras;  // in drawing order
   std::vector<DrawItem> items;
   Atmosphere atmosphere;
@@ -80,7 +78,7 @@ struct DrawCounts {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  // Draws `frame` into the window's framebuffer, `frame.target`. `before_window`, when
+  // Draws `frame` into the window's back buffer. `before_window`, when
   // set, runs once just before the first thing is drawn into that buffer:
   // the 3D at a render scale below one is drawn and handed to the GL
   // before it, so the last frame's picture can go on screen while the

@@ -79,7 +79,6 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
 
   RenderFrame& frame = frame_;
   frame.size = window_->size();
-  frame.target = window_->draw_target();
   if (frame.size.x <= 0 || frame.size.y <= 0) return;  // minimised
   // Cameras lay out against the size they are drawn at.
   if (draw_data) draw_data->set_screen_size(frame.size);

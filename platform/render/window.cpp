@@ -2,15 +2,11 @@
 #include "platform/render/window.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <epoxy/gl.h>
-
-#include "platform/render/shm_presenter.h"
 #ifdef HS_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -69,7 +65,6 @@ glm::ivec2 fitted(glm::ivec2 size, const SDL_Rect& area) {
 }
 }  // namespace
 
-Window::Window() = default;
 Window::~Window() { close(); }
 
 std::string Window::open(const std::string& title, int width, int height, const WindowOptions& options) {
@@ -149,15 +144,12 @@ std::string Window::open(const std::string& title, int width, int height, const 
   // Through set_fullscreen, which also copes without a window manager.
   if (options.fullscreen) set_fullscreen(true);
   set_vsync(options.vsync);
-  hidden_ = options.hidden;
-  start_presenter();
   token_ = std::make_shared<int>(0);
   return {};
 }
 
 void Window::close() {
   token_.reset();
-  presenter_.reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(sdl(window_));
@@ -167,40 +159,7 @@ void Window::close() {
 }
 
 void Window::swap() {
-  if (!window_) return;
-  if (presenter_) {
-    presenter_->present();
-    return;
-  }
-  SDL_GL_SwapWindow(sdl(window_));
-}
-
-unsigned Window::draw_target() {
-  return presenter_ ? presenter_->target(glm::max(size(), glm::ivec2(1))) : 0u;
-}
-
-void Window::wait_until_presented() {
-  if (presenter_) presenter_->wait_idle();
-}
-
-// A software GL's swap copies the picture to the X server and waits for
-// it; the presenter does the same from a thread of its own. With a GPU
-// the swap stays.
-void Window::start_presenter() {
-#ifdef HS_HAVE_X11
-  if (hidden_) return;  // nothing to show
-  const char* asked = std::getenv("HS_PRESENT");
-  if (asked && std::string_view(asked) == "swap") return;
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string_view name = renderer ? renderer : "";
-  if (name.find("llvmpipe") == std::string_view::npos && name.find("softpipe") == std::string_view::npos) return;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(sdl(window_), &info) || info.subsystem != SDL_SYSWM_X11) return;
-  std::string why;
-  presenter_ = ShmPresenter::open(DisplayString(info.info.x11.display), info.info.x11.window, why);
-  if (!presenter_) std::fprintf(stderr, "huntscope: frames go on screen by buffer swaps (%s)\n", why.c_str());
-#endif
+  if (window_) SDL_GL_SwapWindow(sdl(window_));
 }
 
 glm::ivec2 Window::size() const {

@@ -14,8 +14,6 @@
 
 namespace hs {
 
-class ShmPresenter;
-
 struct WindowOptions {
   bool resizable = true;
   bool fullscreen = false;  // desktop-sized, borderless
@@ -38,7 +36,7 @@ struct WindowPlacement {
 
 class Window {
  public:
-  Window();
+  Window() = default;
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();
@@ -48,17 +46,7 @@ class Window {
   void close();
   bool is_open() const { return window_ != nullptr; }
 
-  // The framebuffer a frame is drawn into: 0, the window's back buffer;
-  // on a software GL under X11, the presenter's target (see ShmPresenter),
-  // read back and sent to the screen from a thread of its own so that the
-  // game goes on meanwhile. HS_PRESENT=swap in the environment keeps the
-  // back buffer and the plain swap; hidden windows always do.
-  unsigned draw_target();
-  // Puts the frame drawn into draw_target() on screen.
   void swap();
-  bool presents_from_thread() const { return presenter_ != nullptr; }
-  // Waits until the pictures handed to the presenting thread are on screen.
-  void wait_until_presented();
   // The drawable size in pixels.
   glm::ivec2 size() const;
   void set_title(const std::string& title);
@@ -90,9 +78,6 @@ class Window {
   glm::ivec2 windowed_size_{0};
   bool video_started_ = false;
   std::shared_ptr<const void> token_;
-  std::unique_ptr<ShmPresenter> presenter_;  // software GL under X11 only
-  bool hidden_ = false;
-  void start_presenter();
 };
 
 }  // namespace hs

@@ -50,10 +50,6 @@ struct Pixels {
   std::string save_png(const std::string& file) const;
 };
 
-// What the display server shows of an open, mapped window: its pixels as
-// they reached the screen, not as the GL drew them. An error text, or "".
-std::string read_shown_pixels(const Window& window, Pixels& out);
-
 class RenderHarness {
  public:
   explicit RenderHarness(Engine& engine);

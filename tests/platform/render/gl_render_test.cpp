@@ -1,6 +1,5 @@
 // Real frames drawn by the GL backend under a virtual display, checked by
 // their pixels. Unlit materials keep the expected colours exact.
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -880,90 +879,6 @@ TEST(render_window, OpensResizesAndTogglesFullscreen) {
   EXPECT_FALSE(w.is_open());
   // Open again after a close: SDL's video starts afresh.
   EXPECT_EQ(w.open("again", 64, 48, options), "");
-}
-
-// On the software GL of the virtual display, frames go on screen from the
-// presenting thread: each shows whole, the right way up, and at the
-// window's new size after a resize; a plain swap is kept when asked for,
-// and for hidden windows.
-TEST(render_window, FramesPresentedFromTheirOwnThreadShowWholeAndUpright) {
-  bool missing = false;
-  if (std::string why = ensure_virtual_display(&missing); !why.empty()) {
-    if (missing) GTEST_SKIP() << why;
-    FAIL() << why;
-  }
-  WindowOptions options;
-  options.vsync = false;
-  options.resizable = true;
-  // Top half one colour, bottom half another, drawn with plain GL.
-  auto draw = [](Window& w, glm::vec3 top, glm::vec3 bottom) {
-    const glm::ivec2 size = w.size();
-    glBindFramebuffer(GL_FRAMEBUFFER, w.draw_target());
-    glViewport(0, 0, size.x, size.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, size.y / 2, size.x, size.y - size.y / 2);
-    glClearColor(top.r, top.g, top.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(0, 0, size.x, size.y / 2);
-    glClearColor(bottom.r, bottom.g, bottom.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-  };
-  auto expect_shown = [](const Window& w, glm::u8vec4 top, glm::u8vec4 bottom) {
-    Pixels shown;
-    ASSERT_EQ(read_shown_pixels(w, shown), "");
-    const glm::ivec2 s = w.size();
-    for (glm::ivec2 at : {glm::ivec2(0, 0), glm::ivec2(s.x / 2, s.y / 4), glm::ivec2(s.x - 1, s.y / 2 - 1)})
-      EXPECT_EQ(shown.at(at.x, at.y), top) << "top at " << at.x << "," << at.y;
-    for (glm::ivec2 at : {glm::ivec2(0, s.y - 1), glm::ivec2(s.x / 2, s.y * 3 / 4), glm::ivec2(s.x - 1, s.y / 2 + 1)})
-      EXPECT_EQ(shown.at(at.x, at.y), bottom) << "bottom at " << at.x << "," << at.y;
-  };
-  const glm::u8vec4 red(255, 0, 0, 255), blue(0, 0, 255, 255), green(0, 255, 0, 255), white(255);
-  {
-    Window w;
-    ASSERT_EQ(w.open("huntscope present test", 96, 64, options), "");
-    ASSERT_TRUE(w.presents_from_thread()) << "Mesa's software GL under X11";
-    draw(w, {1, 0, 0}, {0, 0, 1});
-    w.swap();
-    w.wait_until_presented();
-    expect_shown(w, red, blue);
-    draw(w, {0, 1, 0}, {1, 1, 1});
-    w.swap();
-    w.wait_until_presented();
-    expect_shown(w, green, white);
-    // Resized, the next frame shows at the new size.
-    SDL_SetWindowSize(SDL_GetWindowFromID(w.id()), 121, 90);  // an odd width: the last pixel of each row alone
-    for (int i = 0; i < 100 && w.size() != glm::ivec2(121, 90); ++i) SDL_PumpEvents();
-    ASSERT_EQ(w.size(), glm::ivec2(121, 90));
-    draw(w, {0, 0, 1}, {1, 0, 0});
-    w.swap();
-    w.wait_until_presented();
-    expect_shown(w, blue, red);
-    // Frames handed over back to back, and a close with some on their way.
-    for (int i = 0; i < 6; ++i) {
-      draw(w, {1, 0, 0}, {0, 1, 0});
-      w.swap();
-    }
-    w.close();
-    EXPECT_FALSE(w.presents_from_thread());
-  }
-  setenv("HS_PRESENT", "swap", 1);
-  Window plain;
-  const std::string opened = plain.open("huntscope swap test", 96, 64, options);
-  unsetenv("HS_PRESENT");
-  ASSERT_EQ(opened, "");
-  EXPECT_FALSE(plain.presents_from_thread());
-  draw(plain, {1, 0, 0}, {0, 0, 1});
-  plain.swap();
-  glFinish();
-  expect_shown(plain, red, blue);
-  plain.close();
-  // A hidden window shows nothing, and keeps the plain swap.
-  options.hidden = true;
-  Window hidden;
-  ASSERT_EQ(hidden.open("huntscope hidden test", 96, 64, options), "");
-  EXPECT_FALSE(hidden.presents_from_thread());
-  EXPECT_EQ(hidden.draw_target(), 0u);
 }
 
 TEST(render_window, ARendererOutlivingItsWindowFallsBackToDrawingNothing) {
