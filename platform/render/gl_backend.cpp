@@ -294,7 +294,8 @@ class GlBackend : public RenderBackend {
   void draw(const RenderFrame& frame, DrawCounts& counts, const std::function<void()>& before_window) override {
     draw_into(frame, counts, 0, before_window);
     // All of it to the GL now, so that the picture is made while the game
-    // runs its next update; the swap comes after that.
+    // runs its next update; it is swapped onto the screen from the next
+    // frame's before_window, once that frame's 3D is handed over.
     glFlush();
     drawn_ = true;
   }
