@@ -1,7 +1,7 @@
-// The OpenGL 3.3 core backend. At full render scale the cameras draw
-// straight into the window's back buffer; below it they draw into a smaller
-// scene target that is stretched onto the window, and the screen widgets
-// then go on top at full resolution. When nothing the 3D picture is drawn
+// The OpenGL 3.3 core backend. The cameras draw into a scene target of
+// their own, at the quality level's render scale, which is stretched onto
+// the window; the screen widgets then go on top at full resolution, so the
+// window needs no depth buffer. When nothing the 3D picture is drawn
 // from has changed since the last frame (a menu over a still scene), the
 // scene target keeps it and only the stretch and the widgets are drawn. A camera with post effects first draws
 // into a target of its own (smaller still where the quality level says),
@@ -140,7 +140,10 @@ struct Target {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Laid out as the window's own pixels are (blue first), which lets a
+    // software rasteriser copy and stretch it on its 8-bit fast path.
+    // Desktop GL only: GLES would want GL_BGRA_EXT as the internal format.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -211,6 +214,7 @@ class GlBackend : public RenderBackend {
     if (auto e = link("sky.vert", "sky.frag", sky_cube_, {"CUBE"}); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "color_filter.frag", filter_); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "focus_blur.frag", blur_); !e.empty()) return e;
+    if (auto e = link("stretch.vert", "stretch.frag", stretch_); !e.empty()) return e;
     if (auto e = screen_program(0).error; !e.empty()) return e;
     if (auto e = screen_program(kScreenFeatureVariants - 1).error; !e.empty()) return e;
     for (GLuint* sampler : {&repeat_sampler_, &repeat_bilinear_sampler_}) {
@@ -227,6 +231,11 @@ class GlBackend : public RenderBackend {
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(clamp_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenSamplers(1, &copy_sampler_);
+    glSamplerParameteri(copy_sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(copy_sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(copy_sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(copy_sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &instance_vbo_.id);
     glGenVertexArrays(1, &effect_vao_);
@@ -278,7 +287,7 @@ class GlBackend : public RenderBackend {
     for (auto* variants : {&mesh_variants_, &screen_variants_, &effect_variants_})
       for (auto& [k, v] : *variants)
         if (v.program.id) glDeleteProgram(v.program.id);
-    for (Program* p : {&sky_, &sky_cube_, &filter_, &blur_})
+    for (Program* p : {&sky_, &sky_cube_, &filter_, &blur_, &stretch_})
       if (p->id) glDeleteProgram(p->id);
     GLuint buffers[] = {instance_vbo_.id, effect_vbo_.id, screen_vbo_.id, quad_ibo_};
     glDeleteBuffers(4, buffers);
@@ -289,6 +298,7 @@ class GlBackend : public RenderBackend {
     glDeleteSamplers(1, &repeat_sampler_);
     glDeleteSamplers(1, &repeat_bilinear_sampler_);
     glDeleteSamplers(1, &clamp_sampler_);
+    glDeleteSamplers(1, &copy_sampler_);
   }
 
   void draw(const RenderFrame& frame, DrawCounts& counts, const std::function<void()>& before_window) override {
@@ -306,7 +316,7 @@ class GlBackend : public RenderBackend {
     if (!drawn_ || last.size.x <= 0 || last.size.y <= 0) return "no frame has been drawn yet";
     // The window's own buffer may not keep pixels it does not show, so the
     // frame is drawn again where it can be read back.
-    capture_.ensure(last.size, true, false);
+    capture_.ensure(last.size, false, false);
     DrawCounts ignored;
     draw_into(last, ignored, capture_.fbo);
     size = last.size;
@@ -489,34 +499,48 @@ class GlBackend : public RenderBackend {
     forget_dead();
     const float scale = std::clamp(quality_.render_scale, 0.25f, 1.0f);
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(size_) * scale)), glm::ivec2(1));
-    if (scene_size_ == size_) {
-      scene_fbo_ = out;
-      snapshot_.clear();
-    } else {
-      if (scene_.ensure(scene_size_, true, false)) snapshot_.clear();
-      scene_fbo_ = scene_.fbo;
-    }
+    if (scene_.ensure(scene_size_, true, false)) snapshot_.clear();
     // The scene target still holds this picture: only the stretch and the
     // widgets are drawn again.
-    counts.scene_kept = scene_fbo_ != out && snapshot_.matches(frame);
-    if (scene_fbo_ == out && before_out) before_out();
-    if (!counts.scene_kept) draw_scene(frame);
-    if (scene_fbo_ != out) {
-      if (before_out) before_out();
-      if (!counts.scene_kept) snapshot_.record(frame);
-      glDisable(GL_SCISSOR_TEST);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
-      glBlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    counts.scene_kept = snapshot_.matches(frame);
+    if (!counts.scene_kept) {
+      draw_scene(frame);
+      snapshot_.record(frame);
     }
+    // The 3D is handed over: `out` may be shown and drawn into from here.
+    if (before_out) before_out();
+    stretch_scene(out);
     if (frame.draw_data) draw_screen(frame.draw_data->screen(), out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     counts_ = nullptr;
   }
 
-  // Every camera into the scene target (or the window), from a clear.
+  // The scene target over the whole of `out`: a quad with texture
+  // coordinates 0..1 and a shader that only samples, which a software
+  // rasteriser (llvmpipe) draws on its 8-bit fast path at about a sixth of
+  // a general blit's cost. Nearest at 1:1, a plain copy; linear when
+  // stretched.
+  void stretch_scene(GLuint out) {
+    glBindFramebuffer(GL_FRAMEBUFFER, out);
+    glViewport(0, 0, size_.x, size_.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(stretch_.id);
+    stretch_.set("u_image", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color);
+    glBindSampler(0, scene_size_ == size_ ? copy_sampler_ : clamp_sampler_);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindSampler(0, 0);
+  }
+
+  // Every camera into the scene target, from a clear.
   void draw_scene(const RenderFrame& frame) {
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // fronts wind counter-clockwise in a left-handed world: clockwise on screen
@@ -556,14 +580,14 @@ class GlBackend : public RenderBackend {
       if (cam.clear == CameraClear::DepthOnly || cam.clear == CameraClear::Nothing) {
         // The camera draws over what the cameras before it left.
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, camera_.fbo);
         glBlitFramebuffer(out_rect.x, out_rect.y, out_rect.x + out_rect.z, out_rect.y + out_rect.w, 0, 0, rect.z,
                           rect.w, GL_COLOR_BUFFER_BIT, size == glm::ivec2(out_rect.z, out_rect.w) ? GL_NEAREST : GL_LINEAR);
       }
       glBindFramebuffer(GL_FRAMEBUFFER, camera_.fbo);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     }
     glViewport(rect.x, rect.y, rect.z, rect.w);
     glEnable(GL_SCISSOR_TEST);
@@ -966,7 +990,7 @@ class GlBackend : public RenderBackend {
     auto begin_pass = [&]() {
       const bool last = ++step == total && direct;
       // Alternate the camera's own colour and the spare one.
-      GLuint dest_fbo = last ? scene_fbo_ : (source == camera_.color ? ping_.fbo : camera_.fbo);
+      GLuint dest_fbo = last ? scene_.fbo : (source == camera_.color ? ping_.fbo : camera_.fbo);
       glBindFramebuffer(GL_FRAMEBUFFER, dest_fbo);
       if (last) glViewport(out_rect.x, out_rect.y, out_rect.z, out_rect.w);
       else glViewport(0, 0, size.x, size.y);
@@ -1006,7 +1030,7 @@ class GlBackend : public RenderBackend {
     }
     if (!direct) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, source == camera_.color ? camera_.fbo : ping_.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
       glBlitFramebuffer(0, 0, size.x, size.y, out_rect.x, out_rect.y, out_rect.x + out_rect.z, out_rect.y + out_rect.w,
                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
@@ -1073,19 +1097,18 @@ class GlBackend : public RenderBackend {
 
   VariantCache mesh_variants_, screen_variants_, effect_variants_;
   Program* program_ = nullptr;  // the mesh variant in use
-  Program sky_, sky_cube_, filter_, blur_;
+  Program sky_, sky_cube_, filter_, blur_, stretch_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
   StreamBuffer instance_vbo_, effect_vbo_, screen_vbo_;
   GLuint quad_ibo_ = 0;
   size_t quad_capacity_ = 0;
   GLuint white_2d_ = 0, white_cube_ = 0;
-  GLuint repeat_sampler_ = 0, repeat_bilinear_sampler_ = 0, clamp_sampler_ = 0;
+  GLuint repeat_sampler_ = 0, repeat_bilinear_sampler_ = 0, clamp_sampler_ = 0, copy_sampler_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<const void*, GpuTexture> textures_;
   std::unordered_map<const void*, GpuTexture> cubes_;
   Target scene_, capture_, camera_, ping_;
   SceneSnapshot snapshot_;  // what the scene target's picture was drawn from
-  GLuint scene_fbo_ = 0;  // where the cameras draw this frame
   glm::ivec2 size_{0}, scene_size_{0};
   RenderQuality quality_;
   DrawCounts* counts_ = nullptr;

@@ -191,13 +191,11 @@ TEST_F(render_gl, TheFrameBeforeIsShownOnceBeforeTheWindowIsDrawnInto) {
     return c;
   };
   const glm::u8vec4 red(255, 0, 0, 255), green(0, 255, 0, 255);
-  struct Case {
-    int quality;
-    bool three_d_first;  // the 3D has a target of its own, drawn before the hook
-  };
-  for (const Case& c : {Case{4, false}, Case{2, true}}) {
-    SCOPED_TRACE("quality " + std::to_string(c.quality));
-    engine.set_quality_level(c.quality);
+  // At full scale as below it, the 3D has a target of its own and is drawn
+  // before the hook.
+  for (int quality : {4, 2}) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    engine.set_quality_level(quality);
     cam.set_clear_color({1, 0, 0, 1});
     gl.run();
     engine.run_frame(1.0 / 60.0);
@@ -212,7 +210,7 @@ TEST_F(render_gl, TheFrameBeforeIsShownOnceBeforeTheWindowIsDrawnInto) {
     });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, red) << "the window still holds the frame before";
-    EXPECT_EQ(bound != 0, c.three_d_first);
+    EXPECT_NE(bound, 0) << "the 3D's target was bound first";
     EXPECT_EQ(window_centre(), green);
     // A frame whose 3D is kept still draws the window, after the hook.
     engine.run_frame(1.0 / 60.0);
@@ -723,8 +721,8 @@ TEST_F(render_gl, ParticlesOutOfViewCostNothing) {
   EXPECT_NE(some.at(1, kH / 2), glm::u8vec4(0, 0, 0, 255)) << "the edge of the big one shows";
 }
 
-// Below full render scale a frame that changes nothing in the 3D picture
-// keeps the last one; any change shows on the very next frame.
+// A frame that changes nothing in the 3D picture keeps the last one; any
+// change shows on the very next frame.
 TEST_F(render_gl, AStillPictureIsKeptAndEveryChangeShowsOnTheNextFrame) {
   ViewCamera& cam = camera("Cam", CameraClear::Color, {0, 0, 0, 1});
   auto paint = unlit({1, 0, 0, 1});
@@ -777,11 +775,13 @@ TEST_F(render_gl, AStillPictureIsKeptAndEveryChangeShowsOnTheNextFrame) {
   EXPECT_EQ(centre(gl.draw()), before);
   EXPECT_FALSE(gl.renderer().scene_kept());
 
-  // At full scale the cameras draw straight into the window: nothing kept.
+  // At full scale the scene target is copied 1:1, and kept the same way.
   engine.set_quality_level(4);
-  gl.run();
-  gl.run();
+  const Pixels full = gl.run();
   EXPECT_FALSE(gl.renderer().scene_kept());
+  const Pixels full_again = gl.run();
+  EXPECT_TRUE(gl.renderer().scene_kept());
+  EXPECT_EQ(full_again.rgba, full.rgba);
 }
 
 TEST_F(render_gl, SkyGradientCubeSkiesSunlightAndLensReflections) {
