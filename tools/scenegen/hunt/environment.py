@@ -295,11 +295,15 @@ def scenery():
 
 # --- weather, water, sound -----------------------------------------------
 
-# The storm as fewer, larger and denser puffs than the preset's: the same
-# band of dust on the horizon at about 40 % of the preset's overdraw, which
-# on a software renderer put the desert hunt 40 % above the forest's frame.
-STORM = {"rate": 45.0, "max_particles": 400, "start_size": [2.4, 6.0],
-         "start_color": [[0.70, 0.56, 0.38, 0.475], [0.82, 0.68, 0.48, 0.76]]}
+# The storm as fewer, larger and denser puffs than the preset's, blowing
+# across the far half of the field and beyond it: the same band of dust on
+# the horizon, with the animals in it, at about a fifth of the preset's
+# overdraw. Puffs near the hunter fill much of the screen each, and on a
+# software renderer the preset put the desert hunt 40 % above the forest's
+# frame.
+STORM = {"rate": 38.0, "max_particles": 380, "start_size": [2.8, 6.5], "box_size": [90, 8, 36],
+         "start_color": [[0.70, 0.56, 0.38, 0.6], [0.82, 0.68, 0.48, 0.9]]}
+STORM_CENTRE = [-20, 4, 52]
 
 
 def weather():
@@ -309,7 +313,7 @@ def weather():
             {"type": "ParticleEffect", "preset": "rain"},
             {"type": "SoundEmitter", "clip": "rain_loop", "loop": True, "play_on_start": True, "spatial": False,
              "volume": 0.5}]),
-        node("DustStorm", shown=False, position=[0, 4, 40], components=[dict({"type": "ParticleEffect",
+        node("DustStorm", shown=False, position=STORM_CENTRE, components=[dict({"type": "ParticleEffect",
                                                                                "preset": "dust_storm"}, **STORM)]),
         node("Snowfall", shown=False, position=above, components=[{"type": "ParticleEffect", "preset": "snowfall"}]),
     ])
