@@ -7,7 +7,9 @@
 Each round, one after another on this machine:
 
 - the render bench's floor case (bench_render, BM_Floor: a clear, one
-  full-screen fog pass into an offscreen target and a blit at 1280x720);
+  full-screen fog pass into an offscreen target and a blit at 1280x720),
+  right before each hunt, so that each hunt's ratio to it compares two runs
+  seconds apart on a shared machine whose load drifts within minutes;
 - the forest, snow and desert hunts in a 1280x720 window under Xvfb (the
   software GL), each from a fresh data folder and played from launch as a
   player does: the privacy question, PLAY, HUNTING, the environment's tab,
@@ -322,20 +324,26 @@ def main():
     failed = False
     try:
         for r in range(args.runs):
-            floor_ms, floor_cpu_ms = run_floor(bench_render)
-            one = {"floor_ms": floor_ms, "floor_cpu_ms": floor_cpu_ms}
+            one = {}
             # A different order each round, so that a machine growing busier
             # through a round does not always land on the same hunt.
             envs = list(TABS)
             for env in envs[r % 3:] + envs[:r % 3]:
+                floor_ms, floor_cpu_ms = run_floor(bench_render)
                 one[env] = run_window(exe, display.display, env, args.look_seconds, work)
+                one[env].update({"floor_ms": floor_ms, "floor_cpu_ms": floor_cpu_ms})
+            floors = [one[env]["floor_ms"] for env in TABS]
+            one["floor_ms"] = median(floors)
+            one["floor_cpu_ms"] = median([one[env]["floor_cpu_ms"] for env in TABS])
             one["headless"] = run_headless(exe, work)
             one["cpu"] = run_bench_hunt(bench_hunt)
             rounds.append(one)
             f = one["forest"]
-            print("  round %d: floor %.2f ms, forest %.2f ms (p99 %.2f), snow %.2f, desert %.2f, headless %.0fx" %
-                  (r + 1, one["floor_ms"], f["hunt_median_ms"], f["hunt_p99_ms"], one["snow"]["hunt_median_ms"],
-                   one["desert"]["hunt_median_ms"], one["headless"]["headless_x_real_time"]), flush=True)
+            print("  round %d: floor %.2f ms, forest %.2f ms (p99 %.2f, %.2fx its floor), snow %.2f, desert %.2f, "
+                  "headless %.0fx" % (r + 1, one["floor_ms"], f["hunt_median_ms"], f["hunt_p99_ms"],
+                                      f["hunt_median_ms"] / f["floor_ms"], one["snow"]["hunt_median_ms"],
+                                      one["desert"]["hunt_median_ms"], one["headless"]["headless_x_real_time"]),
+                  flush=True)
     except (RuntimeError, subprocess.CalledProcessError) as e:
         print("bench_game: %s" % e, file=sys.stderr)
         failed = True
@@ -356,8 +364,8 @@ def main():
         summ[env] = {k: spread(each(lambda x, k=k: x[env][k])) for k in
                      ("hunt_median_ms", "hunt_p99_ms", "hunt_max_ms", "hunt_update_median_ms",
                       "hunt_render_median_ms", "hunt_cpu_median_ms", "first_frame_s", "peak_rss_mb")}
-        summ[env]["hunt_x_floor"] = spread(each(lambda x: x[env]["hunt_median_ms"] / x["floor_ms"]))
-        summ[env]["hunt_cpu_x_floor"] = spread(each(lambda x: x[env]["hunt_cpu_median_ms"] / x["floor_cpu_ms"]))
+        summ[env]["hunt_x_floor"] = spread(each(lambda x: x[env]["hunt_median_ms"] / x[env]["floor_ms"]))
+        summ[env]["hunt_cpu_x_floor"] = spread(each(lambda x: x[env]["hunt_cpu_median_ms"] / x[env]["floor_cpu_ms"]))
         if env != "forest":
             summ[env]["vs_forest"] = spread(each(lambda x: x[env]["hunt_median_ms"] / x["forest"]["hunt_median_ms"] - 1))
             summ[env]["cpu_vs_forest"] = spread(
