@@ -80,9 +80,9 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   // Draws `frame` into the window's back buffer. `before_window`, when
   // set, runs once just before the first thing is drawn into that buffer:
-  // the 3D at a render scale below one is drawn and handed to the GL
-  // before it, so the last frame's picture can go on screen while the
-  // rasteriser works on this one's.
+  // the 3D, in a target of its own, is drawn and handed to the GL before
+  // it, so the last frame's picture can go on screen while the rasteriser
+  // works on this one's.
   virtual void draw(const RenderFrame& frame, DrawCounts& counts, const std::function<void()>& before_window) = 0;
   // The pixels of `last`, the frame drawn last, as RGBA8 rows top to
   // bottom; an error text or "".

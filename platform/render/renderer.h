@@ -54,8 +54,8 @@ class Renderer : public Service {
   // Draws the frame the engine just ran into the window's back buffer.
   // The window's size goes into FrameDrawData for the next frame's layout.
   // `before_window` runs once, drawn or not, just before the back buffer is
-  // first drawn into (after the 3D is handed to the GL when the 3D has a
-  // target of its own): where the frame before goes on screen.
+  // first drawn into (after the 3D, which has a target of its own, is
+  // handed to the GL): where the frame before goes on screen.
   void draw_frame(const std::function<void()>& before_window = {});
   // Blocks until the GPU has finished the frames drawn so far (benchmarks
   // time the whole frame with it); nothing to wait for when headless.
