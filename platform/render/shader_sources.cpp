@@ -2,7 +2,6 @@
 #include "platform/render/shader_sources.h"
 
 #include <algorithm>
-
 #include <utility>
 
 namespace hs {
