@@ -97,8 +97,11 @@ class WindowFrames : public FrameDriver {
     // GL at its end, and a software rasteriser finished it while the game
     // updated and this frame's 3D was handed over (a swap waits for the
     // picture to be done).
-    renderer_.draw_frame([this] {
+    Uint64 swap_start = 0, swap_end = 0;
+    renderer_.draw_frame([this, &swap_start, &swap_end] {
+      if (log_) swap_start = SDL_GetPerformanceCounter();
       if (unshown_) window_.swap();
+      if (log_) swap_end = SDL_GetPerformanceCounter();
     });
     ++frames_;
     unshown_ = true;
@@ -136,6 +139,13 @@ class WindowFrames : public FrameDriver {
       const double cpu = process_cpu_seconds();
       line["cpu_ms"] = ms(cpu - logged_cpu_);
       logged_cpu_ = cpu;
+      // Of render_ms, the swap of the frame before: its wait for the
+      // rasteriser and the copy onto the screen.
+      line["swap_ms"] = ms(seconds(swap_end - swap_start));
+      // What the frame drew: draw calls, scene mesh triangles, particles.
+      line["draws"] = renderer_.draw_calls();
+      line["triangles"] = renderer_.mesh_triangles();
+      line["particles"] = renderer_.effect_quads();
       *log_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     }
     return true;

@@ -27,6 +27,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/frustum.h"
+#include "platform/render/image_file.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/scene_snapshot.h"
 #include "platform/render/shader_sources.h"
@@ -442,11 +443,32 @@ class GlBackend : public RenderBackend {
       t.size = {img->width, img->height};
       t.mipmaps = false;
     }
-    if (mipmaps && !t.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps && !t.mipmaps) upload_smaller_sizes(*img);
     t.mipmaps = t.mipmaps || mipmaps;
     // Without mipmaps a mipmapped filter would leave the texture incomplete.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     return t.id;
+  }
+
+  // Mipmap levels 1 and on of the bound texture, made here by halving
+  // level 0 again and again. Not glGenerateMipmap: llvmpipe makes those
+  // levels by drawing into the texture, and a texture whose levels it made
+  // during the hunt stalled the draw that sampled it, frame after frame,
+  // until the rasteriser had drained (0.5 ms a frame on the main thread for
+  // the snow's and the desert's ground; the forest's, made in the menu, did
+  // not).
+  void upload_smaller_sizes(const ScreenImage& level0) {
+    const GLenum format = level0.channels == 1 ? GL_RED : GL_RGBA;
+    const GLint internal = level0.channels == 1 ? GL_R8 : GL_RGBA8;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const ScreenImage* from = &level0;
+    ScreenImage level;
+    for (GLint n = 1; from->width > 1 || from->height > 1; ++n) {
+      level = half_size(*from);
+      glTexImage2D(GL_TEXTURE_2D, n, internal, level.width, level.height, 0, format, GL_UNSIGNED_BYTE,
+                   level.pixels.data());
+      from = &level;
+    }
   }
 
   GLuint cube(const std::shared_ptr<const CubeImage>& c) {
@@ -939,6 +961,7 @@ class GlBackend : public RenderBackend {
       effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
       const size_t quads = effect_vertices_.size() / 4;
       ensure_quad_indices(quads);
+      counts_->effect_quads += (long long)quads;
       glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
       count(false);
     }

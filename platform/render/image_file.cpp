@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -197,6 +198,28 @@ std::string read_image(const std::filesystem::path& file, ScreenImage& out) {
     return "image " + file.string() + " " + e;  // "cannot be read", "is larger than 512 MB"
   std::string e = decode_png({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, out);
   return e.empty() ? e : "cannot read image " + file.string() + ": " + e;
+}
+
+ScreenImage half_size(const ScreenImage& in) {
+  ScreenImage out;
+  out.channels = in.channels;
+  out.width = std::max(in.width / 2, 1);
+  out.height = std::max(in.height / 2, 1);
+  const int ch = in.channels;
+  // An odd side's last texel row or column is left out, as a GPU's box filter does.
+  const int sx = in.width > 1 ? 2 : 1, sy = in.height > 1 ? 2 : 1;
+  out.pixels.resize(size_t(out.width) * size_t(out.height) * size_t(ch));
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x)
+      for (int c = 0; c < ch; ++c) {
+        unsigned sum = 0;
+        for (int dy = 0; dy < sy; ++dy)
+          for (int dx = 0; dx < sx; ++dx)
+            sum += in.pixels[(size_t(y * sy + dy) * size_t(in.width) + size_t(x * sx + dx)) * size_t(ch) + size_t(c)];
+        const unsigned n = unsigned(sx * sy);
+        out.pixels[(size_t(y) * size_t(out.width) + size_t(x)) * size_t(ch) + size_t(c)] = uint8_t((sum + n / 2) / n);
+      }
+  return out;
 }
 
 }  // namespace hs

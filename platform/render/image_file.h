@@ -25,6 +25,11 @@ inline constexpr uint64_t kMaxPicturePixels = uint64_t(8192) * 8192;
 // Returns an error text, or "" when written.
 std::string write_png(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
 
+// The next smaller size of a picture for its mipmap chain: each side
+// halved (never below 1), each texel the mean of the 2x2 (or 2x1, 1x2)
+// texels it covers. `in` must be larger than 1x1.
+ScreenImage half_size(const ScreenImage& in);
+
 // Reads a PNG picture as 4-channel pixels. Returns an error text naming the
 // file, or "".
 std::string read_image(const std::filesystem::path& file, ScreenImage& out);

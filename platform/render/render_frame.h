@@ -72,6 +72,7 @@ struct DrawCounts {
   int total = 0;
   int meshes = 0;
   long long mesh_triangles = 0;  // sent to be drawn, instances counted, before the GPU culls
+  long long effect_quads = 0;    // particles drawn, after those out of view are left out
   bool scene_kept = false;       // the 3D picture was the last frame's, not drawn again
 };
 

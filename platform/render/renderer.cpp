@@ -70,7 +70,7 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
     ~AtEnd() { run(); }
   } at_end{once};
   draw_calls_ = mesh_draw_calls_ = 0;
-  mesh_triangles_ = 0;
+  mesh_triangles_ = effect_quads_ = 0;
   scene_kept_ = false;
   if (backend_ && !window_alive()) detach();
   if (!backend_) return;
@@ -151,6 +151,7 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
   draw_calls_ = counts.total;
   mesh_draw_calls_ = counts.meshes;
   mesh_triangles_ = counts.mesh_triangles;
+  effect_quads_ = counts.effect_quads;
   scene_kept_ = counts.scene_kept;
 }
 

@@ -65,6 +65,8 @@ class Renderer : public Service {
   int mesh_draw_calls() const { return mesh_draw_calls_; }
   // Triangles of the scene meshes drawn last frame (back faces included).
   long long mesh_triangles() const { return mesh_triangles_; }
+  // Particles drawn last frame (those out of view are left out).
+  long long effect_quads() const { return effect_quads_; }
   // Whether the last frame's 3D picture was the one before's, kept and not
   // drawn again (nothing in it changed: a menu over a still scene).
   bool scene_kept() const { return scene_kept_; }
@@ -103,7 +105,7 @@ class Renderer : public Service {
   std::vector<ViewCamera*> cameras_;  // during draw_frame: the cameras drawn, in order
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
-  long long mesh_triangles_ = 0;
+  long long mesh_triangles_ = 0, effect_quads_ = 0;
   bool scene_kept_ = false;
 };
 

@@ -699,6 +699,23 @@ TEST_F(render_gl, APictureOnScreenAndOnAMeshShowsEachNewVersion) {
   EXPECT_EQ(frame().at(kW / 2, kH / 2), glm::u8vec4(0, 0, 255, 255));
 }
 
+// A picture shrunk on a far mesh shows its smaller sizes: a checker of
+// single black and white texels reads as an even grey all over, where its
+// full size would alias into stripes and blotches of either colour.
+TEST_F(render_gl, AFarCheckerReadsAsItsMeanGrey) {
+  camera("Cam", CameraClear::Color, {0, 0, 1, 1});
+  auto m = unlit({1, 1, 1, 1});
+  m->texture = make_checker_image({0, 0, 0, 1}, {1, 1, 1, 1}, 64, 64);
+  // About 24 pixels across for 64 texels: between the first and second smaller sizes.
+  box("Far", {0, 0, 20}, m, {4.6f, 4.6f, 0.1f});
+  const Pixels shot = gl.run();
+  for (int y = kH / 2 - 8; y <= kH / 2 + 8; y += 2)
+    for (int x = kW / 2 - 8; x <= kW / 2 + 8; x += 2) {
+      const glm::u8vec4 p = shot.at(x, y);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(int(p[c]), 128, 12) << "at " << x << ", " << y << " channel " << c;
+    }
+}
+
 // Particles out of view are left out before they reach the GL; a batch
 // wholly out of view costs no draw, and one reaching in by its size draws.
 TEST_F(render_gl, ParticlesOutOfViewCostNothing) {
@@ -714,10 +731,12 @@ TEST_F(render_gl, ParticlesOutOfViewCostNothing) {
   draw_data->effects() = {behind};
   Pixels none = gl.draw();
   EXPECT_EQ(gl.renderer().draw_calls(), 0);
+  EXPECT_EQ(gl.renderer().effect_quads(), 0);
   EXPECT_EQ(none.at(kW / 2, kH / 2), glm::u8vec4(0, 0, 0, 255));
   draw_data->effects() = {behind, edge};
   Pixels some = gl.draw();
   EXPECT_EQ(gl.renderer().draw_calls(), 1);
+  EXPECT_EQ(gl.renderer().effect_quads(), 1) << "the one reaching in, not the two out of view";
   EXPECT_NE(some.at(1, kH / 2), glm::u8vec4(0, 0, 0, 255)) << "the edge of the big one shows";
 }
 

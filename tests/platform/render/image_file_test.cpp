@@ -167,5 +167,39 @@ TEST(image_file, DamagedPixelDataIsAnErrorNotACrash) {
   }
 }
 
+// Each smaller size of a mipmap chain: sides halved down to 1, texels the
+// rounded mean of those they cover; an odd last row or column left out.
+TEST(image_file, HalfSizeAveragesTheTexelsEachCovers) {
+  const auto image = [](int w, int h, int channels, std::vector<uint8_t> px) {
+    ScreenImage i;
+    i.width = w;
+    i.height = h;
+    i.channels = channels;
+    i.pixels = std::move(px);
+    return i;
+  };
+  struct Case {
+    const char* what;
+    ScreenImage in;
+    int w, h;
+    std::vector<uint8_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"2x2 RGBA, rounded to nearest", image(2, 2, 4, {0, 10, 255, 255, 1, 20, 255, 255, 0, 30, 0, 255, 0, 41, 0, 0}),
+       1, 1, {0, 25, 128, 191}},
+      {"4x1: only across", image(4, 1, 1, {0, 100, 200, 255}), 2, 1, {50, 228}},
+      {"1x4: only down", image(1, 4, 1, {10, 20, 30, 50}), 1, 2, {15, 40}},
+      {"3x3: the odd row and column left out", image(3, 3, 1, {0, 4, 99, 8, 12, 99, 99, 99, 99}), 1, 1, {6}},
+      {"4x2 coverage", image(4, 2, 1, {0, 255, 0, 255, 255, 0, 255, 0}), 2, 1, {128, 128}},
+  };
+  for (const Case& c : cases) {
+    const ScreenImage out = half_size(c.in);
+    EXPECT_EQ(out.width, c.w) << c.what;
+    EXPECT_EQ(out.height, c.h) << c.what;
+    EXPECT_EQ(out.channels, c.in.channels) << c.what;
+    EXPECT_EQ(out.pixels, c.want) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace hs::test
