@@ -205,7 +205,7 @@ ScreenImage half_size(const ScreenImage& in) {
   out.channels = in.channels;
   out.width = std::max(in.width / 2, 1);
   out.height = std::max(in.height / 2, 1);
-  const int ch = in.channels;
+  const int ch = in.channels == 1 ? 1 : 4;  // as a texture holds it
   // An odd side's last texel row or column is left out, as a GPU's box filter does.
   const int sx = in.width > 1 ? 2 : 1, sy = in.height > 1 ? 2 : 1;
   out.pixels.resize(size_t(out.width) * size_t(out.height) * size_t(ch));

@@ -27,7 +27,7 @@ std::string write_png(const std::filesystem::path& file, int width, int height, 
 
 // The next smaller size of a picture for its mipmap chain: each side
 // halved (never below 1), each texel the mean of the 2x2 (or 2x1, 1x2)
-// texels it covers. `in` must be larger than 1x1.
+// texels it covers. One byte a texel for 1 channel, else four (RGBA).
 ScreenImage half_size(const ScreenImage& in);
 
 // Reads a PNG picture as 4-channel pixels. Returns an error text naming the
