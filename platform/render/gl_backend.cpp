@@ -431,8 +431,7 @@ class GlBackend : public RenderBackend {
       if (t.size == glm::ivec2(img->width, img->height) && t.channels == img->channels) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img->width, img->height, format, GL_UNSIGNED_BYTE, img->pixels.data());
       } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, img->channels == 1 ? GL_R8 : GL_RGBA8, img->width, img->height, 0, format,
-                     GL_UNSIGNED_BYTE, img->pixels.data());
+        upload_level(*img, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -458,17 +457,22 @@ class GlBackend : public RenderBackend {
   // the snow's and the desert's ground; the forest's, made in the menu, did
   // not).
   void upload_smaller_sizes(const ScreenImage& level0) {
-    const GLenum format = level0.channels == 1 ? GL_RED : GL_RGBA;
-    const GLint internal = level0.channels == 1 ? GL_R8 : GL_RGBA8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const ScreenImage* from = &level0;
     ScreenImage level;
     for (GLint n = 1; from->width > 1 || from->height > 1; ++n) {
       level = half_size(*from);
-      glTexImage2D(GL_TEXTURE_2D, n, internal, level.width, level.height, 0, format, GL_UNSIGNED_BYTE,
-                   level.pixels.data());
+      upload_level(level, n);
       from = &level;
     }
+  }
+
+  // One size of the bound texture, allocated anew: coverage as one byte a
+  // texel, anything else as RGBA.
+  static void upload_level(const ScreenImage& img, GLint level) {
+    const bool coverage = img.channels == 1;
+    glTexImage2D(GL_TEXTURE_2D, level, coverage ? GL_R8 : GL_RGBA8, img.width, img.height, 0,
+                 coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
   }
 
   GLuint cube(const std::shared_ptr<const CubeImage>& c) {
