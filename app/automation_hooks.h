@@ -1,6 +1,7 @@
 // The places where engine modules plug into the automation runner: screen
-// widgets (text, colour, fill, value, interactable, screen rectangle,
-// pointer press and release), the player's view camera (for `aim_at`) and
+// widgets (text, colour, fill, value, interactable, screen rectangle; a
+// script presses them only with the device's input, never through here),
+// the player's view camera (for `aim_at`) and
 // the window that runs and draws frames (scripts played in a window). The
 // runner only talks to these interfaces; with none given it reports that
 // there is no widget, no view camera, or nothing drawn.
@@ -34,10 +35,6 @@ class WidgetProbe {
   virtual std::optional<float> value(const Object& o) const = 0;
   virtual std::optional<bool> interactable(const Object& o) const = 0;
   virtual ScreenRect screen_rect(const Object& o) const = 0;
-  // Pointer down and up at a screen point, through the widgets' own event
-  // system (which decides what is hit, as for a player's touch).
-  virtual void press(glm::vec2 screen_point) = 0;
-  virtual void release(glm::vec2 screen_point) = 0;
 };
 
 // Turns the player's view so the view camera's forward axis passes through

@@ -7,6 +7,7 @@
 #include "app/state_keys.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
+#include "platform/ui/widget_tree.h"
 #include "state/progress.h"
 
 namespace hs {
@@ -26,7 +27,8 @@ std::string seconds_text(double s) {
 
 AutomationRunner::AutomationRunner(Engine& engine, InputState& input, double frame_seconds, std::ostream& out,
                                    AutomationHooks hooks)
-    : engine_(engine), input_(input), dt_(frame_seconds), out_(out), hooks_(hooks), paths_(engine, hooks.widgets) {}
+    : engine_(engine), input_(input), dt_(frame_seconds), out_(out), hooks_(hooks), paths_(engine, hooks.widgets),
+      device_(input, [&engine] { return screen_size_of(engine); }) {}
 
 RunOutcome AutomationRunner::run(const Script& script) {
   for (size_t i = 0; i < script.steps.size(); ++i) {
@@ -43,10 +45,12 @@ bool AutomationRunner::frame() {
   if (quit()) return false;
   if (hooks_.frames) {
     window_closed_ = !hooks_.frames->run_frame();
+    device_.after_frame();
     return !window_closed_;
   }
   input_.begin_frame();
   engine_.run_frame(dt_);
+  device_.after_frame();
   return true;
 }
 
@@ -79,30 +83,43 @@ std::string AutomationRunner::run_step(const Step& s) {
     case StepKind::Call:
       return call(s);
     case StepKind::Key:
-      input_.tap_key(s.text);
+      device_.tap_key(s.text);
       return {};
     case StepKind::KeyDown:
-      input_.press_key(s.text);
+      device_.key(s.text, true);
       return {};
     case StepKind::KeyUp:
-      input_.release_key(s.text);
+      device_.key(s.text, false);
       return {};
     case StepKind::Mouse:
-      input_.tap_button(s.button);
+      device_.tap_button(s.button);
       return {};
     case StepKind::MouseDown:
-      input_.press_button(s.button);
+      device_.button(s.button, true);
       return {};
     case StepKind::MouseUp:
-      input_.release_button(s.button);
+      device_.button(s.button, false);
       return {};
     case StepKind::Wheel:
-      input_.add_wheel(static_cast<int>(s.count));
+      device_.wheel(static_cast<int>(s.count));
       return {};
     case StepKind::Look:
-      input_.add_look(s.look);
+      device_.look(s.look);
       return {};
+    case StepKind::MouseTo:
+      device_.move_to(s.look);
+      return {};
+    case StepKind::TouchDown:
+    case StepKind::TouchMove:
+    case StepKind::TouchUp:
+      device_.touch(s.finger, s.look,
+                    s.kind == StepKind::TouchDown ? 0 : s.kind == StepKind::TouchUp ? 2 : 1);
+      return {};
+    case StepKind::Tap:
+      return tap(s);
     case StepKind::Axis:
+      // A virtual axis held for a frame: the one step that is not a device's
+      // event; the virtual input holds it at 0 under a panel like the rest.
       for (auto& [name, v] : s.axes) input_.set_axis(name, v);
       return {};
     case StepKind::AimAt:
@@ -170,20 +187,37 @@ std::string AutomationRunner::wait_until(const Step& s) {
   return why;
 }
 
-std::string AutomationRunner::click(const Step& s) {
-  Resolved r = paths_.resolve(s.text);
+std::string AutomationRunner::widget_centre(const std::string& path, glm::vec2& at) {
+  Resolved r = paths_.resolve(path);
   if (!r.error.empty()) return r.error;
-  if (!r.object) return "no object at " + in_quotes(s.text);
+  if (!r.object) return "no object at " + in_quotes(path);
   WidgetProbe* w = hooks_.widgets;
-  if (!w || !w->is_widget(*r.object)) return in_quotes(s.text) + " is not a widget";
-  if (!r.object->shown()) return in_quotes(s.text) + " is hidden";
+  if (!w || !w->is_widget(*r.object)) return in_quotes(path) + " is not a widget";
+  if (!r.object->shown()) return in_quotes(path) + " is hidden";
+  at = w->screen_rect(*r.object).centre();
+  return {};
+}
+
+// The mouse goes to the widget's middle and its left button goes down
+// there, then up a frame later: what a player's click is. A pointer the
+// game holds captured does not move and presses no widget, as for a player.
+std::string AutomationRunner::click(const Step& s) {
+  glm::vec2 at{0.0f};
+  if (std::string err = widget_centre(s.text, at); !err.empty()) return err;
   if (quit()) return "the game asked to quit before the click";
-  const glm::vec2 at = w->screen_rect(*r.object).centre();
-  input_.set_pointer(at);
-  w->press(at);
+  device_.move_to(at);
+  device_.button(MouseButton::Left, true);
   frame();
-  w->release(at);
+  device_.button(MouseButton::Left, false);
   frame();
+  return {};
+}
+
+std::string AutomationRunner::tap(const Step& s) {
+  glm::vec2 at = s.look;
+  if (!s.text.empty())
+    if (std::string err = widget_centre(s.text, at); !err.empty()) return err;
+  device_.tap(s.finger, at);
   return {};
 }
 

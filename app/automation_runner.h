@@ -1,7 +1,7 @@
 // The automation runner: plays a checked script against a booted game on a
 // fixed real frame time (or, given a frame driver, in a window on real
-// time), feeding scripted input into the input state and writing one JSON
-// line per dump step to its output (and nothing else).
+// time), turning the input steps into a device's events (ScriptedDevice)
+// and writing one JSON line per dump step to its output (and nothing else).
 //
 // Once the game asks to quit, no further frame runs: waiting steps end at
 // once, until_* steps fail unless already satisfied, click fails (it needs
@@ -15,6 +15,7 @@
 #include "app/automation_hooks.h"
 #include "app/path_resolver.h"
 #include "app/script.h"
+#include "app/scripted_device.h"
 
 namespace hs {
 
@@ -40,6 +41,9 @@ class AutomationRunner {
   std::string run_step(const Step& s);
   std::string wait_until(const Step& s);
   std::string click(const Step& s);
+  std::string tap(const Step& s);
+  // The middle of the shown widget at a path, or an error.
+  std::string widget_centre(const std::string& path, glm::vec2& at);
   std::string call(const Step& s);
   std::string aim_at(const Step& s);
   std::string set_store(const Step& s);
@@ -62,6 +66,7 @@ class AutomationRunner {
   std::ostream& out_;
   AutomationHooks hooks_;
   PathResolver paths_;
+  ScriptedDevice device_;
   bool window_closed_ = false;
 };
 

@@ -50,6 +50,11 @@ const std::vector<StepForm>& step_forms() {
       {"until_state", StepKind::UntilState, {"timeout"}},
       {"dump", StepKind::Dump, {"watch", "fields", "counts"}},
       {"screenshot", StepKind::Screenshot, {}},
+      {"mouse_to", StepKind::MouseTo, {}},
+      {"touch_down", StepKind::TouchDown, {"finger"}},
+      {"touch_move", StepKind::TouchMove, {"finger"}},
+      {"touch_up", StepKind::TouchUp, {"finger"}},
+      {"tap", StepKind::Tap, {"finger"}},
   };
   return forms;
 }
@@ -171,6 +176,23 @@ class StepReader {
     else if (b == "right") out_.button = MouseButton::Right;
     else if (b == "middle") out_.button = MouseButton::Middle;
     else return "\"" + out_.key + "\" expects \"left\", \"right\" or \"middle\", found \"" + b + "\"";
+    return {};
+  }
+
+  // [X, Y] in window pixels, finite.
+  std::string read_point(const Json& v) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+        !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>()))
+      return "\"" + out_.key + "\" expects [X, Y] in window pixels";
+    out_.look = {v[0].get<float>(), v[1].get<float>()};
+    return {};
+  }
+
+  std::string read_finger() {
+    if (!j_.contains("finger")) return {};
+    auto n = as_int64(j_.at("finger"));
+    if (!n || *n < 0 || *n > 9) return "\"finger\" expects a finger number from 0 to 9";
+    out_.finger = *n;
     return {};
   }
 
@@ -297,6 +319,21 @@ class StepReader {
           return {};
         }
         return wrong(v, "a scene name or a build index from 0");
+      case StepKind::MouseTo:
+        return read_point(v);
+      case StepKind::TouchDown:
+      case StepKind::TouchMove:
+      case StepKind::TouchUp:
+        if (std::string err = read_point(v); !err.empty()) return err;
+        return read_finger();
+      case StepKind::Tap:
+        // A point, or a widget to tap in its middle.
+        if (v.is_string()) {
+          if (std::string err = read_path(v); !err.empty()) return err;
+        } else if (std::string err = read_point(v); !err.empty()) {
+          return "\"tap\" expects [X, Y] in window pixels or a widget's path";
+        }
+        return read_finger();
       case StepKind::Screenshot:
         if (!v.is_string() || v.get<std::string>().empty()) return wrong(v, "a file name for the PNG");
         out_.text = v.get<std::string>();

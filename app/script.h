@@ -40,6 +40,11 @@ enum class StepKind {
   UntilState,
   Dump,
   Screenshot,
+  MouseTo,
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  Tap,
 };
 
 // One entry of a dump's "fields": a registered field of a component.
@@ -60,7 +65,8 @@ struct Step {
   std::string method;       // call
   Value arg;                // call
   MouseButton button = MouseButton::Left;
-  glm::vec2 look{0.0f};
+  glm::vec2 look{0.0f};      // look: the motion; mouse_to, touch_*, tap: the point
+  int64_t finger = 0;        // touch_*, tap: which finger
   std::vector<std::pair<std::string, float>> axes;
   std::vector<std::pair<std::string, int32_t>> store;
   std::vector<std::string> watch;

@@ -96,6 +96,13 @@ OJson StateDump::watch_entry(const Object* o) const {
     if (auto f = widgets_->fill(*o)) w["fill"] = float_digits(*f);
     if (auto v = widgets_->value(*o)) w["value"] = float_digits(*v);
     if (auto i = widgets_->interactable(*o)) w["interactable"] = *i;
+    // Where it is drawn, for a test that sends real input there.
+    if (o->shown()) {
+      const ScreenRect r = widgets_->screen_rect(*o);
+      const glm::vec2 size = r.size();
+      const float xywh[4] = {r.min.x, r.min.y, size.x, size.y};
+      w["rect"] = vec_json(xywh, 4);
+    }
   }
   const glm::vec3 p = o->transform().position();
   w["position"] = vec_json(&p[0], 3);

@@ -1,7 +1,6 @@
 #include "app/widget_probe.h"
 
 #include "platform/core/engine.h"
-#include "platform/ui/pointer_events.h"
 #include "platform/ui/widget_query.h"
 
 namespace hs {
@@ -14,13 +13,5 @@ std::optional<float> ScreenWidgetProbe::value(const Object& o) const { return wi
 std::optional<bool> ScreenWidgetProbe::interactable(const Object& o) const { return widget_interactable(o); }
 
 ScreenRect ScreenWidgetProbe::screen_rect(const Object& o) const { return widget_screen_rect(o); }
-
-void ScreenWidgetProbe::press(glm::vec2 screen_point) {
-  if (auto* p = engine_.service<PointerEvents>()) p->press_at(screen_point);
-}
-
-void ScreenWidgetProbe::release(glm::vec2 screen_point) {
-  if (auto* p = engine_.service<PointerEvents>()) p->release_at(screen_point);
-}
 
 }  // namespace hs

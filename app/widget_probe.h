@@ -1,6 +1,6 @@
 // The automation runner's view of the screen widgets: reads what the
-// widget module tells of an object and sends scripted presses through its
-// pointer events, so a script's click meets the same hit test as a finger.
+// widget module tells of an object (a script's clicks are mouse events, see
+// ScriptedDevice).
 #pragma once
 
 #include "app/automation_hooks.h"
@@ -20,8 +20,6 @@ class ScreenWidgetProbe : public WidgetProbe {
   std::optional<float> value(const Object& o) const override;
   std::optional<bool> interactable(const Object& o) const override;
   ScreenRect screen_rect(const Object& o) const override;
-  void press(glm::vec2 screen_point) override;
-  void release(glm::vec2 screen_point) override;
 
  private:
   Engine& engine_;

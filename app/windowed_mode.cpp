@@ -86,7 +86,7 @@ class WindowFrames : public FrameDriver {
     last_ = start;
     const Scene* scene_before = &engine.active_scene();
     const bool loading_before = engine.loading_in_background();
-    apply_pointer_lock(input);
+    apply_pointer_capture(input);
     input.begin_frame();
     engine.run_frame(dt);
     // Nobody reads the events in a player's window run; keep them from

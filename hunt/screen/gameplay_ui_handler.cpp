@@ -3,6 +3,7 @@
 #include "hunt/screen/tutorial_handler.h"
 #include "hunt/weapon/gun.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/value_slider.h"
 #include "platform/ui/widget_image.h"
@@ -110,6 +111,11 @@ int GamePlay_UI_Handler_B::kills_needed(int level) const {
 }
 
 void GamePlay_UI_Handler_B::on_frame() {
+  // A player who switches away from the window finds the hunt paused, not
+  // their time run out or an animal at their throat.
+  if (const auto* input = engine().service<InputState>(); input && input->focus_lost() && GlobalScripts::GameStarted &&
+                                                          !paused_ && !loading && !restarting_)
+    OnTapPause();
   if (TextLabel* counter = HuntedAnimal.get())
     counter->set_text(std::to_string(statics::DamageManager::KilledAnimal) + "/" +
                       std::to_string(kills_needed(GlobalScripts::CurrLevelIndex)));

@@ -19,6 +19,7 @@
 // fails the level without also winning it (no story, no success panel, no
 // unlock); a kill that lands after the level has failed changes nothing;
 // a second kill while the story types does not start a second story; the
+// window losing the focus during the hunt pauses it; the
 // zone picture hides with its message, so a later hit shows only its own; a
 // mission level, which has no story, shows the success panel with its
 // verdict; a mission level completes on its own entry of `kills`, the

@@ -18,18 +18,22 @@ WeaponHandler* KeyboardWeaponInput::handler() const {
 }
 
 void KeyboardWeaponInput::on_switched_on() {
-  if (auto* input = engine().service<InputState>(); input && capture_pointer_) input->set_pointer_lock(true);
+  if (auto* input = engine().service<InputState>(); input && capture_pointer_) input->want_pointer_capture(true);
 }
 
 void KeyboardWeaponInput::on_switched_off() {
-  if (auto* input = engine().service<InputState>(); input && capture_pointer_) input->set_pointer_lock(false);
+  if (auto* input = engine().service<InputState>(); input && capture_pointer_) input->want_pointer_capture(false);
 }
 
 void KeyboardWeaponInput::on_frame() {
   WeaponHandler* h = handler();
   auto* v = engine().service<VirtualInput>();
   if (!h || !v) return;
-  if (v->button_held(VirtualInput::kFire1)) h->fire();
+  // Nothing behind a panel: the virtual input holds no button there, and the
+  // rifle's keys wait too.
+  if (v->modal()) return;
+  // A click quicker than a frame is pressed and released at once, never held.
+  if (v->button_held(VirtualInput::kFire1) || v->button_pressed(VirtualInput::kFire1)) h->fire();
   if (v->button_pressed(VirtualInput::kFire2)) h->zoom_flip();
   const float wheel = v->axis(VirtualInput::kScrollWheel);
   if (wheel > 0.0f) h->zoom_step(1);
@@ -54,7 +58,7 @@ void TouchWeaponInput::on_frame() {
   WeaponHandler* h = handler_ ? handler_.get() : object().get_in_parents<WeaponHandler>();
   auto* v = engine().service<VirtualInput>();
   if (!h || !v) return;
-  if (v->button_held(shoot_button_)) h->fire();
+  if (v->button_held(shoot_button_) || v->button_pressed(shoot_button_)) h->fire();
   if (v->button_released(zoom_button_)) h->zoom_toggle();
 }
 

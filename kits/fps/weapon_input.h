@@ -1,15 +1,18 @@
 // The input controllers that drive a WeaponHandler on the same object (or
 // the one named in `handler`).
 //
-// KeyboardWeaponInput, each frame: fires while "Fire1" is held, flips the
+// KeyboardWeaponInput, each frame: fires while "Fire1" is held (and on a
+// press quicker than a frame, which is never seen held), flips the
 // zoom when "Fire2" is pressed, steps the zoom by the sign of "Mouse
 // ScrollWheel", reloads on R, switches to the next weapon on Q, and moves
 // the aim offset one unit on Z (y - 1), X (y + 1), C (x - 1) and V (x + 1).
 // The virtual input feeds those buttons and axes from the mouse, the keys
 // and a gamepad alike (triggers fire and scope, shoulders step the zoom).
-// While it runs it asks for the pointer to be captured for looking.
+// While it runs it asks for the pointer to be captured for looking (the
+// virtual input decides when). Under a modal panel it does nothing.
 //
-// TouchWeaponInput: fires while its shoot button is held and runs the zoom
+// TouchWeaponInput: fires while its shoot button is held (or was pressed
+// this frame) and runs the zoom
 // toggle when its zoom button is released; the buttons are virtual buttons
 // that the scene's touch button areas hold.
 #pragma once

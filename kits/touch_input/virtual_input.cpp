@@ -38,7 +38,7 @@ void VirtualInput::set_settings(const VirtualInputSettings& s) {
 float VirtualInput::axis(std::string_view name) const {
   if (auto it = axes_.find(name); it != axes_.end()) return it->second;
   const InputState* in = engine_.service<InputState>();
-  return in ? in->axis(name) : 0.0f;
+  return in && !modal() ? in->axis(name) : 0.0f;
 }
 
 bool VirtualInput::button_held(std::string_view name) const {
@@ -65,6 +65,36 @@ void VirtualInput::remove_area(TouchArea& area) {
   const Ref<TouchArea> ref(&area);
   std::erase(areas_, ref);
   std::erase_if(claims_, [&](const Claim& c) { return c.area == ref; });
+}
+
+void VirtualInput::add_modal(Component& panel) {
+  const Ref<Component> ref(&panel);
+  if (std::find(modals_.begin(), modals_.end(), ref) == modals_.end()) modals_.push_back(ref);
+  if (auto* in = engine_.service<InputState>()) in->set_pointer_captured(false);
+}
+
+void VirtualInput::remove_modal(Component& panel) { std::erase(modals_, Ref<Component>(&panel)); }
+
+bool VirtualInput::modal() const {
+  return std::any_of(modals_.begin(), modals_.end(), [](const Ref<Component>& m) { return m && m->active(); });
+}
+
+void VirtualInput::let_go_of_fingers() {
+  for (const Claim& c : claims_)
+    if (TouchArea* a = c.area.get()) a->let_go();
+  claims_.clear();
+}
+
+bool VirtualInput::update_capture(InputState& in, bool over_widget) {
+  if (!in.pointer_capture_wanted()) return true;
+  if (!in.pointer_captured()) {
+    const bool pressed = in.button_pressed(MouseButton::Left) || in.button_pressed(MouseButton::Right) ||
+                         in.button_pressed(MouseButton::Middle);
+    if (pressed && !over_widget) in.set_pointer_captured(true);
+    // The motion that brought the cursor here was the cursor's, not a look.
+    return false;
+  }
+  return true;
 }
 
 TouchScreen VirtualInput::screen() const {
@@ -125,33 +155,50 @@ void VirtualInput::set_button(std::string_view name, bool held, bool tapped) {
 }
 
 void VirtualInput::on_frame_start() {
-  const InputState* in = engine_.service<InputState>();
+  InputState* in = engine_.service<InputState>();
+  std::erase_if(modals_, [](const Ref<Component>& m) { return m.empty(); });
+  const bool blocked = modal();
   TouchOutput touch;
-  if (in) read_touches(*in, touch);
+  if (blocked) {
+    let_go_of_fingers();
+    if (in) {
+      in->set_pointer_captured(false);
+      // A press made on the panel stays the panel's after it closes.
+      if (in->button_pressed(MouseButton::Left)) left_on_widget_ = true;
+      if (in->button_pressed(MouseButton::Right)) right_on_widget_ = true;
+    }
+  } else if (in) {
+    read_touches(*in, touch);
+  }
 
   glm::vec2 look = touch.look;
   glm::vec2 move = touch.move;
   float wheel = 0.0f;
   bool fire1 = false, fire2 = false, tap1 = false, tap2 = false;
-  if (in) {
+  if (in && !blocked) {
     const float dt = static_cast<float>(std::min(engine_.clock().real_delta(), Clock::kMaxFrameSeconds));
+    const PointerEvents* widgets = engine_.service<PointerEvents>();
+    const bool over_widget = widgets && widgets->pointer_over_widget();
     // Pixels grow downwards; looking up is positive.
-    look += glm::vec2(in->look_delta().x, -in->look_delta().y) * settings_.mouse_look;
+    if (update_capture(*in, over_widget))
+      look += glm::vec2(in->look_delta().x, -in->look_delta().y) * settings_.mouse_look;
     look += in->right_stick() * (settings_.gamepad_look * dt);
     const int shoulders = (in->pad_pressed("rightshoulder") ? 1 : 0) - (in->pad_pressed("leftshoulder") ? 1 : 0);
     wheel = static_cast<float>(in->wheel() + shoulders) * settings_.wheel_step;
     move += in->left_stick();
     move.x += held_pair(*in, "D", "Right") - held_pair(*in, "A", "Left");
     move.y += held_pair(*in, "W", "Up") - held_pair(*in, "S", "Down");
-    const PointerEvents* widgets = engine_.service<PointerEvents>();
-    const bool over_widget = widgets && widgets->pointer_over_widget();
     if (in->button_pressed(MouseButton::Left)) left_on_widget_ = over_widget;
     if (in->button_pressed(MouseButton::Right)) right_on_widget_ = over_widget;
     const bool left = !left_on_widget_, right = !right_on_widget_;
+    const auto tapped = [&](MouseButton b, const char* trigger) {
+      return (in->button_pressed(b) && in->button_released(b) && (b == MouseButton::Left ? left : right)) ||
+             (in->pad_pressed(trigger) && in->pad_released(trigger));
+    };
     fire1 = (left && in->button_held(MouseButton::Left)) || in->pad_held("righttrigger");
     fire2 = (right && in->button_held(MouseButton::Right)) || in->pad_held("lefttrigger");
-    tap1 = left && in->button_pressed(MouseButton::Left) && in->button_released(MouseButton::Left);
-    tap2 = right && in->button_pressed(MouseButton::Right) && in->button_released(MouseButton::Right);
+    tap1 = tapped(MouseButton::Left, "righttrigger");
+    tap2 = tapped(MouseButton::Right, "lefttrigger");
   }
   if (settings_.invert_y) look.y = -look.y;
 
@@ -162,7 +209,7 @@ void VirtualInput::on_frame_start() {
   set_axis(kScrollWheel, wheel);
   set_axis(kHorizontal, std::clamp(move.x, -1.0f, 1.0f));
   set_axis(kVertical, std::clamp(move.y, -1.0f, 1.0f));
-  if (in)
+  if (in && !blocked)
     for (auto& [name, value] : axes_)
       if (in->axis_set(name)) value = in->axis(name);
 

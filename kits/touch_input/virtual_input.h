@@ -24,6 +24,23 @@
 // tap on PAUSE neither turns the view nor fires. The widget pointer events
 // must therefore run first in the frame: the app adds them before this.
 //
+// A press and a release within one frame (a quick click, a short tap of a
+// touch pad, key or trigger) read as one press: Fire1 or Fire2 pressed and
+// released in that frame, never held. A reader that acts once per press
+// acts on `button_pressed`.
+//
+// The pointer. Where the game looks with the mouse (it wants the pointer
+// captured, see InputState), the pointer is captured only while no modal
+// panel is shown and only once the player has pressed a mouse button on
+// the 3D view (not on a widget); that press counts as usual (it fires or
+// scopes). A modal panel coming up frees it at once, so the player can
+// press the panel's buttons. While the pointer is not captured, mouse
+// motion moves the cursor and turns nothing. Where the game does not want
+// the pointer captured at all, mouse motion feeds the look axes as it is.
+//
+// While a modal panel is shown (see ModalPanel) every axis reads 0, no
+// button is held, fingers are let go, and scripted axes are held at 0 too.
+//
 // Touch areas find the service when they are switched on, so the app adds
 // it (after InputState) before any scene opens. The screen size comes from
 // FrameDrawData when there is one.
@@ -78,6 +95,13 @@ class VirtualInput : public Service {
   void add_area(TouchArea& area);
   void remove_area(TouchArea& area);
 
+  // Modal panels join and leave as they are shown and hidden; joining frees
+  // the pointer at once.
+  void add_modal(Component& panel);
+  void remove_modal(Component& panel);
+  // Whether a modal panel is shown now.
+  bool modal() const;
+
   void on_frame_start() override;
 
  private:
@@ -94,10 +118,15 @@ class VirtualInput : public Service {
   void read_touches(const InputState& in, TouchOutput& out);
   TouchArea* area_for(glm::vec2 share);
   void set_button(std::string_view name, bool held, bool tapped);
+  // Updates the pointer capture from this frame's presses; whether mouse
+  // motion looks this frame.
+  bool update_capture(InputState& in, bool over_widget);
+  void let_go_of_fingers();
 
   Engine& engine_;
   VirtualInputSettings settings_;
   std::vector<Ref<TouchArea>> areas_;
+  std::vector<Ref<Component>> modals_;
   std::vector<Claim> claims_;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, Edge, std::less<>> buttons_;

@@ -52,6 +52,22 @@ void InputState::gamepad_release(int64_t device, std::string_view button) {
   incoming_pads_.push_back({device, 3, fold(button)});
 }
 
+void InputState::want_pointer_capture(bool on) {
+  capture_wanted_ = on;
+  if (!on) captured_ = false;
+}
+
+void InputState::release_everything() {
+  for (auto& [name, e] : keys_) apply(e, false);
+  for (Edge& b : buttons_) apply(b, false);
+  for (auto& [id, pad] : pads_)
+    for (auto& [name, e] : pad.buttons) apply(e, false);
+  // Presses still on their way belong to the window we no longer have.
+  incoming_[0].clear();
+  incoming_[1].clear();
+  captured_ = false;
+}
+
 void InputState::set_stick_dead_zone(float dz) {
   dead_zone_ = std::isfinite(dz) ? std::clamp(dz, 0.0f, 0.95f) : kDefaultStickDeadZone;
 }
@@ -193,6 +209,8 @@ void InputState::begin_frame() {
   axes_ = std::exchange(incoming_axes_, {});
   apply_touches();
   apply_pads();
+  focus_lost_ = std::exchange(incoming_focus_lost_, false);
+  if (focus_lost_) release_everything();
 }
 
 void InputState::end_frame() {
@@ -210,6 +228,7 @@ void InputState::end_frame() {
   wheel_ = 0;
   look_ = glm::vec2(0.0f);
   axes_.clear();
+  focus_lost_ = false;
 }
 
 bool InputState::key_held(std::string_view name) const {

@@ -9,6 +9,9 @@
 // what lasts one frame: presses, releases, wheel steps, the look delta and
 // the axes. A scripted tap is fed as a press now and a release one frame
 // later, so game code sees a press in one frame and a release in the next.
+// A press and its release fed between the same two frames (a quick click,
+// a short tap of a key or pad button) read as pressed and released in one
+// frame, never held: readers that act on a press must look at `pressed`.
 //
 // Keys go by their SDL key name ("R", "Escape", "Space"), gamepad buttons by
 // SDL's game-controller names ("a", "leftshoulder", "dpup", and the triggers
@@ -82,10 +85,23 @@ class InputState : public Service {
   void gamepad_press(int64_t device, std::string_view button);
   void gamepad_release(int64_t device, std::string_view button);
 
-  // The game's wish that the pointer be captured for looking (relative
-  // motion, hidden cursor). The window acts on it; headless runs ignore it.
-  void set_pointer_lock(bool locked) { pointer_lock_ = locked; }
-  bool pointer_lock() const { return pointer_lock_; }
+  // Pointer capture for looking (relative motion, hidden cursor). The game
+  // says whether it looks with the mouse at all (`want_pointer_capture`);
+  // whoever owns the rule for when (the virtual input: not under a panel,
+  // only once the player clicked the view) sets `set_pointer_captured`. The
+  // window applies the captured state; a captured pointer has no place on
+  // the screen, so it presses no widget. The wish going away, or the window
+  // losing focus, frees the pointer at once.
+  void want_pointer_capture(bool on);
+  bool pointer_capture_wanted() const { return capture_wanted_; }
+  void set_pointer_captured(bool on) { captured_ = on && capture_wanted_; }
+  bool pointer_captured() const { return captured_; }
+
+  // The window lost the keyboard and mouse (the player switched away). In
+  // the next frame `focus_lost` reads true, everything held is released and
+  // the pointer is freed.
+  void lose_focus() { incoming_focus_lost_ = true; }
+  bool focus_lost() const { return focus_lost_; }
 
   // Frame boundaries, called by the loop driver and by the engine.
   void begin_frame();
@@ -178,7 +194,11 @@ class InputState : public Service {
   std::vector<PadChange> incoming_pads_;
   std::map<int64_t, Pad> pads_;
   float dead_zone_ = kDefaultStickDeadZone;
-  bool pointer_lock_ = false;
+  bool capture_wanted_ = false;
+  bool captured_ = false;
+  bool incoming_focus_lost_ = false;
+  bool focus_lost_ = false;
+  void release_everything();
 
   std::map<std::string, Edge> keys_;
   std::array<Edge, 3> buttons_{};

@@ -62,6 +62,9 @@ bool feed_sdl_event(InputState& input, const SDL_Event& e, glm::ivec2 window_pix
   MouseButton b{};
   switch (e.type) {
     case SDL_QUIT: return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.lose_focus();
+      break;
     case SDL_KEYDOWN:
       if (!e.key.repeat) input.press_key(SDL_GetKeyName(e.key.keysym.sym));
       break;
@@ -133,8 +136,8 @@ bool feed_sdl_event(InputState& input, const SDL_Event& e, glm::ivec2 window_pix
   return true;
 }
 
-bool apply_pointer_lock(const InputState& input) {
-  const SDL_bool want = input.pointer_lock() ? SDL_TRUE : SDL_FALSE;
+bool apply_pointer_capture(const InputState& input) {
+  const SDL_bool want = input.pointer_captured() ? SDL_TRUE : SDL_FALSE;
   if (SDL_GetRelativeMouseMode() == want) return true;
   return SDL_SetRelativeMouseMode(want) == 0;
 }

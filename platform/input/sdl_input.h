@@ -6,8 +6,13 @@
 //
 // The app starts SDL with SDL_INIT_GAMECONTROLLER as well as video so that
 // connected pads arrive as device-added events, and calls
-// `apply_pointer_lock` once a frame so the game's wish for a captured
-// pointer reaches the window.
+// `apply_pointer_capture` once a frame so that a captured pointer (or a
+// freed one, with its cursor shown) reaches the window. A window losing the
+// keyboard focus is fed as `lose_focus`.
+//
+// The automation runner's input steps are built as SDL events and fed
+// through `feed_sdl_event` too, so a script meets exactly the code a device
+// does.
 //
 // Mouse events that SDL makes up from a finger (and finger events it makes
 // up from the mouse) are dropped: each finger is seen once, as a finger, so a
@@ -28,9 +33,10 @@ class InputState;
 // window is asked of SDL (1280 x 720 when there is no such window).
 bool feed_sdl_event(InputState& input, const SDL_Event& e, glm::ivec2 window_pixels = glm::ivec2(0));
 
-// Switches SDL's relative mouse mode to match `input.pointer_lock()`,
-// asking SDL only when the wish changes. Returns false when SDL refused.
-bool apply_pointer_lock(const InputState& input);
+// Switches SDL's relative mouse mode (captured pointer, hidden cursor) to
+// match `input.pointer_captured()`, asking SDL only when it changes.
+// Returns false when SDL refused.
+bool apply_pointer_capture(const InputState& input);
 
 // The value SDL gives a stick or trigger (-32768..32767) as InputState
 // reads it: -1..1 with +y up for sticks, 0..1 for triggers.

@@ -1,5 +1,7 @@
 #include "platform/ui/back_key.h"
 
+#include <typeinfo>
+
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 
@@ -32,7 +34,7 @@ void BackKey::on_switched_on() { switched_on_at_ = next_switch_on(); }
 
 bool BackKey::takes_the_press() const {
   for (BackKey* other : engine().find_all<BackKey>()) {
-    if (other == this || !other->active()) continue;
+    if (other == this || !other->active() || typeid(*other) != typeid(*this)) continue;
     if (other->priority_ > priority_ || (other->priority_ == priority_ && other->switched_on_at_ > switched_on_at_))
       return false;
   }
@@ -43,7 +45,7 @@ void BackKey::on_frame() {
   const InputState* input = engine().service<InputState>();
   if (!input) return;
   bool pressed = false;
-  for (std::string_view k : kKeys) pressed = pressed || input->key_pressed(k);
+  for (std::string_view k : keys()) pressed = pressed || input->key_pressed(k);
   if (pressed && takes_the_press()) back();
 }
 

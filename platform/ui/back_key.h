@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -39,12 +41,18 @@ class BackKey : public Component {
   void on_switched_on() override;
   void on_frame() override;
 
+ protected:
+  // The keys it answers. A press of them reaches one component of the same
+  // class only (a confirm key never takes a back press, nor the reverse).
+  virtual std::span<const std::string_view> keys() const { return kKeys; }
+
+  int priority_ = 0;
+  std::vector<OperationBinding> on_back_;
+
  private:
   // Whether this back key takes a press made this frame.
   bool takes_the_press() const;
 
-  int priority_ = 0;
-  std::vector<OperationBinding> on_back_;
   // When it was last switched on, in the order of switching on.
   uint64_t switched_on_at_ = 0;
 };

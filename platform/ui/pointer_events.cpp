@@ -20,9 +20,6 @@ const WidgetNode* topmost(const std::vector<WidgetNode>& nodes, glm::vec2 point)
 
 }  // namespace
 
-void PointerEvents::press_at(glm::vec2 point) { scripted_.push_back({point, true}); }
-void PointerEvents::release_at(glm::vec2 point) { scripted_.push_back({point, false}); }
-
 bool PointerEvents::touch_over_widget(int64_t id) const {
   return std::find(touches_over_.begin(), touches_over_.end(), id) != touches_over_.end();
 }
@@ -133,7 +130,7 @@ void PointerEvents::on_frame_start() {
   glm::vec2 mouse{0.0f};
   // A pointer captured for looking has no place on the screen: its clicks
   // fire the rifle, they never press a button the player cannot see.
-  const bool have_mouse = in && !in->pointer_lock();
+  const bool have_mouse = in && !in->pointer_captured();
   if (have_mouse) {
     mouse = in->pointer();
     events.push_back(
@@ -151,8 +148,6 @@ void PointerEvents::on_frame_start() {
   } else {
     touches_over_.clear();
   }
-  for (const Scripted& s : scripted_) events.push_back({Source::Script, 0, s.point, s.down, !s.down});
-  scripted_.clear();
 
   for (const Event& e : events) {
     if (e.down)

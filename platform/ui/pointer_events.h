@@ -3,18 +3,16 @@
 //
 // Early each frame (before the components' frame hooks, so they see the
 // results) it reads the input state: the mouse pointer with its left
-// button, and every finger. A press goes to the topmost shown widget that
+// button, and every finger. Scripts reach it the same way, as a device's
+// events fed into the input state. A press goes to the topmost shown widget that
 // catches the pointer and contains the point: across canvases the highest
 // sort order first, within one the last drawn. The nearest button or slider
 // at or above that widget handles it; with none, the press is swallowed all
 // the same, so nothing under a panel reacts. A release over the same button
 // that took the press is a click. A slider follows its press until the
-// release. Each pointer (the mouse, each finger, the scripted pointer) has
-// its own press. While the input state has the pointer captured for
-// looking, the mouse takes no part.
-//
-// Scripted presses (the automation runner's clicks) take effect in the next
-// frame, like a finger touching down and lifting there.
+// release. Each pointer (the mouse, each finger) has its own press. While
+// the input state has the pointer captured for looking, the mouse takes no
+// part.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +35,6 @@ class PointerEvents : public Service {
 
   void on_frame_start() override;
 
-  // A scripted pointer going down or up at a screen point next frame.
-  void press_at(glm::vec2 point);
-  void release_at(glm::vec2 point);
-
   // Whether the mouse pointer was over a widget that catches it, this frame.
   bool pointer_over_widget() const { return pointer_over_widget_; }
   // Whether a finger listed this frame went down on a widget (it counts as
@@ -53,7 +47,7 @@ class PointerEvents : public Service {
   Object* widget_at(glm::vec2 point) const;
 
  private:
-  enum class Source { Mouse, Touch, Script };
+  enum class Source { Mouse, Touch };
   struct Press {
     Source source = Source::Mouse;
     int64_t id = 0;
@@ -69,10 +63,6 @@ class PointerEvents : public Service {
     bool down;
     bool up;
   };
-  struct Scripted {
-    glm::vec2 point;
-    bool down;
-  };
 
   const WidgetNode* hit(glm::vec2 point) const;
   Component* handler_for(const Object& o) const;
@@ -87,10 +77,8 @@ class PointerEvents : public Service {
   std::vector<WidgetNode> nodes_;  // this frame's widgets, refreshed after a click
   bool nodes_stale_ = false;
   std::vector<Press> presses_;
-  std::vector<Scripted> scripted_;
   std::vector<int64_t> touches_over_;
   std::vector<Ref<Component>> hovered_;  // handlers a pointer is over, for button states
-  glm::vec2 script_point_{0.0f};
   bool pointer_over_widget_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/back_key.h"
+#include "platform/ui/confirm_key.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/screen_root.h"
@@ -22,6 +23,7 @@ void register_ui_classes(ClassRegistry& registry) {
   register_class<PushButton>(registry);
   register_class<ValueSlider>(registry);
   register_class<BackKey>(registry);
+  register_class<ConfirmKey>(registry);
 }
 
 void add_ui_services(Engine& engine) {

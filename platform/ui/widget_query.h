@@ -3,9 +3,7 @@
 // included), colour, fill, slider value, whether a button is interactable,
 // and its rectangle on screen in window pixels (origin top left).
 //
-// Each reading is empty when the object has no such part. A scripted press
-// or release goes through PointerEvents::press_at / release_at, so it meets
-// the same hit test as a player's finger.
+// Each reading is empty when the object has no such part.
 #pragma once
 
 #include <glm/glm.hpp>

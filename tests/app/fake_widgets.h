@@ -1,6 +1,5 @@
 // A stand-in for the screen-widget module: the test marks objects as
-// widgets with a text and a rectangle, and the probe records the presses
-// and releases the runner delivers (with the engine frame they came before).
+// widgets with a text and a rectangle.
 #pragma once
 
 #include <map>
@@ -18,11 +17,6 @@ class FakeWidgets : public WidgetProbe {
     std::optional<std::string> text;
     ScreenRect rect;
     std::optional<bool> interactable = true;  // empty: not a button
-  };
-  struct Touch {
-    bool down;
-    glm::vec2 at;
-    uint64_t frames_before;  // engine frames run when it came
   };
 
   explicit FakeWidgets(Engine& engine) : engine_(engine) {}
@@ -49,10 +43,6 @@ class FakeWidgets : public WidgetProbe {
     return it->second.interactable;
   }
   ScreenRect screen_rect(const Object& o) const override { return widgets_.at(&o).rect; }
-  void press(glm::vec2 at) override { touches.push_back({true, at, engine_.clock().frame_count()}); }
-  void release(glm::vec2 at) override { touches.push_back({false, at, engine_.clock().frame_count()}); }
-
-  std::vector<Touch> touches;
 
  private:
   Engine& engine_;

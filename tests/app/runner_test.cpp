@@ -33,6 +33,11 @@ class InputReader : public Component {
       s += " look " + std::to_string(int(in.look_delta().x)) + "," + std::to_string(int(in.look_delta().y));
     if (in.wheel() != 0) s += " wheel " + std::to_string(in.wheel());
     if (in.axis("Vertical") != 0.0f) s += " axis";
+    for (const Touch& t : in.touches()) {
+      static constexpr const char* kPhase[] = {"began", "moved", "still", "ended"};
+      s += std::string(" finger-") + kPhase[int(t.phase)] + " " + std::to_string(int(t.position.x)) + "," +
+           std::to_string(int(t.position.y));
+    }
     seen.push_back(s);
   }
 };
@@ -116,20 +121,27 @@ class appRunner : public ::testing::Test {
 TEST_F(appRunner, ScriptedInputReachesTheNextFrameOnly) {
   engine.create_object("Reader").add<InputReader>();
   RunOutcome r = run(R"({"steps": [
-      {"frames": 1}, {"key": "space"}, {"look": [5, -3]}, {"wheel": 2}, {"axis": {"Vertical": 1}},
-      {"frames": 3}, {"mouse": "left"}, {"frames": 2}]})");
+      {"mouse_to": [100, 100]}, {"frames": 1}, {"key": "space"}, {"look": [5, -3]}, {"wheel": 2},
+      {"axis": {"Vertical": 1}}, {"frames": 3}, {"mouse": "left"}, {"frames": 2},
+      {"tap": [640, 360]}, {"frames": 3},
+      {"touch_down": [10, 20], "finger": 2}, {"frames": 1}, {"touch_move": [30, 20], "finger": 2}, {"frames": 1},
+      {"touch_up": [30, 20], "finger": 2}, {"frames": 1}]})");
   ASSERT_EQ(r.exit_code, 0) << r.message;
+  // A finger that lifts in the frame after it landed still shows both.
   EXPECT_EQ(InputReader::seen, (std::vector<std::string>{
-                                   "1:", "2: space-down look 5,-3 wheel 2 axis", "3: space-up", "4:",
-                                   "5: left-down", "6: left-up"}));
+                                   "1: look 100,100", "2: space-down look 5,-3 wheel 2 axis", "3: space-up", "4:",
+                                   "5: left-down", "6: left-up", "7: finger-began 640,360",
+                                   "8: finger-ended 640,360", "9:", "10: finger-began 10,20", "11: finger-moved 30,20",
+                                   "12: finger-ended 30,20"}));
 }
 
-TEST_F(appRunner, ClickPressesAndReleasesAtTheWidgetCentreOverTwoFrames) {
+TEST_F(appRunner, ClickMovesTheMouseToTheWidgetCentreAndPressesThereOverTwoFrames) {
   FakeWidgets widgets(engine);
+  engine.create_object("Reader").add<InputReader>();
   Object& button = engine.create_object("Button");
   Object& label = engine.create_object("Text", &button);
   widgets.mark(button, std::nullopt, ScreenRect{{100, 200}, {300, 260}});
-  widgets.mark(label, "Play");
+  widgets.mark(label, "Play", ScreenRect{{110, 210}, {290, 250}});
   Object& off = engine.create_object("Off");
   widgets.mark(off, "Gone");
   off.set_shown(false);
@@ -137,18 +149,26 @@ TEST_F(appRunner, ClickPressesAndReleasesAtTheWidgetCentreOverTwoFrames) {
   RunOutcome r = run(R"({"steps": [{"click": "text:PLAY"}, {"dump": "d", "watch": ["Button/Text"]}]})",
                      {&widgets, nullptr});
   ASSERT_EQ(r.exit_code, 0) << r.message;
-  ASSERT_EQ(widgets.touches.size(), 2u);
-  EXPECT_TRUE(widgets.touches[0].down);
-  EXPECT_EQ(widgets.touches[0].at, glm::vec2(200, 230));
-  EXPECT_EQ(widgets.touches[0].frames_before, 0u);
-  EXPECT_FALSE(widgets.touches[1].down);
-  EXPECT_EQ(widgets.touches[1].frames_before, 1u);
+  // The mouse's own events: the motion there, the press, the release.
+  EXPECT_EQ(InputReader::seen, (std::vector<std::string>{"1: left-down look 200,230", "2: left-up"}));
   EXPECT_EQ(input->pointer(), glm::vec2(200, 230));
   auto d = lines();
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0]["frame"], 2);
   EXPECT_EQ(d[0]["watch"]["Button/Text"], nlohmann::json::parse(R"({"exists": true, "active": true,
-      "text": "Play", "color": [1.0, 0.5, 0.25, 1.0], "interactable": true, "position": [0.0, 0.0, 0.0]})"));
+      "text": "Play", "color": [1.0, 0.5, 0.25, 1.0], "interactable": true, "rect": [110.0, 210.0, 180.0, 40.0],
+      "position": [0.0, 0.0, 0.0]})"));
+
+  // A pointer the game holds captured has no place on the screen: the
+  // button goes down where the cursor was, and the widget is not reached.
+  input->want_pointer_capture(true);
+  input->set_pointer_captured(true);
+  input->set_pointer({0, 0});
+  InputReader::seen.clear();
+  r = run(R"({"steps": [{"click": "Button"}]})", {&widgets, nullptr});
+  ASSERT_EQ(r.exit_code, 0) << r.message;
+  EXPECT_EQ(InputReader::seen, (std::vector<std::string>{"3: left-down look 200,230", "4: left-up"}));
+  EXPECT_EQ(input->pointer(), glm::vec2(0, 0)) << "the cursor stays put";
 
   r = run(R"({"steps": [{"click": "Off"}]})", {&widgets, nullptr});
   EXPECT_EQ(r.exit_code, 3);

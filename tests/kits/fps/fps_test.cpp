@@ -259,7 +259,7 @@ TEST_F(FpsTest, KeyboardControllerMapsButtonsKeysAndWheel) {
   Armory a = make_armory(engine, 1);
   a.handler->object().add<KeyboardWeaponInput>();
   frames(1);
-  EXPECT_TRUE(input->pointer_lock()) << "the mouse looks while the hunt runs";
+  EXPECT_TRUE(input->pointer_capture_wanted()) << "the mouse looks while the hunt runs";
   struct Case {
     std::string what;
     std::function<void()> feed;
@@ -267,6 +267,19 @@ TEST_F(FpsTest, KeyboardControllerMapsButtonsKeysAndWheel) {
   };
   const std::vector<Case> cases = {
       {"Fire1 held", [&] { input->press_button(MouseButton::Left); }, {"fire"}},
+      // Pressed and released between two frames: never held, still one shot.
+      {"Fire1 clicked within a frame",
+       [&] {
+         input->press_button(MouseButton::Left);
+         input->release_button(MouseButton::Left);
+       },
+       {"fire"}},
+      {"right trigger pulled and let go within a frame",
+       [&] {
+         input->gamepad_axis(1, GamepadAxis::RightTrigger, 1.0f);
+         input->gamepad_axis(1, GamepadAxis::RightTrigger, 0.0f);
+       },
+       {"fire"}},
       {"Fire2 pressed", [&] { input->tap_button(MouseButton::Right); }, {"zoom_flip"}},
       {"wheel up", [&] { input->add_wheel(1); }, {"zoom_step 1"}},
       {"wheel down", [&] { input->add_wheel(-2); }, {"zoom_step -1"}},
@@ -286,7 +299,7 @@ TEST_F(FpsTest, KeyboardControllerMapsButtonsKeysAndWheel) {
     frames(1);
   }
   a.handler->object().set_shown(false);
-  EXPECT_FALSE(input->pointer_lock());
+  EXPECT_FALSE(input->pointer_capture_wanted());
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // automation runner feed the input state, on a 1000 x 500 screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "kits/touch_input/modal_panel.h"
 #include "kits/touch_input/touch_button_area.h"
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/touch_look_pad.h"
@@ -12,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/render/frame_draw_data.h"
+#include "platform/ui/confirm_key.h"
 #include "platform/ui/push_button.h"
 #include "platform/ui/screen_root.h"
 #include "platform/ui/ui_classes.h"
@@ -56,8 +59,10 @@ class Reader : public Component {
   glm::vec2 look{0.0f}, move{0.0f};
   float wheel = 0.0f, aim = 0.0f;
   bool fire1_held = false, fire1_pressed = false, fire1_released = false, fire2_held = false;
+  int fire1_presses = 0;
   void on_frame() override {
     auto& v = *engine().service<VirtualInput>();
+    fire1_presses += v.button_pressed("Fire1") ? 1 : 0;
     look = {v.axis("Mouse X"), v.axis("Mouse Y")};
     move = {v.axis("Horizontal"), v.axis("Vertical")};
     wheel = v.axis("Mouse ScrollWheel");
@@ -314,7 +319,7 @@ class touch_input_widgets : public ::testing::Test {
     input = &engine.add_service(std::make_unique<InputState>());
     engine.add_service(std::make_unique<FrameDrawData>()).set_screen_size({1000, 500});
     add_ui_services(engine);  // as the boot does: widgets before the virtual input
-    engine.add_service(std::make_unique<VirtualInput>(engine));
+    virt = &engine.add_service(std::make_unique<VirtualInput>(engine));
     engine.open_empty_scene("Touch");
     Object& canvas = engine.create_object("Canvas");
     canvas.add<ScreenRoot>();
@@ -331,6 +336,7 @@ class touch_input_widgets : public ::testing::Test {
   }
   Engine engine;
   InputState* input = nullptr;
+  VirtualInput* virt = nullptr;
   const Reader* reader = nullptr;
 };
 
@@ -361,6 +367,152 @@ TEST_F(touch_input_widgets, FingersAndClicksOnAWidgetFeedNeitherLookNorFire) {
   input->press_button(MouseButton::Left);
   frame();
   EXPECT_TRUE(reader->fire1_held) << "a press beside the widgets fires";
+}
+
+// Counts the clicks of the button it is bound to.
+class Tally : public Component {
+ public:
+  int hits = 0;
+  void hit() { ++hits; }
+  static void describe(ClassBuilder<Tally>& c) { c.operation("hit", &Tally::hit); }
+};
+
+TEST_F(touch_input_widgets, APressAndReleaseWithinOneFrameIsOnePressOnEveryDevice) {
+  engine.create_object("FireArea").add<TouchButtonArea>().rect = {0.8f, 0.8f, 0.2f, 0.2f};
+  Object* pause = engine.find("Canvas/Pause");
+  Tally& tally = engine.create_object("Tally").add<Tally>();
+  pause->get<PushButton>()->add_binding(tally.object(), "Tally", "hit");
+  engine.find("Canvas")->add<ConfirmKey>().add_binding(*pause, "PushButton", "click");
+  frame();
+  struct Case {
+    const char* what;
+    std::function<void()> feed;
+    int fire_presses, clicks;
+  };
+  const Case cases[] = {
+      {"mouse click beside the widgets",
+       [&] {
+         input->set_pointer({500, 300});
+         input->press_button(MouseButton::Left);
+         input->release_button(MouseButton::Left);
+       },
+       1, 0},
+      {"finger tap on the fire area",
+       [&] {
+         input->touch_down(5, {900, 450});
+         input->touch_up(5, {900, 450});
+       },
+       1, 0},
+      {"right trigger pulled and let go",
+       [&] {
+         input->gamepad_axis(3, GamepadAxis::RightTrigger, 1.0f);
+         input->gamepad_axis(3, GamepadAxis::RightTrigger, 0.0f);
+       },
+       1, 0},
+      {"mouse click on the button",
+       [&] {
+         input->set_pointer({50, 50});
+         input->press_button(MouseButton::Left);
+         input->release_button(MouseButton::Left);
+       },
+       0, 1},
+      {"finger tap on the button",
+       [&] {
+         input->touch_down(6, {50, 50});
+         input->touch_up(6, {50, 50});
+       },
+       0, 1},
+      {"Return tapped", [&] {
+         input->press_key("Return");
+         input->release_key("Return");
+       }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int presses = reader->fire1_presses, hits = tally.hits;
+    c.feed();
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(reader->fire1_presses - presses, c.fire_presses);
+    EXPECT_EQ(tally.hits - hits, c.clicks);
+    EXPECT_FALSE(reader->fire1_held);
+  }
+}
+
+TEST_F(touch_input_widgets, APressOnTheViewCapturesThePointerAndAModalPanelFreesItAndStopsEverything) {
+  engine.create_object("FireArea").add<TouchButtonArea>().rect = {0.8f, 0.8f, 0.2f, 0.2f};
+  input->want_pointer_capture(true);
+  input->set_pointer({500, 300});
+  input->add_look({40, 0});
+  frame();
+  EXPECT_FALSE(input->pointer_captured());
+  EXPECT_EQ(reader->look, glm::vec2(0.0f)) << "a free cursor moving turns nothing";
+
+  input->set_pointer({50, 50});
+  input->press_button(MouseButton::Left);
+  frame();
+  EXPECT_FALSE(input->pointer_captured()) << "a press on a widget is the widget's";
+  input->release_button(MouseButton::Left);
+  frame();
+
+  const auto capture = [&] {
+    input->set_pointer({500, 300});
+    input->press_button(MouseButton::Left);
+    frame();
+    EXPECT_TRUE(input->pointer_captured());
+    EXPECT_TRUE(reader->fire1_pressed) << "the press that captures counts";
+    input->release_button(MouseButton::Left);
+    input->add_look({40, 0});
+    frame();
+    EXPECT_GT(reader->look.x, 0.0f) << "a captured pointer looks";
+  };
+  capture();
+
+  // Each of the hunt's panels is one of these; any of them frees the
+  // pointer the moment it shows.
+  for (const char* name : {"Briefing", "Pause", "Success", "Failed", "TimeUp", "Loading", "ShotReport"}) {
+    SCOPED_TRACE(name);
+    Object& panel = engine.create_object(name);
+    panel.set_shown(false);
+    panel.add<ModalPanel>();
+    input->press_button(MouseButton::Right);  // held into the panel
+    frame();
+    EXPECT_TRUE(reader->fire2_held);
+    panel.set_shown(true);
+    EXPECT_FALSE(input->pointer_captured()) << "freed at once, before the next frame";
+    EXPECT_TRUE(virt->modal());
+    input->touch_down(9, {900, 450});
+    input->press_button(MouseButton::Left);
+    input->add_look({40, 40});
+    input->add_wheel(1);
+    input->press_key("W");
+    input->set_axis("Mouse X", 3.0f);
+    frame();
+    EXPECT_FALSE(input->pointer_captured()) << "a press under a panel captures nothing";
+    EXPECT_FALSE(reader->fire1_held || reader->fire1_pressed || reader->fire2_held);
+    EXPECT_EQ(reader->look, glm::vec2(0.0f));
+    EXPECT_EQ(reader->move, glm::vec2(0.0f));
+    EXPECT_EQ(reader->wheel, 0.0f);
+    input->touch_up(9, {900, 450});
+    input->release_button(MouseButton::Left);
+    input->release_button(MouseButton::Right);
+    input->release_key("W");
+    frame();
+    panel.set_shown(false);
+    frame();
+    EXPECT_FALSE(virt->modal());
+    EXPECT_FALSE(input->pointer_captured()) << "closing the panel leaves the cursor to the player";
+    EXPECT_FALSE(reader->fire1_held) << "the press made on the panel stays the panel's";
+    capture();
+  }
+
+  // The window losing the focus frees the pointer and lets go of the buttons.
+  input->press_button(MouseButton::Left);
+  frame();
+  EXPECT_TRUE(reader->fire1_held);
+  input->lose_focus();
+  frame();
+  EXPECT_FALSE(input->pointer_captured());
+  EXPECT_FALSE(reader->fire1_held);
 }
 
 }  // namespace

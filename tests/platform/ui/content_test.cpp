@@ -36,9 +36,13 @@ class SceneFileTest : public ::testing::Test {
 
   void click(Object& o) {
     const glm::vec2 at = widget_screen_rect(o).centre();
-    engine->service<PointerEvents>()->press_at(at);
+    InputState& in = *engine->service<InputState>();
+    in.set_pointer(at);
+    in.press_button(MouseButton::Left);
+    in.begin_frame();
     engine->run_frame(kFrame);
-    engine->service<PointerEvents>()->release_at(at);
+    in.release_button(MouseButton::Left);
+    in.begin_frame();
     engine->run_frame(kFrame);
   }
 

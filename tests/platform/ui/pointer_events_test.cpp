@@ -85,9 +85,9 @@ TEST_F(ui_pointer, AReleaseAwayFromThePressedButtonIsNoClick) {
   button("A", c, {0, 0}, {100, 100});
   button("B", c, {200, 0}, {100, 100});
   frame();
-  pointer->press_at({50, 50});
+  press({50, 50});
   frame();
-  pointer->release_at({250, 50});
+  release({250, 50});
   frame();
   EXPECT_TRUE(recorder->calls.empty());
 }
@@ -106,13 +106,14 @@ TEST_F(ui_pointer, MouseAndFingersClickAndReportBeingOverAWidget) {
   frame();
   EXPECT_FALSE(pointer->pointer_over_widget());
   // A pointer captured for looking clicks nothing.
-  input->set_pointer_lock(true);
+  input->want_pointer_capture(true);
+  input->set_pointer_captured(true);
   input->set_pointer({50, 50});
   input->tap_button(MouseButton::Left);
   frame(2);
   EXPECT_EQ(recorder->calls.size(), 1u);
   EXPECT_FALSE(pointer->pointer_over_widget());
-  input->set_pointer_lock(false);
+  input->want_pointer_capture(false);
 
   // A finger down on the button counts as over a widget until it lifts,
   // even when it slides off; a finger elsewhere does not.
@@ -203,11 +204,11 @@ TEST_F(ui_pointer, ButtonStatesTintTheirImage) {
   frame();
   ASSERT_EQ(draw->screen().size(), 1u);
   EXPECT_EQ(draw->screen()[0].color, glm::vec4(0.5f, 1.0f, 1.0f, 1.0f));
-  pointer->press_at({50, 50});
+  press({50, 50});
   frame();
   EXPECT_EQ(b.state(), ButtonState::Pressed);
   EXPECT_EQ(draw->screen()[0].color, glm::vec4(0.25f, 0.5f, 0.5f, 1.0f));
-  pointer->release_at({50, 50});
+  release({50, 50});
   b.set_interactable(false);
   frame();
   EXPECT_EQ(draw->screen()[0].color, glm::vec4(0.5f, 1.0f, 1.0f, 0.25f));

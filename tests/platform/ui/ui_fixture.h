@@ -89,10 +89,19 @@ class UiTest : public ::testing::Test {
 
   // A player's click: pointer down in one frame, up in the next.
   void click(glm::vec2 at) {
-    pointer->press_at(at);
+    press(at);
     frame();
-    pointer->release_at(at);
+    release(at);
     frame();
+  }
+  // The mouse's left button down or up at a point, in the next frame.
+  void press(glm::vec2 at) {
+    input->set_pointer(at);
+    input->press_button(MouseButton::Left);
+  }
+  void release(glm::vec2 at) {
+    input->set_pointer(at);
+    input->release_button(MouseButton::Left);
   }
 
   void frame(int n = 1) {

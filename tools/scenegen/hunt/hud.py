@@ -76,13 +76,25 @@ def press(button_path):
     return [bind(button_path, "PushButton", "click")]
 
 
-def modal(name, title, title_color, size, kids, shown=False, extra=()):
+# While a panel with this is shown the pointer is the player's: the cursor
+# shows, and the rifle neither looks, scopes nor fires behind it.
+MODAL = {"type": "ModalPanel"}
+
+
+def confirm_key(button_path):
+    """Enter or Space presses the panel's main button."""
+    return {"type": "ConfirmKey", "on_confirm": press(button_path)}
+
+
+def modal(name, title, title_color, size, kids, shown=False, extra=(), main=None):
     """A full-screen panel: a dim layer that takes every click and the back
-    key, and a card in the middle with its title at the top."""
+    key, and a card in the middle with its title at the top; `main` names
+    the card's button that Enter and Space press."""
     card = node("Card", [rect([0.5, 0.5], (0, 0), size, [0.5, 0.5]), image(CARD, "rounded_rect", 28)],
                 [text("Title", title, 64, rect([0.5, 0], (0, 70), (size[0] - 60, 90), [0.5, 0.5]), title_color)] +
                 kids)
-    return node(name, [stretch(), image(DIM), back_key()] + list(extra), [card], shown=shown)
+    keys = [confirm_key(path(name, "Card", main))] if main else []
+    return node(name, [stretch(), image(DIM), back_key(), MODAL] + keys + list(extra), [card], shown=shown)
 
 
 def button_row(y, *buttons):
@@ -165,7 +177,7 @@ def objective_panel():
     briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -20), (880, 300), [0.5, 0.5]), CREAM, wrap=True)
     briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing")})
     ok = screen_button("OkButton", "OK", rect([0.5, 1], (0, -90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
-    return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, ok], shown=True)
+    return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, ok], shown=True, main="OkButton")
 
 
 def pause_panel():
@@ -173,7 +185,7 @@ def pause_panel():
                for i, (name, caption, op, look) in enumerate([("ResumeButton", "RESUME", "OnTapResume", PRIMARY),
                                                               ("RestartButton", "RESTART", "OnTapRestart", SECONDARY),
                                                               ("HomeButton", "HOME", "OnTapHome", SECONDARY)])]
-    return modal("PausedPanel", "PAUSED", CREAM, (640, 560), buttons,
+    return modal("PausedPanel", "PAUSED", CREAM, (640, 560), buttons, main="ResumeButton",
                  extra=[{"type": "onenablefailsuccess", "isInterstitial": False},
                         back_key(press(path("PausedPanel", "Card", "ResumeButton")), priority=2)])
 
@@ -184,7 +196,7 @@ def success_panel():
     kids += button_row(90, ("HomeButton", "HOME", "OnTapHome", SECONDARY),
                        ("RestartButton", "RESTART", "OnTapRestart_Success", SECONDARY),
                        ("NextButton", "NEXT", "OnTapNext", PRIMARY))
-    return modal("SuccessPanel", "LEVEL COMPLETE", GREEN, (1100, 520), kids,
+    return modal("SuccessPanel", "LEVEL COMPLETE", GREEN, (1100, 520), kids, main="NextButton",
                  extra=[{"type": "onenablefailsuccess", "isInterstitial": True}])
 
 
@@ -193,13 +205,14 @@ def failed_panel():
                  CREAM, wrap=True)]
     kids += button_row(90, ("HomeButton", "HOME", "OnTapHome", SECONDARY),
                        ("RestartButton", "RESTART", "OnTapRestart", PRIMARY))
-    return modal("FailedPanel", "LEVEL FAILED", RED, (900, 520), kids,
+    return modal("FailedPanel", "LEVEL FAILED", RED, (900, 520), kids, main="RestartButton",
                  extra=[{"type": "onenablefailsuccess", "isInterstitial": True}])
 
 
 def time_up():
     # Above the failed panel's card when the clock runs out.
-    return node("TimeUp", [rect([0.5, 0.5], (0, -350), (620, 110), [0.5, 0.5]), image(DANGER[0], "rounded_rect", 24)],
+    return node("TimeUp", [rect([0.5, 0.5], (0, -350), (620, 110), [0.5, 0.5]), image(DANGER[0], "rounded_rect", 24),
+                           MODAL],
                 [text("Label", "TIME UP", 64, stretch(8), CREAM)], shown=False)
 
 
@@ -207,7 +220,7 @@ def loading_panel():
     bar = node("Bar", [rect([0.5, 0.5], (0, 40), (900, 36), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
         node("Fill", [stretch(4), image(AMBER, "rounded_rect", 14, fill_method="horizontal", fill_amount=0,
                                         raycast_target=False)])])
-    return node("LoadingPanel", [stretch(), image([0.03, 0.04, 0.03, 1]), back_key(priority=3)],
+    return node("LoadingPanel", [stretch(), image([0.03, 0.04, 0.03, 1]), back_key(priority=3), MODAL],
                 [text("Title", "LOADING", 64, rect([0.5, 0.5], (0, -60), (800, 100), [0.5, 0.5]), CREAM), bar],
                 shown=False)
 

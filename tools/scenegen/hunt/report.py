@@ -45,8 +45,8 @@ def panel():
     kids = [text("Title", "", 46, rect([0.5, 0], (0, 56), (WIDTH - 30, 64), [0.5, 0.5]), AMBER),
             text("Animal", "", 30, rect([0.5, 0], (0, 106), (WIDTH - 30, 44), [0.5, 0.5]), MUTED),
             picture] + [row(i, name, caption) for i, (name, caption) in enumerate(ROWS)] + [close]
-    return node("Panel", [rect([0, 0.5], (20, 0), (WIDTH, HEIGHT), [0, 0.5]), image(hud.CARD, "rounded_rect", 24)],
-                kids, shown=False)
+    return node("Panel", [rect([0, 0.5], (20, 0), (WIDTH, HEIGHT), [0, 0.5]), image(hud.CARD, "rounded_rect", 24),
+                          hud.MODAL], kids, shown=False)
 
 
 def widgets():
