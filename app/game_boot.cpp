@@ -10,6 +10,7 @@
 #include "hunt/setup/setup_classes.h"
 #include "hunt/weapon/weapon_classes.h"
 #include "kits/action_camera/action_camera_classes.h"
+#include "kits/fps/player_controller.h"
 #include "kits/animal_ai/animal_ai_classes.h"
 #include "kits/touch_input/touch_input_classes.h"
 #include "kits/touch_input/virtual_input.h"
@@ -67,6 +68,11 @@ void register_game_classes(ClassRegistry& registry) {
   register_physics_classes(registry);
   register_navigation_classes(registry);
   register_weapon_classes(registry);
+  // The look reads the player's mouse sensitivity and invert-Y from the store.
+  PlayerController::set_store_access([](Engine& engine) -> ProgressStore* {
+    auto* p = engine.service<Progress>();
+    return p ? &p->store() : nullptr;
+  });
   register_animal_classes(registry);
   register_screen_classes(registry);
   register_setup_classes(registry);

@@ -20,6 +20,11 @@ inline constexpr std::string_view kCurrentMission = "CurrentMission";
 inline constexpr std::string_view kReward = "Reward";
 // Kept by the ads kit's start screen; no game code touches it.
 inline constexpr std::string_view kGdprConsent = "GDPRConsentAd";
+// Read by the FPS kit's look (the settings screen writes them): the mouse's
+// look speed in percent, 25 to 400 (0, a fresh game's, is 100), and 1 to
+// turn the vertical look over.
+inline constexpr std::string_view kMouseSensitivity = "MouseSensitivity";
+inline constexpr std::string_view kInvertY = "InvertY";
 
 inline constexpr int kFirstGun = 1;
 inline constexpr int kLastGun = 9;

@@ -1,13 +1,38 @@
 #include "kits/fps/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kits/touch_input/virtual_input.h"
 #include "platform/core/engine.h"
 #include "platform/physics/character_mover.h"
 #include "platform/render/view_camera.h"
+#include "platform/store/progress_store.h"
 
 namespace hs {
+
+namespace {
+PlayerController::StoreAccess& store_access() {
+  static PlayerController::StoreAccess access;
+  return access;
+}
+}  // namespace
+
+void PlayerController::set_store_access(StoreAccess access) { store_access() = std::move(access); }
+
+void PlayerController::apply_look_settings() {
+  auto* input = engine().service<VirtualInput>();
+  ProgressStore* store = store_access() ? store_access()(engine()) : nullptr;
+  if (!input || !store) return;
+  const int stored = store->read_int(kMouseSensitivityKey);
+  // 0 is a fresh game's; anything else out of range is held to the range.
+  const int percent = stored == 0 ? 100 : std::clamp(stored, kMinSensitivity, kMaxSensitivity);
+  VirtualInputSettings s = input->settings();
+  s.mouse_look = VirtualInputSettings{}.mouse_look * float(percent) / 100.0f;
+  s.invert_y = store->read_int(kInvertYKey) == 1;
+  input->set_settings(s);
+}
 
 void PlayerController::describe(ClassBuilder<PlayerController>& c) {
   c.field("view", &PlayerController::view_);
@@ -38,6 +63,7 @@ void PlayerController::face(float yaw_degrees, float pitch_degrees) {
 }
 
 void PlayerController::on_start() {
+  apply_look_settings();
   const glm::vec3 f = transform().forward();
   yaw_ = glm::degrees(std::atan2(f.x, f.z));
   written_body_ = transform().rotation();

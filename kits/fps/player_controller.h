@@ -14,10 +14,20 @@
 // the next frame: its heading goes to the body and its pitch stays, so the
 // controller never undoes the turn.
 //
+// The player's own look settings come from the progress store when the
+// controller starts: "MouseSensitivity" (a percentage of the mouse's look
+// speed, 25 to 400; 0, the fresh value, is 100) and "InvertY" (1 turns the
+// vertical look over, for every device). The kit knows no game code, so
+// the game hands it the way to its store (`set_store_access`); without one
+// the defaults hold.
+//
 // Authored fields: view (the view object, usually the camera), rifle_camera,
 // look_speed (degrees per look-axis unit), pitch_limit (degrees up and
 // down), walk_speed, gravity, noise_degrees, noise_rate.
 #pragma once
+
+#include <functional>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -30,10 +40,19 @@
 namespace hs {
 
 class CharacterMover;
+class ProgressStore;
 class ViewCamera;
 
 class PlayerController : public Component {
  public:
+  static constexpr std::string_view kMouseSensitivityKey = "MouseSensitivity";
+  static constexpr std::string_view kInvertYKey = "InvertY";
+  static constexpr int kMinSensitivity = 25;
+  static constexpr int kMaxSensitivity = 400;
+  // The store the look settings are kept in, or nullptr when there is none.
+  using StoreAccess = std::function<ProgressStore*(Engine&)>;
+  static void set_store_access(StoreAccess access);
+
   static void describe(ClassBuilder<PlayerController>& c);
 
   // What a weapon sets and reads.
@@ -65,6 +84,8 @@ class PlayerController : public Component {
 
  private:
   void adopt_outside_turn();
+  // Hands the stored mouse sensitivity and invert-Y to the virtual input.
+  void apply_look_settings();
   void apply_view();
 
   Ref<Object> view_;

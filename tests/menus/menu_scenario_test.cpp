@@ -33,12 +33,13 @@ bool has_event(const OJson& dump, const std::string& kind, const OJson& value) {
 TEST(menu_scenario, FirstLaunchAsksForConsentOnceThenTheSplashOpensTheMenuThreeSecondsLater) {
   TempDir data;
   GameRun first = play(R"(
-      {"until_active": "text:AGREE", "timeout": 5}, {"seconds": 5}, {"dump": "asking"},
+      {"until_active": "text:AGREE", "timeout": 5}, {"seconds": 30}, {"dump": "asking", "watch": ["text:AGREE"]},
       {"click": "text:AGREE"}, {"until_scene": "Splash", "timeout": 2}, {"dump": "splash"},
       {"until_scene": "MainMenu_MQ", "timeout": 5}, {"dump": "menu", "watch": ["text:PLAY"]})", data);
   auto d = first.dumps();
   ASSERT_EQ(d.size(), 3u) << first.out;
-  EXPECT_EQ(d[0]["scene"], "StartScreen") << "the question waits for its answer";
+  EXPECT_EQ(d[0]["scene"], "StartScreen") << "the question waits for its answer, however long";
+  EXPECT_EQ(d[0]["watch"]["text:AGREE"]["active"], true);
   EXPECT_EQ(d[1]["store"]["GDPRConsentAd"], 1);
   const double splash = d[1]["game_time"], menu = d[2]["game_time"];
   EXPECT_NEAR(menu - splash, 3.0, 0.05);

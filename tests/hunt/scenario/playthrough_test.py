@@ -310,9 +310,10 @@ class Playthrough(unittest.TestCase):
     def test_Restart(self):
         g = self.game
         self.hunt_for(5)
-        g.step({"mouse": "left"})  # a shot into the hills
+        g.step({"mouse": "left"})  # a shot into the hills; the click on the view captures the mouse
         g.step({"seconds": 1})
-        g.press("PAUSE")
+        # A captured pointer presses no button: the keyboard pauses.
+        g.step({"key": "Escape"})
         g.press("RESTART")
         g.step({"seconds": 1})
         d, w = self.look("loading")

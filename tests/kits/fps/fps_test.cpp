@@ -3,13 +3,17 @@
 // keyboard controller's mapping.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kits/fps/player_controller.h"
+#include "platform/store/progress_store.h"
 #include "kits/fps/weapon.h"
 #include "kits/fps/weapon_handler.h"
 #include "kits/fps/weapon_input.h"
@@ -253,6 +257,40 @@ TEST_F(FpsTest, HandlerWithoutRiflesIgnoresCommands) {
   a.handler->reload();
   a.handler->switch_next();
   EXPECT_EQ(a.handler->current_index(), -1);
+}
+
+TEST_F(FpsTest, TheStoredMouseSensitivityAndInvertYShapeTheMouseLook) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("hs_fps_look_" + std::to_string(::getpid()) + ".db");
+  std::unique_ptr<ProgressStore> store = ProgressStore::open(file);
+  ASSERT_TRUE(store);
+  PlayerController::set_store_access([&](Engine&) { return store.get(); });
+  struct Case {
+    int sensitivity, invert;
+    float percent;  // of the default mouse look
+    bool inverted;
+  };
+  // 0 is a fresh game's 100 %; values out of range are held to 25 .. 400.
+  const Case cases[] = {{0, 0, 100, false}, {200, 0, 200, false}, {25, 1, 25, true},
+                        {5, 0, 25, false}, {1000, 1, 400, true}, {150, 7, 150, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sensitivity) + " / " + std::to_string(c.invert));
+    store->write_int("MouseSensitivity", c.sensitivity);
+    store->write_int("InvertY", c.invert);
+    Rig r = make_rig(engine);
+    frames(1);
+    const float yaw = r.controller->yaw(), pitch = r.controller->pitch();
+    input->add_look({10.0f, -10.0f});  // right and up
+    frames(1);
+    const float turn = 10.0f * VirtualInputSettings{}.mouse_look * c.percent / 100.0f * r.controller->look_speed();
+    EXPECT_NEAR(r.controller->yaw() - yaw, turn, 1e-3f);
+    EXPECT_NEAR(r.controller->pitch() - pitch, c.inverted ? turn : -turn, 1e-3f) << "pitch is positive down";
+    engine.destroy(*r.body);
+    frames(1);
+  }
+  PlayerController::set_store_access(nullptr);
+  store.reset();
+  std::filesystem::remove(file);
 }
 
 TEST_F(FpsTest, KeyboardControllerMapsButtonsKeysAndWheel) {
