@@ -18,6 +18,11 @@ inline constexpr std::string_view kModeOpen = "ModeOpen";
 inline constexpr std::string_view kPressed = "Pressed";
 inline constexpr std::string_view kCurrentMission = "CurrentMission";
 inline constexpr std::string_view kReward = "Reward";
+// Settings kept between runs (0 is the default of each).
+inline constexpr std::string_view kBulletCameraOff = "BulletCameraOff";    // 1: shots resolve at normal speed
+inline constexpr std::string_view kMouseSensitivity = "MouseSensitivity";  // percent, 25..400; 0 = 100
+inline constexpr std::string_view kInvertY = "InvertY";                    // 1: inverted vertical look
+inline constexpr std::string_view kAimMarkColours = "AimMarkColours";      // 1: cyan / yellow mark
 // Kept by the ads kit's start screen; no game code touches it.
 inline constexpr std::string_view kGdprConsent = "GDPRConsentAd";
 

@@ -51,7 +51,7 @@ TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   ASSERT_EQ(d.size(), 6u) << r.out;
   const double limit = timer_of(d[0]);
   EXPECT_GT(limit, 10.0) << "the level's limit is in the clock";
-  EXPECT_EQ(d[0]["watch"]["Canvas/Timer/Value"]["text"], "2:0") << "the level's 120 s, standing still before OK";
+  EXPECT_EQ(d[0]["watch"]["Canvas/Timer/Value"]["text"], "2:00") << "the level's 120 s, standing still before OK";
   EXPECT_EQ(d[0]["watch"]["text:OK"]["active"], true);
   EXPECT_EQ(d[0]["watch"]["Canvas/PausedPanel"]["active"], false) << "the popup keeps the back key from pausing";
 

@@ -245,5 +245,6 @@ def canvas(env="forest"):
                story() + [tutorial()] +
                [objective_panel(), pause_panel(), success_panel(), failed_panel(), time_up(), loading_panel()] +
                [report.widgets()])
-    return node(CANVAS, [{"type": "ScreenRoot", "scaling": "reference", "reference_size": [1920, 1080],
-                          "match": 0.5}], widgets)
+    # The whole 1920x1080 layout is fitted into the window, so from 4:3 to
+    # 21:9 and on a phone held sideways no widget runs into another.
+    return node(CANVAS, [{"type": "ScreenRoot", "scaling": "fit", "reference_size": [1920, 1080]}], widgets)
