@@ -499,22 +499,22 @@ def settings():
 
     def ends(name, x, y, lo, hi):
         # The track is 420 wide and the handle's half width 28 overhangs it.
-        return [text(name + "Min", lo, 24, rect((0.5, 0), (1, 0), (x - 250, y - 4), (110, 44)), MUTED, align="right"),
-                text(name + "Max", hi, 24, rect((0.5, 0), (0, 0), (x + 250, y - 4), (110, 44)), MUTED, align="left")]
+        return [text(name + "Min", lo, 24, rect((0.5, 0), (1, 0), (x - 250, y - 4), (90, 44)), MUTED, align="right"),
+                text(name + "Max", hi, 24, rect((0.5, 0), (0, 0), (x + 250, y - 4), (90, 44)), MUTED, align="left")]
 
     def row(name, caption, x, y, target, operation):
         return button(name, caption, rect((0.5, 0), (0.5, 0), (x, y), (520, 90)),
                       [bind(target, operation[0], operation[1])], font=32)
 
-    left, right = -300, 300
+    left, right = -350, 350
     panel, controls = "Canvas/Settings", "Canvas/Settings/Card/Controls"
     kids = [
         text("Header", "SETTINGS", 60, rect((0.5, 0), (0.5, 0), (0, 30), (800, 80))),
         row("Sound", "SOUND ON", left, 140, panel, ("SettingPanel_MQ", "Soundfun")),
         row("Music", "MUSIC ON", left, 250, panel, ("SettingPanel_MQ", "Musicfun")),
-        text("QualityLabel", "GRAPHICS QUALITY", 28, rect((0.5, 0), (0.5, 0), (left - 70, 370), (380, 44)), MUTED,
+        text("QualityLabel", "GRAPHICS QUALITY", 28, rect((0.5, 0), (0.5, 0), (left - 90, 370), (320, 44)), MUTED,
              align="left"),
-        text("QualityName", "HIGH", 32, rect((0.5, 0), (0.5, 0), (left + 160, 370), (200, 44)), AMBER, align="right"),
+        text("QualityName", "HIGH", 32, rect((0.5, 0), (0.5, 0), (left + 170, 370), (180, 44)), AMBER, align="right"),
         slider("Quality", left, 440, 0, 5, 2, [bind(panel, "SettingPanel_MQ", "QualityFun")]),
         *ends("Quality", left, 440, "LOW", "ULTRA"),
         text("SoundHint", "Sound mutes or unmutes every sound of the game", 24,
@@ -534,7 +534,7 @@ def settings():
         button("Back", "BACK", rect((0.5, 1), (0.5, 1), (0, -40), (300, 90)),
                [bind("Switches/CloseSettings", "PanelSwitch", "Switch")]),
     ]
-    return modal("Settings", (1380, 780), kids, extra=[{"type": "SettingPanel_MQ", "MySLider": card + "/Quality",
+    return modal("Settings", (1440, 780), kids, extra=[{"type": "SettingPanel_MQ", "MySLider": card + "/Quality",
                                                        "SoundText": card + "/Sound/Label",
                                                        "MusicText": card + "/Music/Label",
                                                        "QualityName": card + "/QualityName"},

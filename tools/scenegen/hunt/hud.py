@@ -98,7 +98,7 @@ def top_bar():
     # Room for "10/10" beside its caption.
     counter = node("KillCounter", [rect([0, 0], (425, 70), (300, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
         text("Caption", "KILLS", 26, rect([0, 0.5], (22, 0), (100, 60), [0, 0.5]), MUTED, align="left"),
-        text("Count", "0/0", 48, rect([1, 0.5], (-22, 0), (160, 80), [1, 0.5]), CREAM, align="right"),
+        text("Count", "0/0", 48, rect([1, 0.5], (-22, 0), (150, 80), [1, 0.5]), CREAM, align="right"),
     ])
     clock = node("Timer", [rect([0.5, 0], (0, 70), (260, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18), {
         "type": "TimerF", "timerText": path("Timer", "Value"), "Timeup": path("TimeUp")}], [
