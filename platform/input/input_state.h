@@ -39,6 +39,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 // away from the player); triggers run 0..1.
 enum class GamepadAxis { LeftX = 0, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 
+// The kind of device the player used last, for screens that name it ("Click
+// AGREE" or "Tap AGREE"). Keys count with the mouse: a keyboard is at a PC.
+enum class InputDevice { Mouse, Touch, Gamepad };
+
 // One finger on the screen during a frame. A finger lifted in a frame is
 // still listed in that frame, with phase Ended, and gone in the next. A
 // finger sees at most one of Began and Ended per frame: one that goes down
@@ -86,6 +90,9 @@ class InputState : public Service {
   // motion, hidden cursor). The window acts on it; headless runs ignore it.
   void set_pointer_lock(bool locked) { pointer_lock_ = locked; }
   bool pointer_lock() const { return pointer_lock_; }
+
+  // The device of the last input fed (the mouse until something else is).
+  InputDevice last_device() const { return last_device_; }
 
   // Frame boundaries, called by the loop driver and by the engine.
   void begin_frame();
@@ -179,6 +186,7 @@ class InputState : public Service {
   std::map<int64_t, Pad> pads_;
   float dead_zone_ = kDefaultStickDeadZone;
   bool pointer_lock_ = false;
+  InputDevice last_device_ = InputDevice::Mouse;
 
   std::map<std::string, Edge> keys_;
   std::array<Edge, 3> buttons_{};

@@ -113,6 +113,12 @@ def text(name, s, size, where, color=CREAM, align="center", valign="middle", wra
     return node(name, [where, label(s, size, color, align, valign, wrap, **extra)], shown=shown)
 
 
+def device_words(o, mouse, touch):
+    # The text says what to do with the device used last.
+    o["components"].append({"type": "DeviceWords", "mouse": mouse, "touch": touch})
+    return o
+
+
 def bind(target, component, operation, argument=None):
     b = {"target": target, "component": component, "operation": operation}
     if argument is not None:
@@ -577,8 +583,10 @@ def viewer_panel():
                       [bind(cam, "CameraLookSc", op)], font=34) for i, (n, caption, op) in enumerate(parts)]
     return node("Viewer", [back_key("Canvas/Viewer/Back")], [
         text("Header", "RIFLE VIEWER", 60, rect((0, 0), (0, 0), (60, 40), (800, 90)), align="left"),
-        text("Hint", "Swipe to turn the rifle; pick a part to look closer", 30,
-             rect((0, 0), (0, 0), (60, 130), (900, 44)), MUTED, align="left"),
+        device_words(text("Hint", "Drag to turn the rifle; click a part to look closer", 30,
+                          rect((0, 0), (0, 0), (60, 130), (900, 44)), MUTED, align="left"),
+                     "Drag to turn the rifle; click a part to look closer",
+                     "Swipe to turn the rifle; tap a part to look closer"),
         node("Parts", children=buttons),
         button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
                [bind(cam, "CameraLookSc", "Back"), bind("Switches/CloseViewer", "PanelSwitch", "Switch")]),
