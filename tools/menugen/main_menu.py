@@ -65,6 +65,7 @@ MODES = [
 ]
 
 VIEWER_LAYER = 8
+GROUND_GRID = 41  # vertices a side: 10 m apart
 SCREEN_ROOT = {"type": "ScreenRoot", "scaling": "fit", "reference_size": [1920, 1080]}
 
 
@@ -187,7 +188,12 @@ def backdrop():
         camera,
         node("Atmosphere", [{"type": "SceneAtmosphere", "fog": True, "fog_color": [0.68, 0.75, 0.78, 1],
                              "fog_density": 0.018, "sky": "sky_forest", "sun_direction": [-0.4, -1, 0.6]}]),
-        node("Ground", [{"type": "MeshVisual", "shape": "plane", "size": [400, 1, 400], "material": "ground_forest"}]),
+        # A flat grid rather than one quad: the low quality levels fog per
+        # vertex, and a quad's four far corners would paint the whole
+        # clearing in the fog colour.
+        node("Ground", [{"type": "MeshVisual", "shape": "terrain", "material": "ground_forest",
+                         "resolution": GROUND_GRID, "heights": [0] * (GROUND_GRID * GROUND_GRID),
+                         "terrain_size": [400, 400], "max_height": 1}], position=[-200, 0, -200]),
         node("Trees", children=trees + rocks),
     ])
 

@@ -240,7 +240,9 @@ class Playthrough(unittest.TestCase):
         # The saved progress: the next level of this environment's list is open.
         self.assertEqual(d["store"].get(self.where["unlocked"]), 1)
         if self.env != "forest":
-            self.assertNotIn("Unlocked", d["store"], "a win elsewhere opens nothing in the forest list")
+            # The forest list keeps what it held before (the desert's opening ten).
+            self.assertEqual(d["store"].get("Unlocked", 0), 10 if self.env == "desert" else 0,
+                             "a win elsewhere opens nothing in the forest list")
         self.assertEqual(d["store"].get("Pressed"), 1)
 
         g.press("NEXT")

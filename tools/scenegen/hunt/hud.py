@@ -45,7 +45,7 @@ STORY = "Good job, hunter! The quarry is down."
 # mouse and with a touch screen (the words follow the device used last).
 HINTS = [(rect([0.5, 1], (0, -150), (900, 90), [0.5, 0.5]), "Move the mouse to look around",
           "Drag anywhere to look around"),
-         (rect([1, 1], (-430, -250), (700, 90), [0.5, 0.5]), "Right-click or SCOPE raises the scope",
+         (rect([1, 1], (-430, -250), (700, 90), [0.5, 0.5]), "SCOPE or the right button: scope",
           "Tap SCOPE to raise the rifle's scope"),
          (rect([1, 0.5], (-400, 0), (580, 90), [0.5, 0.5]), "Turn the wheel to zoom in", "Slide the bar to zoom in"),
          (rect([0.5, 1], (0, -150), (860, 90), [0.5, 0.5]), "Click to fire on a green mark",

@@ -117,7 +117,9 @@ def touch_controls():
 def rig():
     view = node("FPSCamera", [
         camera(0, field_of_view=60, far=1500, layer_mask=WORLD_MASK),
-        {"type": "CameraColorFilter", "enabled": False},
+        # The thermal view: keyed on heat, so the red-hot quarry stands out
+        # of the land in every environment.
+        {"type": "CameraColorFilter", "enabled": False, "heat": 1},
         {"type": "camRAy", "simpleAim": "Canvas/SimpleAim", "showDistance": "Canvas/Distance",
          "BodyDetectiontext": "Canvas/Zone"},
     ], [
