@@ -186,6 +186,43 @@ TEST(menu_scenario, ContinueAndNewGameOpenTheStagedHuntAfterTheirWaits) {
   }
 }
 
+// The control rows keep their state in the store and say it: pressed, each
+// flips its key and its words; shown again, they read the store.
+TEST(menu_scenario, TheControlRowsKeepTheirStateInTheStoreAndSayIt) {
+  TempDir data;
+  const std::string rows = R"(["Canvas/Settings/Card/BulletCamera/Label", "Canvas/Settings/Card/InvertY/Label",
+                               "Canvas/Settings/Card/AimMark/Label", "Canvas/Settings/Card/SensitivityLabel",
+                               "Canvas/Settings/Card/QualityName"])";
+  GameRun r = play(std::string(kToMenu) + R"(, {"click": "text:SETTINGS"}, {"dump": "fresh", "watch": )" + rows + R"(},
+      {"click": "text:BULLET CAMERA ON"}, {"click": "text:INVERT Y OFF"}, {"click": "text:AIM MARK GREEN"},
+      {"click": "Canvas/Settings/Card/Sensitivity"}, {"click": "Canvas/Settings/Card/Quality"},
+      {"key": "Escape"}, {"frames": 2}, {"click": "text:SETTINGS"}, {"dump": "again", "watch": )" + rows + R"(},
+      {"click": "text:BULLET CAMERA OFF"}, {"dump": "back on"})", data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 3u) << r.out;
+  const OJson& fresh = d[0]["watch"];
+  EXPECT_EQ(fresh["Canvas/Settings/Card/BulletCamera/Label"]["text"], "BULLET CAMERA ON");
+  EXPECT_EQ(fresh["Canvas/Settings/Card/SensitivityLabel"]["text"], "MOUSE SENSITIVITY 100%");
+  EXPECT_EQ(fresh["Canvas/Settings/Card/QualityName"]["text"], "HIGH");
+  const OJson& store = d[1]["store"];
+  EXPECT_EQ(store["BulletCameraOff"], 1);
+  EXPECT_EQ(store["InvertY"], 1);
+  EXPECT_EQ(store["AimMarkColours"], 1);
+  const int percent = store["MouseSensitivity"].get<int>();
+  EXPECT_TRUE(percent >= 25 && percent <= 400 && percent % 25 == 0) << percent;
+  const OJson& again = d[1]["watch"];
+  EXPECT_EQ(again["Canvas/Settings/Card/BulletCamera/Label"]["text"], "BULLET CAMERA OFF");
+  EXPECT_EQ(again["Canvas/Settings/Card/InvertY/Label"]["text"], "INVERT Y ON");
+  EXPECT_EQ(again["Canvas/Settings/Card/AimMark/Label"]["text"], "AIM MARK CYAN/YELLOW");
+  EXPECT_EQ(again["Canvas/Settings/Card/SensitivityLabel"]["text"],
+            "MOUSE SENSITIVITY " + std::to_string(percent) + "%");
+  // The quality slider's middle is between HIGH and VERY HIGH; its name follows it.
+  const std::string quality = again["Canvas/Settings/Card/QualityName"]["text"];
+  EXPECT_TRUE(quality == "HIGH" || quality == "VERY HIGH") << quality;
+  EXPECT_EQ(d[1]["state"]["quality_level"], quality == "HIGH" ? 2 : 3);
+  EXPECT_EQ(d[2]["store"]["BulletCameraOff"], 0);
+}
+
 TEST(menu_scenario, TheArmoryBuysAndSelectsARifle) {
   TempDir data;
   GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"Coins": 20000}},
