@@ -87,10 +87,12 @@ class FairHunter:
         self.game.step({"look": [yaw * self.px_per_degree, pitch * self.px_per_degree]})
         self.game.step({"frames": 1})
 
-    def scan(self, rows, cols, at):
+    def scan(self, rows, cols, at, fire_on=()):
         """Looks over a grid of (yaw, pitch) offsets, from `at`, and notes the
         zone word wherever the mark turns green; returns the runs of each
-        zone along the rows, as (zone, row, [cols]), and where it ended."""
+        zone along the rows, as (zone, row, [cols]), and where it ended. The
+        moment the word names a zone of `fire_on` it fires there instead and
+        returns None for the runs."""
         g = self.game
         yaw, pitch = at
         runs = []
@@ -101,6 +103,10 @@ class FairHunter:
                 yaw, pitch = c, p
                 w = g.dump("sweep", watch=[AIM, ZONE])["watch"]
                 zone = (w[ZONE].get("text") or "").strip().title() if self.on_animal(w) else None
+                if zone and zone in fire_on:
+                    self.trace("fire at %s on sight (%.1f, %.1f)" % (zone, yaw, pitch))
+                    self.fire()
+                    return None, (yaw, pitch)
                 if zone != run_zone and run:
                     runs.append((run_zone, p, run))
                     run = []
@@ -119,15 +125,23 @@ class FairHunter:
         It fires at the middle of the widest run of the best organ it saw
         (the wanted one on the organ levels) and returns True; otherwise it
         comes back to where it started and returns False."""
-        coarse, at = self.scan([0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8], [x * 0.2 for x in range(-7, 8)], (0, 0))
+        order = [wanted] if wanted else ORGANS
+        coarse, at = self.scan([0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8], [x * 0.2 for x in range(-7, 8)], (0, 0),
+                               fire_on=order)
+        if coarse is None:
+            self.move(-at[0], -at[1])
+            return True
         if not coarse:
             self.move(-at[0], -at[1])
             return False
         hits = [(c, p) for _, p, cs in coarse for c in cs]
         cy = sum(c for c, _ in hits) / len(hits)
         cp = sum(p for _, p in hits) / len(hits)
-        fine, at = self.scan([cp + 0.1 * k for k in range(-4, 5)], [cy + 0.1 * k for k in range(-6, 7)], at)
-        order = [wanted] if wanted else ORGANS
+        fine, at = self.scan([cp + 0.1 * k for k in range(-4, 5)], [cy + 0.1 * k for k in range(-6, 7)], at,
+                             fire_on=order[:1])
+        if fine is None:
+            self.move(-at[0], -at[1])
+            return True
         best = None
         for zone, p, cs in fine:
             if zone in order:
