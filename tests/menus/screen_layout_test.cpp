@@ -102,11 +102,14 @@ TEST_F(ScreenLayout, EveryMenuPanelIsClearOnEveryWindow) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> layers = {
       {"Canvas/MainMenuPanel", {}},
       {"Canvas/LevelSelection/Modescrollview", {}},
-      {"Canvas/LevelSelection/LevelLists/Chrome", {}},
-      {"Canvas/LevelSelection/MissionLists/Chrome", {}},
-      {"Canvas/LevelSelection/LevelLists/ForestList",
-       {"Canvas/LevelSelection/LevelLists/ForestList/Body/Start",
+      // Each panel of lists with its tabs, the DESERT tab's note and a list
+      // with a level chosen.
+      {"Canvas/LevelSelection/LevelLists",
+       {"Canvas/LevelSelection/LevelLists/ForestList", "Canvas/LevelSelection/LevelLists/ForestList/Body/Start",
         "Canvas/LevelSelection/LevelLists/ForestList/Body/LockedNote"}},
+      {"Canvas/LevelSelection/MissionLists",
+       {"Canvas/LevelSelection/MissionLists/DesertList", "Canvas/LevelSelection/MissionLists/DesertList/Body/Start",
+        "Canvas/LevelSelection/MissionLists/DesertList/Body/LockedNote"}},
       {"Canvas/Armory", {}},
       {"Canvas/Settings/Card", {}},
       {"Canvas/ExitPanel/Card", {}},

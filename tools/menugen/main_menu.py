@@ -354,7 +354,7 @@ def level_list(panel, first, tab, obj, cls, caption, index):
         buttons.append(b)
     grid = node("Grid", children=buttons)
     body = node("Body", children=[
-        text("Caption", caption, 30, rect((0.5, 0), (0.5, 0), (0, 222), (900, 40)), MUTED),
+        text("Caption", caption, 30, rect((0.5, 0), (0.5, 0), (0, 262), (900, 40)), MUTED),
         grid,
         text("Objective", "Choose a mission" if first else "Choose a level", 40, rect((0.5, 1), (0.5, 1), (0, -150), (1100, 60)), AMBER),
         text("LockedNote", "", 30, rect((0.5, 1), (0.5, 1), (0, -100), (1100, 50)), WARN, shown=False),
@@ -405,7 +405,8 @@ def level_lists(panel, header, first, note):
     chrome_kids = [
         text("Header", header, 60, rect((0, 0), (0, 0), (80, 30), (900, 90)), align="left"),
         node("Tabs", children=tabs),
-        text("DesertNote", MODES[DESERT_MODE][4], 24, rect((0.5, 0), (0.5, 0), (290, 222), (420, 36)), WARN),
+        # Under the DESERT tab, between the tabs and the list's caption.
+        text("DesertNote", MODES[DESERT_MODE][4], 24, rect((0.5, 0), (0.5, 0), (290, 216), (420, 36)), WARN),
         button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
                [bind(lists_path, TABBED, "OnBackButton"), bind("Switches/Close" + panel, "PanelSwitch", "Switch")]),
     ]
