@@ -39,6 +39,7 @@ AIM, ZONE, DISTANCE = "Canvas/SimpleAim", "Canvas/Zone", "Canvas/Distance"
 COUNTER, CLOCK = "Canvas/KillCounter/Count", "Canvas/Timer/Value"
 COMPLETE, FAILED = "text:LEVEL COMPLETE", "text:LEVEL FAILED"
 MAP_RANGE = 150.0  # metres to the map's rim
+MAP_RADIUS = 128.0  # canvas units from the map's centre to its rim
 # The organ a level wants under the mark before the shot (the briefing says so).
 WANTED_ZONE = {13: "Brain", 14: "Heart"}
 # Otherwise the organs that drop an animal soonest, best first.
@@ -117,7 +118,7 @@ class FairHunter:
                 runs.append((run_zone, p, run))
         return runs, (yaw, pitch)
 
-    def sweep(self, wanted):
+    def sweep(self, wanted, metres=50.0):
         """Looks round the view for the quarry and fires at an organ. A coarse
         sweep, row by row out from level, finds where the mark turns green;
         a fine one over that patch finds the organs under the zone word (the
@@ -126,7 +127,11 @@ class FairHunter:
         (the wanted one on the organ levels) and returns True; otherwise it
         comes back to where it started and returns False."""
         order = [wanted] if wanted else ORGANS
-        coarse, at = self.scan([0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8], [x * 0.2 for x in range(-7, 8)], (0, 0),
+        # A near animal fills more of the view: the sweep's steps grow with
+        # it (and the lowest rows, where a near body stands, come sooner).
+        k = max(1.0, min(4.0, 50.0 / max(metres, 1.0)))
+        coarse, at = self.scan([k * r for r in (0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8)],
+                               [k * x * 0.2 for x in range(-7, 8)], (0, 0),
                                fire_on=order)
         if coarse is None:
             self.move(-at[0], -at[1])
@@ -137,7 +142,7 @@ class FairHunter:
         hits = [(c, p) for _, p, cs in coarse for c in cs]
         cy = sum(c for c, _ in hits) / len(hits)
         cp = sum(p for _, p in hits) / len(hits)
-        fine, at = self.scan([cp + 0.1 * k for k in range(-4, 5)], [cy + 0.1 * k for k in range(-6, 7)], at,
+        fine, at = self.scan([cp + 0.1 * k * i for i in range(-4, 5)], [cy + 0.1 * k * i for i in range(-6, 7)], at,
                              fire_on=order[:1])
         if fine is None:
             self.move(-at[0], -at[1])
@@ -227,7 +232,7 @@ class FairHunter:
                 g.step({"seconds": 0.5})
                 continue
             # The nearest animal on the map; turn until it is straight ahead.
-            bearing, _ = min(marks, key=lambda m: m[1])
+            bearing, reach = min(marks, key=lambda m: m[1])
             if abs(bearing) > 2.0:
                 self.turn(bearing)
                 _, after = self.look("turned")
@@ -242,8 +247,21 @@ class FairHunter:
             # Ahead on the map but not under the mark: sweep round the map's
             # bearing, row by row from level down (the quarry stands below
             # the eye), then back to level and look at the map again.
-            if self.sweep(wanted):
+            if self.sweep(wanted, reach / MAP_RADIUS * MAP_RANGE):
                 self.await_shot(kills(w[COUNTER].get("text")))
+
+    def tab_open(self, tab, level):
+        """Whether the environment's tab can be pressed, as the lists show
+        it (a shut tab is shaded and says what opens it); back to the main
+        menu either way."""
+        g = self.game
+        g.press("PLAY")
+        g.press("MISSIONS" if level >= level_table.STANDARD_COUNT else "HUNTING")
+        open_ = g.dump("tabs", watch=["text:" + tab])["watch"]["text:" + tab].get("interactable", False)
+        for _ in range(2):
+            g.step({"key": "Escape"})
+            g.step({"frames": 3})
+        return open_
 
     def play_list_from_menu(self, env, wanted, tries, log):
         """From the main menu, each wanted level in order, a record each. After
@@ -257,6 +275,11 @@ class FairHunter:
             start = time.monotonic()
             if pending_menu:
                 g.step({"until_active": "text:PLAY", "timeout": 60})
+                if not self.tab_open(TABS[env], level):
+                    record["locked"] = "the %s tab is shut" % TABS[env]
+                    records.append(record)
+                    log("%s level %d: the %s tab is shut" % (env, level, TABS[env]))
+                    break
                 g.pick_level(TABS[env], level)
             for t in range(tries):
                 record["tries"] = t + 1
@@ -311,7 +334,8 @@ def write_table(records, out):
         if "level" not in r:
             lines.append("| %s | - | stuck: %s | | | |" % (r["environment"], r.get("stuck", "")))
             continue
-        lines.append("| %s | %d | %s | %d | %s | %d |" % (r["environment"], r["level"], "yes" if r["won"] else "no",
+        won = "yes" if r["won"] else r.get("locked") or r.get("stuck") or "no"
+        lines.append("| %s | %d | %s | %d | %s | %d |" % (r["environment"], r["level"], won,
                                                          r["tries"], r["time_left"] if r["time_left"] is not None
                                                          else "-", r["time_limit"]))
     (out / "fair_bot.md").write_text("\n".join(lines) + "\n")
