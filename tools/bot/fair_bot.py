@@ -186,22 +186,20 @@ class FairHunter:
     def await_shot(self, before):
         """The bullet flies, and a shot that can finish the level rides with
         the bullet in slow motion for several seconds. Waits for the counter
-        or a panel to change; while the clock on screen runs at its normal
-        pace after the first seconds, the shot has missed. Returns whether
-        the counter or a panel changed."""
-        start = None
+        or a panel to change; once the clock on screen runs at its normal
+        pace again (a second gone in two), the bullet has landed without a
+        kill. Returns whether the counter or a panel changed."""
+        shown = []
         for i in range(60):
             self.game.step({"seconds": 0.5})
             w, _ = self.look("after shot")
             if kills(w[COUNTER].get("text")) != before or w[COMPLETE].get("active") or w[FAILED].get("active"):
                 self.trace("after the shot (%.1f s): %s" % (0.5 * (i + 1), w[COUNTER].get("text")))
                 return True
-            shown = clock_seconds(w[CLOCK].get("text"))
-            if i == 1:
-                start = shown
-            if i == 5 and start is not None and shown is not None and start - shown >= 1:
+            shown.append(clock_seconds(w[CLOCK].get("text")))
+            if len(shown) >= 5 and None not in shown[-5:] and shown[-5] - shown[-1] >= 1:
                 break
-        self.trace("the shot did nothing")
+        self.trace("the shot did not kill")
         return False
 
     def hunt(self, level):
