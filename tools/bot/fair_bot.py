@@ -15,7 +15,8 @@ Per environment it starts from a fresh store and plays the levels in order
 from the menus, each up to --tries times (RESTART after a loss), going on
 with NEXT after a win; the desert opens with forest level 10, so the desert
 is played on the forest's store once the forest is done. It writes
-DIR/fair_bot.md (a table: level, won, tries, time left) and DIR/fair_bot.json,
+DIR/fair_bot.md (a table: level, won, tries, time left), DIR/fair_bot.json and
+DIR/difficulty.png (time left and shots per kill across the levels),
 and exits 0 when every level asked for was won within the tries.
 """
 import argparse
@@ -33,7 +34,7 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(HERE.parents[1] / "tools" / "scenegen"))
 from game_client import GameClient, StepFailed  # noqa: E402
 from hunt import levels as level_table  # noqa: E402
-from play_levels import ENVIRONMENTS as TABS, clock_seconds, parse_levels  # noqa: E402
+from play_levels import ENVIRONMENTS as TABS, clock_seconds, parse_levels, plot  # noqa: E402
 MARKS = ["Canvas/HuntMap/Marks/Mark%d" % i for i in range(12)]
 AIM, ZONE, DISTANCE = "Canvas/SimpleAim", "Canvas/Zone", "Canvas/Distance"
 COUNTER, CLOCK = "Canvas/KillCounter/Count", "Canvas/Timer/Value"
@@ -57,6 +58,7 @@ class FairHunter:
     def __init__(self, data_dir, seed, log, trace=None):
         self.game = GameClient(data_dir, seed=seed, log=log)
         self.trace = trace or (lambda s: None)
+        self.shots = 0  # fired in the level being played
         self.px_per_degree = 8.0  # learned from how the map turns
 
     def close(self):
@@ -129,7 +131,7 @@ class FairHunter:
         order = [wanted] if wanted else ORGANS
         # A near animal fills more of the view: the sweep's steps grow with
         # it (and the lowest rows, where a near body stands, come sooner).
-        k = max(1.0, min(4.0, 50.0 / max(metres, 1.0)))
+        k = max(1.0, min(25.0, 50.0 / max(metres, 1.0)))
         coarse, at = self.scan([k * r for r in (0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8)],
                                [k * x * 0.2 for x in range(-7, 8)], (0, 0),
                                fire_on=order)
@@ -179,6 +181,7 @@ class FairHunter:
 
     def fire(self):
         # A press held for a few frames, as a finger or a mouse button is.
+        self.shots += 1
         self.game.step({"mouse_down": "left"})
         self.game.step({"frames": 3})
         self.game.step({"mouse_up": "left"})
@@ -231,6 +234,7 @@ class FairHunter:
                 continue
             # The nearest animal on the map; turn until it is straight ahead.
             bearing, reach = min(marks, key=lambda m: m[1])
+            self.trace("nearest at %.0f degrees, %.0f m" % (bearing, reach / MAP_RADIUS * MAP_RANGE))
             if abs(bearing) > 2.0:
                 self.turn(bearing)
                 _, after = self.look("turned")
@@ -271,6 +275,7 @@ class FairHunter:
             record = {"environment": env, "level": level, "won": False, "tries": 0, "time_left": None,
                       "time_limit": level_table.TIME_COUNT[level]}
             start = time.monotonic()
+            self.shots = 0
             if pending_menu:
                 g.step({"until_active": "text:PLAY", "timeout": 60})
                 if not self.tab_open(TABS[env], level):
@@ -291,6 +296,9 @@ class FairHunter:
                 if t + 1 < tries:
                     g.press("RESTART")
             record["real_seconds"] = round(time.monotonic() - start, 1)
+            # What the counter showed at the end, and the shots of every try.
+            record["kills"] = kills(g.dump("counter", watch=[COUNTER])["watch"][COUNTER].get("text"))[0]
+            record["shots"] = self.shots
             records.append(record)
             log("%s level %d: %s in %d tries, %s s left" % (env, level, "won" if record["won"] else "lost",
                                                              record["tries"], record["time_left"]))
@@ -338,6 +346,8 @@ def write_table(records, out):
                                                          else "-", r["time_limit"]))
     (out / "fair_bot.md").write_text("\n".join(lines) + "\n")
     (out / "fair_bot.json").write_text(json.dumps(records, indent=1) + "\n")
+    # The difficulty plot: time left and shots per kill across the levels.
+    plot([r for r in records if "level" in r and r["won"]], out)
 
 
 def main():
