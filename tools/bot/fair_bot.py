@@ -235,7 +235,9 @@ class FairHunter:
             # The nearest animal on the map; turn until it is straight ahead.
             bearing, reach = min(marks, key=lambda m: m[1])
             self.trace("nearest at %.0f degrees, %.0f m" % (bearing, reach / MAP_RADIUS * MAP_RANGE))
-            if abs(bearing) > 2.0:
+            # A near animal is wide: near enough ahead sooner.
+            metres = reach / MAP_RADIUS * MAP_RANGE
+            if abs(bearing) > max(2.0, min(15.0, 100.0 / max(metres, 1.0))):
                 self.turn(bearing)
                 _, after = self.look("turned")
                 if after:
@@ -249,7 +251,7 @@ class FairHunter:
             # Ahead on the map but not under the mark: sweep round the map's
             # bearing, row by row from level down (the quarry stands below
             # the eye), then back to level and look at the map again.
-            if self.sweep(wanted, reach / MAP_RADIUS * MAP_RANGE):
+            if self.sweep(wanted, metres):
                 self.await_shot(kills(w[COUNTER].get("text")))
 
     def tab_open(self, tab, level):
