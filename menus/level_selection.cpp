@@ -40,6 +40,7 @@ void LevelSelectionScreen::describe(ClassBuilder<LevelSelectionScreen>& c) {
   c.field("GunSelectionPanel", &LevelSelectionScreen::GunSelectionPanel);
   c.field("GunsModels", &LevelSelectionScreen::GunsModels);
   c.field("LockedNote", &LevelSelectionScreen::LockedNote);
+  c.field("FirstLevel", &LevelSelectionScreen::FirstLevel);
   c.operation("Start_", &LevelSelectionScreen::Start_);
   c.operation("SelectLevel", &LevelSelectionScreen::SelectLevel);
   c.operation("SelectLevelAnimal", &LevelSelectionScreen::SelectLevelAnimal);
@@ -61,12 +62,14 @@ void LevelSelectionScreen::on_switched_off() {
 void LevelSelectionScreen::Start_() {
   before_refresh();
   Statics::Forest = true;
-  unlocked_ = clamp_level_list(progress_store(engine()), unlock_key(), static_cast<int32_t>(Levels.size()));
+  // The key counts levels of the whole environment, not this screen's buttons:
+  // clamping it to fifteen buttons would close the missions a player opened.
+  unlocked_ = clamp_level_list(progress_store(engine()), unlock_key(), kLevelsPerList);
   set_all_shown(Levels, true);
   for (size_t k = 0; k < Levels.size(); ++k) {
     Object* button = Levels[k].get();
     if (!button) continue;
-    if (static_cast<int32_t>(k) > unlocked_) {
+    if (FirstLevel + static_cast<int32_t>(k) > unlocked_) {
       if (Object* lock = button->child(1)) lock->set_shown(true);
       continue;
     }
@@ -81,7 +84,7 @@ void LevelSelectionScreen::Start_() {
 void LevelSelectionScreen::SelectLevel(int index) {
   GlobalScripts::CurrLevelIndex = index;
   set_all_shown(LevelSelectors, false);
-  set_entry_shown(LevelSelectors, index, true);
+  set_entry_shown(LevelSelectors, index - FirstLevel, true);
   if (index >= 0 && index <= 14)
     if (TextLabel* t = Obj_text.get()) t->set_text(std::string(level_objective(index)));
   const bool open = unlocked_ >= index;

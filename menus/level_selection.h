@@ -9,6 +9,11 @@
 // only for an open level; a locked level says on `LockedNote` (when the
 // scene has one) which win opens it. Start hands over to the main menu's
 // OnOK.
+//
+// One environment's thirty levels may be split over two screens (the
+// standard levels and the missions): `FirstLevel` is the level index of the
+// screen's first button, and the unlock key is clamped to all thirty levels,
+// so the missions screen never lowers what the standard one stored.
 #pragma once
 
 #include <string>
@@ -38,6 +43,7 @@ class LevelSelectionScreen : public Component {
   Ref<Object> GunSelectionPanel;
   Ref<Object> GunsModels;
   Ref<TextLabel> LockedNote;
+  int FirstLevel = 0;
 
   void on_switched_on() override;
   void on_switched_off() override;

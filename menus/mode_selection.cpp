@@ -8,6 +8,15 @@
 
 namespace hs {
 
+bool mode_entry_open(int mode, int32_t forest_unlocked) {
+  switch (mode) {
+    case 0: return true;
+    case 1: return forest_unlocked >= 6;
+    case 2: return forest_unlocked >= 10;
+    default: return false;
+  }
+}
+
 void ModeSelection_MQ::on_create() { inst.set(this); }
 
 void ModeSelection_MQ::open_entry(size_t i) {
@@ -22,10 +31,21 @@ void ModeSelection_MQ::open_entry(size_t i) {
 void ModeSelection_MQ::on_start() {
   ProgressStore& store = progress_store(engine());
   const int32_t unlocked = store.read_int(keys::kUnlocked);
-  if (unlocked >= 6) open_entry(1);
-  if (unlocked >= 10) open_entry(2);
+  if (mode_entry_open(1, unlocked)) open_entry(1);
+  if (mode_entry_open(2, unlocked)) open_entry(2);
   engine().clock().set_time_scale(1.0);
   levelOpen = clamp_mode_open(store);
+}
+
+}  // namespace hs
+
+namespace hs {
+
+void ModeGate::on_switched_on() {
+  const bool open = mode_entry_open(mode, progress_store(engine()).read_int(keys::kUnlocked));
+  if (auto* b = object().get<PushButton>()) b->set_interactable(open);
+  for (const Ref<Object>& o : locked)
+    if (Object* x = o.get()) x->set_shown(!open);
 }
 
 }  // namespace hs

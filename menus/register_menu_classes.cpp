@@ -10,6 +10,7 @@
 #include "menus/mode_selection.h"
 #include "menus/panel_switch.h"
 #include "menus/setting_panel.h"
+#include "menus/control_settings.h"
 #include "platform/core/engine.h"
 #include "state/progress.h"
 
@@ -29,6 +30,8 @@ void register_menu_classes(ClassRegistry& registry) {
   register_class<CameraLookSc>(registry);
   register_class<CameraFollowRotate>(registry);
   register_class<ModeSelection_MQ>(registry);
+  register_class<ModeGate>(registry);
+  register_class<ControlSettings>(registry);
   register_class<PanelSwitch>(registry);
   register_class<ChosenRifleModel>(registry);
 }

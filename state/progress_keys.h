@@ -18,13 +18,15 @@ inline constexpr std::string_view kModeOpen = "ModeOpen";
 inline constexpr std::string_view kPressed = "Pressed";
 inline constexpr std::string_view kCurrentMission = "CurrentMission";
 inline constexpr std::string_view kReward = "Reward";
+// Settings kept between runs (0 is the default of each), written by the
+// settings screen and read in the hunt (the look reads the mouse's speed and
+// the vertical turn).
+inline constexpr std::string_view kBulletCameraOff = "BulletCameraOff";    // 1: shots resolve at normal speed
+inline constexpr std::string_view kMouseSensitivity = "MouseSensitivity";  // percent, 25..400; 0 = 100
+inline constexpr std::string_view kInvertY = "InvertY";                    // 1: inverted vertical look
+inline constexpr std::string_view kAimMarkColours = "AimMarkColours";      // 1: cyan / yellow mark
 // Kept by the ads kit's start screen; no game code touches it.
 inline constexpr std::string_view kGdprConsent = "GDPRConsentAd";
-// Read by the FPS kit's look (the settings screen writes them): the mouse's
-// look speed in percent, 25 to 400 (0, a fresh game's, is 100), and 1 to
-// turn the vertical look over.
-inline constexpr std::string_view kMouseSensitivity = "MouseSensitivity";
-inline constexpr std::string_view kInvertY = "InvertY";
 
 inline constexpr int kFirstGun = 1;
 inline constexpr int kLastGun = 9;

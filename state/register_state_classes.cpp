@@ -2,6 +2,7 @@
 
 #include "state/advert_panels.h"
 #include "state/camera_listener_switch.h"
+#include "state/device_words.h"
 #include "state/first_scene.h"
 #include "state/loadingcustom.h"
 #include "state/timed_loading_panel.h"
@@ -11,6 +12,7 @@ namespace hs {
 
 void register_state_classes(ClassRegistry& registry) {
   register_class<first_scene>(registry);
+  register_class<DeviceWords>(registry);
   register_class<LoadingAdscript>(registry);
   register_class<LoadingForgunselection>(registry);
   register_class<loadingcustom>(registry);

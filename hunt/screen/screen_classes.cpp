@@ -4,6 +4,7 @@
 #include "hunt/screen/loading_on_next.h"
 #include "hunt/screen/rewarded_video.h"
 #include "hunt/screen/screen_widgets.h"
+#include "hunt/screen/hunt_map.h"
 #include "hunt/screen/timer_f.h"
 #include "hunt/screen/tutorial_handler.h"
 #include "platform/core/class_registry.h"
@@ -16,6 +17,8 @@ void register_screen_classes(ClassRegistry& registry) {
   register_class<LoadingOnNext>(registry);
   register_class<TutorialHandler>(registry);
   register_class<fillimage>(registry);
+  register_class<SliderReadout>(registry);
+  register_class<HuntMap>(registry);
   register_class<fillerimg>(registry);
   register_class<OnenableSlider>(registry);
   register_class<onEnableFail>(registry);

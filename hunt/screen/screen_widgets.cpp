@@ -1,9 +1,26 @@
 #include "hunt/screen/screen_widgets.h"
 
+#include <cmath>
+#include <string>
+
+#include "platform/ui/text_label.h"
+#include "platform/ui/value_slider.h"
+
 #include "platform/core/engine.h"
 #include "platform/ui/widget_image.h"
 
 namespace hs {
+
+void SliderReadout::describe(ClassBuilder<SliderReadout>& c) { c.field("slider", &SliderReadout::slider); }
+
+void SliderReadout::on_frame() {
+  const ValueSlider* s = slider.get();
+  auto* t = object().get<TextLabel>();
+  if (!s || !t) return;
+  std::string v = std::to_string(static_cast<int>(std::lround(s->value())));
+  if (t->text() != v) t->set_text(std::move(v));
+}
+
 
 void fillimage::describe(ClassBuilder<fillimage>& c) {
   c.field("image", &fillimage::image);

@@ -7,6 +7,8 @@
 // shown, each time it is shown.
 // onEnableFail, onEnableSuccess: the first time their panel is shown they
 // switch on `ADS` and every object of ItemstoDisable.
+// SliderReadout: a text that shows a slider's whole value (the zoom step on
+// the zoom slider's handle, 0 at the widest view).
 #pragma once
 
 #include <vector>
@@ -18,6 +20,16 @@
 namespace hs {
 
 class WidgetImage;
+class TextLabel;
+class ValueSlider;
+
+class SliderReadout : public Component {
+ public:
+  Ref<ValueSlider> slider;
+
+  static void describe(ClassBuilder<SliderReadout>& c);
+  void on_frame() override;
+};
 
 class fillimage : public Component {
  public:

@@ -10,10 +10,16 @@ namespace hs {
 
 namespace {
 
-std::string whole_minutes(float time) { return std::to_string(int(time) / 60); }
+// The clock rounds the whole time to a second before splitting it, so 119.7 s
+// reads 2:00 (never 1:60) and 65 s reads 1:05; it never shows less than 0:00.
+long whole_seconds(float time) { return time > 0.0f ? std::lround(double(time)) : 0; }
 
-// Rounded half away from zero, as a money or clock figure is read.
-std::string rounded_seconds(float time) { return std::to_string(int(std::lround(std::fmod(double(time), 60.0)))); }
+std::string whole_minutes(float time) { return std::to_string(whole_seconds(time) / 60); }
+
+std::string two_digit_seconds(float time) {
+  const long s = whole_seconds(time) % 60;
+  return (s < 10 ? "0" : "") + std::to_string(s);
+}
 
 }  // namespace
 
@@ -27,7 +33,7 @@ void TimerF::describe(ClassBuilder<TimerF>& c) {
   c.field("seconds", &TimerF::seconds);
 }
 
-std::string TimerF::clock_text(float time) { return whole_minutes(time) + ":" + rounded_seconds(time); }
+std::string TimerF::clock_text(float time) { return whole_minutes(time) + ":" + two_digit_seconds(time); }
 
 void TimerF::on_create() {
   time = kProvisionalSeconds;
@@ -42,7 +48,7 @@ void TimerF::on_start() {
 void TimerF::on_frame() {
   if (GlobalScripts::timeOver || !GlobalScripts::GameStarted) return;
   minutes = whole_minutes(time);
-  seconds = rounded_seconds(time);
+  seconds = two_digit_seconds(time);
   TextLabel* text = timerText.get();
   if (text) text->set_text(minutes + ":" + seconds);
   time -= float(engine().clock().game_delta());

@@ -3,8 +3,9 @@
 // Created with 300 s and the time scale all but stopped (the briefing sets
 // it back to 1); the level controller then writes the level's limit into
 // `time`. It counts down on game time only while the hunt clock runs
-// (GlobalScripts.GameStarted, not timeOver), shows minutes and seconds as
-// two separate whole numbers ("1:15"; 119.7 s reads "1:60"), turns red
+// (GlobalScripts.GameStarted, not timeOver), shows the time rounded to a
+// whole second as minutes and two-digit seconds ("1:05"; 119.7 s reads
+// "2:00", never "1:60"), turns red
 // below 10 s, and when the time runs out shows the time-up panel and fails
 // the level, once. One per hunt scene, in the static `timemanager`.
 #pragma once

@@ -10,6 +10,7 @@ namespace hs {
 void CameraColorFilter::describe(ClassBuilder<CameraColorFilter>& c) {
   c.field("strength", &CameraColorFilter::strength_);
   c.field("fade_seconds", &CameraColorFilter::fade_seconds_);
+  c.field("heat", &CameraColorFilter::heat_);
 }
 
 ColorFilter& CameraColorFilter::filter() {
@@ -21,6 +22,7 @@ void CameraColorFilter::on_switched_on() {
   faded_ = 0.0f;
   ColorFilter& f = filter();
   f.set_strength(fade_seconds_ > 0.0f ? 0.0f : strength_);
+  f.set_heat(heat_);
   f.set_enabled(true);
 }
 

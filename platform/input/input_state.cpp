@@ -16,36 +16,59 @@ std::string InputState::fold(std::string_view name) {
 
 void InputState::queue(Change c, size_t slot) { incoming_[slot].push_back(std::move(c)); }
 
-void InputState::press_key(std::string_view name) { queue({true, fold(name), MouseButton::Left, true}, 0); }
+void InputState::press_key(std::string_view name) {
+  last_device_ = InputDevice::Mouse;
+  queue({true, fold(name), MouseButton::Left, true}, 0);
+}
 void InputState::release_key(std::string_view name) { queue({true, fold(name), MouseButton::Left, false}, 0); }
-void InputState::press_button(MouseButton b) { queue({false, {}, b, true}, 0); }
+void InputState::press_button(MouseButton b) {
+  last_device_ = InputDevice::Mouse;
+  queue({false, {}, b, true}, 0);
+}
 void InputState::release_button(MouseButton b) { queue({false, {}, b, false}, 0); }
 
 void InputState::tap_key(std::string_view name) {
+  last_device_ = InputDevice::Mouse;
   queue({true, fold(name), MouseButton::Left, true}, 0);
   queue({true, fold(name), MouseButton::Left, false}, 1);
 }
 
 void InputState::tap_button(MouseButton b) {
+  last_device_ = InputDevice::Mouse;
   queue({false, {}, b, true}, 0);
   queue({false, {}, b, false}, 1);
 }
 
-void InputState::add_wheel(int steps) { incoming_wheel_ += steps; }
-void InputState::add_look(glm::vec2 delta_pixels) { incoming_look_ += delta_pixels; }
+void InputState::add_wheel(int steps) {
+  if (steps != 0) last_device_ = InputDevice::Mouse;
+  incoming_wheel_ += steps;
+}
+void InputState::add_look(glm::vec2 delta_pixels) {
+  if (delta_pixels != glm::vec2(0.0f)) last_device_ = InputDevice::Mouse;
+  incoming_look_ += delta_pixels;
+}
 void InputState::set_axis(std::string_view name, float value) { incoming_axes_[std::string(name)] = value; }
 void InputState::set_pointer(glm::vec2 position) { pointer_ = position; }
 
-void InputState::touch_down(int64_t id, glm::vec2 position) { incoming_touches_.push_back({id, position, 0}); }
-void InputState::touch_move(int64_t id, glm::vec2 position) { incoming_touches_.push_back({id, position, 1}); }
+void InputState::touch_down(int64_t id, glm::vec2 position) {
+  last_device_ = InputDevice::Touch;
+  incoming_touches_.push_back({id, position, 0});
+}
+void InputState::touch_move(int64_t id, glm::vec2 position) {
+  last_device_ = InputDevice::Touch;
+  incoming_touches_.push_back({id, position, 1});
+}
 void InputState::touch_up(int64_t id, glm::vec2 position) { incoming_touches_.push_back({id, position, 2}); }
 
 void InputState::gamepad_added(int64_t device) { incoming_pads_.push_back({device, 0}); }
 void InputState::gamepad_removed(int64_t device) { incoming_pads_.push_back({device, 1}); }
 void InputState::gamepad_axis(int64_t device, GamepadAxis axis, float value) {
+  // A stick at rest drifts; only a deliberate push names the pad.
+  if (std::fabs(value) > 0.5f) last_device_ = InputDevice::Gamepad;
   incoming_pads_.push_back({device, 4, {}, axis, value});
 }
 void InputState::gamepad_press(int64_t device, std::string_view button) {
+  last_device_ = InputDevice::Gamepad;
   incoming_pads_.push_back({device, 2, fold(button)});
 }
 void InputState::gamepad_release(int64_t device, std::string_view button) {

@@ -42,6 +42,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended };
 // away from the player); triggers run 0..1.
 enum class GamepadAxis { LeftX = 0, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 
+// The kind of device the player used last, for screens that name it ("Click
+// AGREE" or "Tap AGREE"). Keys count with the mouse: a keyboard is at a PC.
+enum class InputDevice { Mouse, Touch, Gamepad };
+
 // One finger on the screen during a frame. A finger lifted in a frame is
 // still listed in that frame, with phase Ended, and gone in the next. A
 // finger sees at most one of Began and Ended per frame: one that goes down
@@ -102,6 +106,9 @@ class InputState : public Service {
   // the pointer is freed.
   void lose_focus() { incoming_focus_lost_ = true; }
   bool focus_lost() const { return focus_lost_; }
+
+  // The device of the last input fed (the mouse until something else is).
+  InputDevice last_device() const { return last_device_; }
 
   // Frame boundaries, called by the loop driver and by the engine.
   void begin_frame();
@@ -199,6 +206,7 @@ class InputState : public Service {
   bool incoming_focus_lost_ = false;
   bool focus_lost_ = false;
   void release_everything();
+  InputDevice last_device_ = InputDevice::Mouse;
 
   std::map<std::string, Edge> keys_;
   std::array<Edge, 3> buttons_{};

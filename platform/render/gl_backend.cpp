@@ -1034,6 +1034,7 @@ class GlBackend : public RenderBackend {
       filter_.set("u_ramp_count", n);
       filter_.set("u_tint", f.tint);
       filter_.set("u_strength", f.strength);
+      filter_.set("u_heat", f.heat);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       count(false);
       source = next;

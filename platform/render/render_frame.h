@@ -37,6 +37,7 @@ struct ColorFilterPass {
   std::vector<glm::vec3> ramp;
   glm::vec4 tint{1.0f};
   float strength = 1.0f;
+  float heat = 0.0f;  // 0: luminance picks the ramp's colour, 1: heat does
 };
 
 struct FocusBlurPass {

@@ -111,7 +111,7 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
     pass.filters.clear();
     pass.blurs.clear();
     for (ColorFilter* f : c->object().get_all<ColorFilter>())
-      if (f->active()) pass.filters.push_back({f->ramp(), f->tint(), f->strength()});
+      if (f->active()) pass.filters.push_back({f->ramp(), f->tint(), f->strength(), f->heat()});
     // The lower quality levels go without the focus blur.
     if (quality_.focus_blur)
       for (FocusBlur* b : c->object().get_all<FocusBlur>())

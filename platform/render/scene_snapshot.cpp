@@ -12,7 +12,7 @@ bool same_quality(const RenderQuality& a, const RenderQuality& b) {
 }
 
 bool same_filter(const ColorFilterPass& a, const ColorFilterPass& b) {
-  return a.ramp == b.ramp && a.tint == b.tint && a.strength == b.strength;
+  return a.ramp == b.ramp && a.tint == b.tint && a.strength == b.strength && a.heat == b.heat;
 }
 
 bool same_blur(const FocusBlurPass& a, const FocusBlurPass& b) {

@@ -9,7 +9,7 @@ namespace hs {
 
 std::string FieldCodec<ScreenScaling>::read(const FieldValue& j, ScreenScaling& out, FieldReader&) {
   return read_named_enum<ScreenScaling>(
-      j, out, {{"constant", ScreenScaling::Constant}, {"reference", ScreenScaling::Reference}});
+      j, out, {{"constant", ScreenScaling::Constant}, {"reference", ScreenScaling::Reference}, {"fit", ScreenScaling::Fit}});
 }
 
 void ScreenRoot::describe(ClassBuilder<ScreenRoot>& c) {
@@ -26,6 +26,9 @@ float ScreenRoot::scale_for(glm::vec2 screen) const {
   float s = 1.0f;
   if (scaling_ == ScreenScaling::Constant) {
     s = scale_factor_;
+  } else if (scaling_ == ScreenScaling::Fit) {
+    if (reference_size_.x > 0.0f && reference_size_.y > 0.0f && screen.x > 0.0f && screen.y > 0.0f)
+      s = std::min(screen.x / reference_size_.x, screen.y / reference_size_.y);
   } else if (reference_size_.x > 0.0f && reference_size_.y > 0.0f && screen.x > 0.0f && screen.y > 0.0f) {
     const float m = std::clamp(match_, 0.0f, 1.0f);
     const float lw = std::log2(screen.x / reference_size_.x);

@@ -8,8 +8,11 @@
 // between 1920x1080 and 960x1080 reads as a single factor. Canvases draw in
 // rising sort order (ties in scene order) and the pointer finds the topmost
 // first. A ScreenRoot below another one is a plain container of its parent.
+// "fit" scales the whole reference rectangle into the window (the smaller of
+// the two ratios), so a layout that fits its reference fits any window
+// shape, with the spare room at the sides or the top and bottom.
 //
-// Authored fields: sort_order, scaling ("constant" or "reference"),
+// Authored fields: sort_order, scaling ("constant", "reference" or "fit"),
 // scale_factor, reference_size [w, h], match.
 #pragma once
 
@@ -19,7 +22,7 @@
 
 namespace hs {
 
-enum class ScreenScaling { Constant, Reference };
+enum class ScreenScaling { Constant, Reference, Fit };
 
 template <>
 struct FieldCodec<ScreenScaling> {

@@ -64,13 +64,13 @@ TEST_F(Levels, RefreshClampsTheKeyOpensTheLevelsAndSetsTheForestFlag) {
   };
   for (const Case& c : screens) {
     SCOPED_TRACE(c.key);
-    // Seven stored on five buttons: all open, written back as 4.
-    store->write_int(c.key, 7);
+    // Past the thirty levels of an environment: all open, written back as 29.
+    store->write_int(c.key, 40);
     Env::Forest = false;
     c.make(*this);
     open();
     EXPECT_TRUE(Env::Forest);
-    EXPECT_EQ(store->read_int(c.key), 4);
+    EXPECT_EQ(store->read_int(c.key), 29);
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(open_level(k));
     EXPECT_TRUE(screen->BackMain->shown_self());
     engine->destroy(*root);
@@ -82,6 +82,35 @@ TEST_F(Levels, RefreshClampsTheKeyOpensTheLevelsAndSetsTheForestFlag) {
     open();
     EXPECT_TRUE(open_level(0));
     for (int k = 1; k < 5; ++k) EXPECT_FALSE(open_level(k));
+    engine->destroy(*root);
+    frames(1);
+  }
+}
+
+// The standard levels and the missions of one environment share one key: a
+// screen of fifteen buttons keeps what a win on a mission stored, and the
+// missions screen opens its buttons from the same value.
+TEST_F(Levels, AScreenOfFifteenNeverLowersTheKeyAndMissionsOpenFromIt) {
+  for (const int stored : {21, 14, 15, 0}) {
+    SCOPED_TRACE(stored);
+    store->write_int(keys::kUnlocked, stored);
+    build<LevelSelection_MQ>(15);
+    open();
+    EXPECT_EQ(store->read_int(keys::kUnlocked), stored) << "the standard list lowered the key";
+    for (int k = 0; k < 15; ++k) EXPECT_EQ(open_level(k), k <= stored) << k;
+    engine->destroy(*root);
+    frames(1);
+
+    build<LevelSelection_MQ>(15);
+    screen->FirstLevel = 15;
+    open();
+    EXPECT_EQ(store->read_int(keys::kUnlocked), stored) << "the missions list lowered the key";
+    for (int k = 0; k < 15; ++k) EXPECT_EQ(open_level(k), 15 + k <= stored) << "mission " << 15 + k;
+    // Choosing mission 20 marks its own button and, once open, offers START.
+    screen->SelectLevel(20);
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 20);
+    EXPECT_TRUE(screen->LevelSelectors[5]->shown_self());
+    EXPECT_EQ(start_shown(), stored >= 20);
     engine->destroy(*root);
     frames(1);
   }

@@ -122,6 +122,108 @@ TEST(menu_scenario, ModesOpenWithTheForestListAndEachTabSetsItsEnvironment) {
   EXPECT_EQ(d[3]["watch"]["text:DESERT HUNT"]["interactable"], true);
 }
 
+// What the mode screen calls locked is locked everywhere: a fresh player's
+// DESERT tab is shut with the card's note, and MISSIONS is the list of the
+// levels after the fifteenth.
+TEST(menu_scenario, AFreshPlayersDesertTabIsShutLikeItsModeCard) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(,
+      {"click": "text:PLAY"}, {"click": "text:HUNTING"}, {"click": "text:DESERT"},
+      {"dump": "fresh", "watch": ["text:DESERT", "text:DESERT HUNT", "text:MISSIONS",
+                                  "Canvas/LevelSelection/LevelLists/Chrome/DesertNote",
+                                  "Canvas/LevelSelection/LevelLists/ForestList"]})", data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 1u) << r.out;
+  const OJson& w = d[0]["watch"];
+  EXPECT_EQ(w["text:DESERT"]["interactable"], false);
+  EXPECT_EQ(w["Canvas/LevelSelection/LevelLists/Chrome/DesertNote"]["text"], "WIN FOREST LEVEL 10 TO OPEN");
+  EXPECT_EQ(w["Canvas/LevelSelection/LevelLists/ForestList"]["active"], true) << "the press changed nothing";
+  EXPECT_EQ(d[0]["state"]["Game_Controller_MQ.Desert"], false);
+}
+
+// A player who chained NEXT to mission 20 comes back by the menus: the stored
+// unlock survives every list and panel, and mission 20 starts from its button.
+TEST(menu_scenario, MissionTwentyIsChosenFromTheMissionsListAndTheUnlockSurvives) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"Unlocked": 21}},
+      {"click": "text:PLAY"}, {"click": "text:HUNTING"}, {"click": "text:SNOW"}, {"click": "text:DESERT"},
+      {"click": "text:FOREST"}, {"click": "text:15"}, {"click": "text:START"}, {"key": "Escape"}, {"frames": 2},
+      {"key": "Escape"}, {"frames": 2}, {"dump": "after the level lists"},
+      {"click": "text:MISSIONS"}, {"click": "text:21"},
+      {"dump": "mission 20", "watch": ["Canvas/LevelSelection/MissionLists/ForestList/Body/Grid/Level22/Locked",
+                                       "Canvas/LevelSelection/MissionLists/ForestList/Body/Grid/Level23/Locked"]},
+      {"click": "text:START"}, {"click": "text:SELECT"}, {"until_scene": "Game_Play_MQ", "timeout": 30},
+      {"until_active": "text:OK", "timeout": 30}, {"dump": "hunt"})", data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 3u) << r.out;
+  EXPECT_EQ(d[0]["store"]["Unlocked"], 21) << "a level list lowered the stored unlock";
+  const std::string grid = "Canvas/LevelSelection/MissionLists/ForestList/Body/Grid/";
+  EXPECT_EQ(d[1]["watch"][grid + "Level22/Locked"]["active"], false) << "level index 21 is open";
+  EXPECT_EQ(d[1]["watch"][grid + "Level23/Locked"]["active"], true);
+  EXPECT_EQ(d[1]["store"]["Unlocked"], 21);
+  EXPECT_EQ(d[2]["scene"], "Game_Play_MQ");
+  EXPECT_EQ(d[2]["state"]["GlobalScripts.CurrLevelIndex"], 20);
+  EXPECT_EQ(d[2]["state"]["Game_Controller_MQ.Forest"], true);
+  EXPECT_EQ(d[2]["store"]["Unlocked"], 21);
+}
+
+// CONTINUE and NEW GAME show the loading panel and open the staged hunt 10 s
+// and 15 s later; NEW GAME starts its missions over.
+TEST(menu_scenario, ContinueAndNewGameOpenTheStagedHuntAfterTheirWaits) {
+  for (const auto& [label, wait] : {std::pair{"CONTINUE", 10.0}, std::pair{"NEW GAME", 15.0}}) {
+    SCOPED_TRACE(label);
+    TempDir data;
+    GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"CurrentMission": 3}}, {"dump": "menu"},
+        {"click": "text:)" + std::string(label) + R"("}, {"seconds": )" + std::to_string(wait - 0.5) + R"(},
+        {"dump": "waiting", "watch": ["Canvas/Loading"]},
+        {"until_scene": "Game_Play_KV1", "timeout": 5}, {"dump": "staged"})", data);
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 3u) << r.out;
+    EXPECT_EQ(d[1]["scene"], "MainMenu_MQ");
+    EXPECT_EQ(d[1]["watch"]["Canvas/Loading"]["active"], true);
+    EXPECT_EQ(d[2]["scene"], "Game_Play_KV1");
+    EXPECT_NEAR(d[2]["game_time"].get<double>() - d[0]["game_time"].get<double>(), wait, 0.2);
+    EXPECT_EQ(d[2]["store"]["CurrentMission"], std::string(label) == "NEW GAME" ? 0 : 3);
+  }
+}
+
+// The control rows keep their state in the store and say it: pressed, each
+// flips its key and its words; shown again, they read the store.
+TEST(menu_scenario, TheControlRowsKeepTheirStateInTheStoreAndSayIt) {
+  TempDir data;
+  const std::string rows = R"(["Canvas/Settings/Card/BulletCamera/Label", "Canvas/Settings/Card/InvertY/Label",
+                               "Canvas/Settings/Card/AimMark/Label", "Canvas/Settings/Card/SensitivityLabel",
+                               "Canvas/Settings/Card/QualityName"])";
+  GameRun r = play(std::string(kToMenu) + R"(, {"click": "text:SETTINGS"}, {"dump": "fresh", "watch": )" + rows + R"(},
+      {"click": "text:BULLET CAMERA ON"}, {"click": "text:INVERT Y OFF"}, {"click": "text:AIM MARK GREEN"},
+      {"click": "Canvas/Settings/Card/Sensitivity"}, {"click": "Canvas/Settings/Card/Quality"},
+      {"key": "Escape"}, {"frames": 2}, {"click": "text:SETTINGS"}, {"dump": "again", "watch": )" + rows + R"(},
+      {"click": "text:BULLET CAMERA OFF"}, {"dump": "back on"})", data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 3u) << r.out;
+  const OJson& fresh = d[0]["watch"];
+  EXPECT_EQ(fresh["Canvas/Settings/Card/BulletCamera/Label"]["text"], "BULLET CAMERA ON");
+  EXPECT_EQ(fresh["Canvas/Settings/Card/SensitivityLabel"]["text"], "MOUSE SENSITIVITY 100%");
+  EXPECT_EQ(fresh["Canvas/Settings/Card/QualityName"]["text"], "HIGH");
+  const OJson& store = d[1]["store"];
+  EXPECT_EQ(store["BulletCameraOff"], 1);
+  EXPECT_EQ(store["InvertY"], 1);
+  EXPECT_EQ(store["AimMarkColours"], 1);
+  const int percent = store["MouseSensitivity"].get<int>();
+  EXPECT_TRUE(percent >= 25 && percent <= 400 && percent % 25 == 0) << percent;
+  const OJson& again = d[1]["watch"];
+  EXPECT_EQ(again["Canvas/Settings/Card/BulletCamera/Label"]["text"], "BULLET CAMERA OFF");
+  EXPECT_EQ(again["Canvas/Settings/Card/InvertY/Label"]["text"], "INVERT Y ON");
+  EXPECT_EQ(again["Canvas/Settings/Card/AimMark/Label"]["text"], "AIM MARK CYAN/YELLOW");
+  EXPECT_EQ(again["Canvas/Settings/Card/SensitivityLabel"]["text"],
+            "MOUSE SENSITIVITY " + std::to_string(percent) + "%");
+  // The quality slider's middle is between HIGH and VERY HIGH; its name follows it.
+  const std::string quality = again["Canvas/Settings/Card/QualityName"]["text"];
+  EXPECT_TRUE(quality == "HIGH" || quality == "VERY HIGH") << quality;
+  EXPECT_EQ(d[1]["state"]["quality_level"], quality == "HIGH" ? 2 : 3);
+  EXPECT_EQ(d[2]["store"]["BulletCameraOff"], 0);
+}
+
 TEST(menu_scenario, TheArmoryBuysAndSelectsARifle) {
   TempDir data;
   GameRun r = play(std::string(kToMenu) + R"(, {"set_store": {"Coins": 20000}},
@@ -178,8 +280,9 @@ TEST(menu_scenario, FromTheHuntHomeLeadsBackToTheMainMenuAtFullSpeed) {
 TEST(menu_scenario, SettingsToggleTheSoundAndExitYesEndsTheRun) {
   TempDir data;
   GameRun r = play(std::string(kToMenu) + R"(,
-      {"click": "text:SETTINGS"}, {"click": "text:SOUND"}, {"click": "text:MUSIC"}, {"dump": "muted"},
-      {"click": "text:SOUND"}, {"key": "Escape"}, {"frames": 2}, {"dump": "back", "watch": ["text:PLAY"]},
+      {"click": "text:SETTINGS"}, {"click": "text:SOUND ON"}, {"click": "text:MUSIC ON"},
+      {"dump": "muted", "watch": ["text:SOUND OFF", "text:MUSIC OFF"]},
+      {"click": "text:SOUND OFF"}, {"key": "Escape"}, {"frames": 2}, {"dump": "back", "watch": ["text:PLAY"]},
       {"click": "text:RATE US"}, {"click": "text:EXIT"}, {"click": "text:NO"}, {"key": "Escape"}, {"frames": 2},
       {"dump": "still here", "watch": ["text:PLAY"]},
       {"click": "text:EXIT"}, {"click": "text:YES"}, {"dump": "quit"}, {"frames": 5}, {"dump": "never"})",
@@ -189,6 +292,8 @@ TEST(menu_scenario, SettingsToggleTheSoundAndExitYesEndsTheRun) {
   EXPECT_EQ(d[0]["state"]["SettingPanel_MQ.issound"], true);
   EXPECT_EQ(d[0]["state"]["audio_paused"], true);
   EXPECT_EQ(d[0]["state"]["SettingPanel_MQ.ismusic"], true);
+  EXPECT_EQ(d[0]["watch"]["text:SOUND OFF"]["active"], true) << "the button says what it did";
+  EXPECT_EQ(d[0]["watch"]["text:MUSIC OFF"]["active"], true);
   EXPECT_EQ(d[1]["state"]["audio_paused"], false);
   EXPECT_EQ(d[1]["watch"]["text:PLAY"]["active"], true) << "the back key left the settings";
   EXPECT_TRUE(has_event(d[2], "ad", "exit"));

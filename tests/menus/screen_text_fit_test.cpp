@@ -1,5 +1,6 @@
 // Every text of the shipped main menu and hunt screen fits its box on a
-// 1280x720 window, a 1920x1080 one and a phone's 2400x1080, laid out with
+// 1280x720 window, a 1920x1080 one, a phone's 2400x1080, a 4:3-ish 900x700,
+// a letterbox 1200x400 and a phone's 915x412 held sideways, laid out with
 // the real font as the painter lays it out: the texts the scenes hold, and
 // the longest ones the menus write at run time (each level's objective, a
 // large coin balance, the dearest price, a full loading bar). Hidden panels
@@ -73,7 +74,8 @@ class ScreenTextFit : public ::testing::Test {
   GlyphAtlas atlas;
 };
 
-const glm::vec2 kScreens[] = {{1280.0f, 720.0f}, {1920.0f, 1080.0f}, {2400.0f, 1080.0f}};
+const glm::vec2 kScreens[] = {{1280.0f, 720.0f}, {1920.0f, 1080.0f}, {2400.0f, 1080.0f},
+                              {900.0f, 700.0f},  {1200.0f, 400.0f},  {915.0f, 412.0f}};
 
 TEST_F(ScreenTextFit, EveryTextFitsItsBoxOnEachScreen) {
   struct Scene {

@@ -109,10 +109,12 @@ class GameClient:
         self.step({"until_active": "text:PLAY", "timeout": 10})
 
     def pick_level(self, tab, level):
-        """From the main menu into a hunt: PLAY, HUNTING, the environment's
-        tab, the level's button (numbered from 1), START and the armory's
-        SELECT, through the loading bar (500 frames) into the hunt scene."""
-        for label in ["PLAY", "HUNTING", tab, str(level + 1), "START"]:
+        """From the main menu into a hunt: PLAY, HUNTING (MISSIONS for the
+        levels after the fifteenth), the environment's tab, the level's
+        button (numbered from 1), START and the armory's SELECT, through the
+        loading bar (500 frames) into the hunt scene."""
+        mode = "MISSIONS" if level >= 15 else "HUNTING"
+        for label in ["PLAY", mode, tab, str(level + 1), "START"]:
             self.press(label)
             self.step({"seconds": 0.3})
         self.press("SELECT")

@@ -84,6 +84,10 @@ class LevelBot:
 
     def wait_menu(self):
         self.game.agree_and_reach_menu()
+        if self.env == "desert":
+            # The desert opens with forest level 10; this bot plays each
+            # environment on its own store, so it starts as a player who has.
+            self.game.step({"set_store": {"Unlocked": 10}})
 
     def pick_level(self, level):
         self.game.pick_level(ENVIRONMENTS[self.env], level)

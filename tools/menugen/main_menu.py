@@ -46,15 +46,27 @@ LISTS = [
 ]
 LEVELS_PER_LIST = 15
 
-# The modes: label, caption, level-list tab chosen, lock note.
+# The two panels of level lists: object name, header, level index of the
+# first button, caption under the header. Each holds the forest, snow and
+# desert lists of LISTS; the missions are the levels after the fifteenth.
+PANELS = [
+    ("LevelLists", "SELECT A LEVEL", 0, ""),
+    ("MissionLists", "SELECT A MISSION", LEVELS_PER_LIST, "Mixed groups: every animal of the briefing counts"),
+]
+
+# The modes: label, caption, panel and tab opened, lock note. The mode
+# screen opens MISSIONS after forest level 6 and DESERT HUNT after forest
+# level 10; the DESERT tabs of both panels open with DESERT HUNT.
+DESERT_MODE = 2
 MODES = [
-    ("HUNTING", "Forest hunts", "forest", ""),
-    ("MISSIONS", "Snow missions", "snow", "WIN FOREST LEVEL 6 TO OPEN"),
-    ("DESERT HUNT", "Desert hunts", "desert", "WIN FOREST LEVEL 10 TO OPEN"),
+    ("HUNTING", "Forest and snow hunts", "LevelLists", "forest", ""),
+    ("MISSIONS", "Levels 16 to 30", "MissionLists", "forest", "WIN FOREST LEVEL 6 TO OPEN"),
+    ("DESERT HUNT", "Desert hunts", "LevelLists", "desert", "WIN FOREST LEVEL 10 TO OPEN"),
 ]
 
 VIEWER_LAYER = 8
-SCREEN_ROOT = {"type": "ScreenRoot", "scaling": "reference", "reference_size": [1920, 1080], "match": 0.5}
+GROUND_GRID = 41  # vertices a side: 10 m apart
+SCREEN_ROOT = {"type": "ScreenRoot", "scaling": "fit", "reference_size": [1920, 1080]}
 
 
 # --- building blocks -------------------------------------------------------
@@ -100,6 +112,12 @@ def label(text, size, color=CREAM, align="center", valign="middle", wrap=False, 
 
 def text(name, s, size, where, color=CREAM, align="center", valign="middle", wrap=False, shown=True, **extra):
     return node(name, [where, label(s, size, color, align, valign, wrap, **extra)], shown=shown)
+
+
+def device_words(o, mouse, touch):
+    # The text says what to do with the device used last.
+    o["components"].append({"type": "DeviceWords", "mouse": mouse, "touch": touch})
+    return o
 
 
 def bind(target, component, operation, argument=None):
@@ -170,7 +188,12 @@ def backdrop():
         camera,
         node("Atmosphere", [{"type": "SceneAtmosphere", "fog": True, "fog_color": [0.68, 0.75, 0.78, 1],
                              "fog_density": 0.018, "sky": "sky_forest", "sun_direction": [-0.4, -1, 0.6]}]),
-        node("Ground", [{"type": "MeshVisual", "shape": "plane", "size": [400, 1, 400], "material": "ground_forest"}]),
+        # A flat grid rather than one quad: the low quality levels fog per
+        # vertex, and a quad's four far corners would paint the whole
+        # clearing in the fog colour.
+        node("Ground", [{"type": "MeshVisual", "shape": "terrain", "material": "ground_forest",
+                         "resolution": GROUND_GRID, "heights": [0] * (GROUND_GRID * GROUND_GRID),
+                         "terrain_size": [400, 400], "max_height": 1}], position=[-200, 0, -200]),
         node("Trees", children=trees + rocks),
     ])
 
@@ -257,22 +280,31 @@ def main_panel():
             ("Exit", "EXIT", [bind(MENU, "MainMenuScript_MQ", "OnExit")])]
     col.append(button("Play", "PLAY", rect((0, 0.5), (0, 0.5), (120, -70), (520, 110)),
                       [bind(MENU, "MainMenuScript_MQ", "OnPlayButtonClicked")], "primary", 56))
+    # The staged hunt with the guard dog, beside PLAY: CONTINUE goes on with
+    # it, NEW GAME starts its missions over.
+    col.append(button("Continue", "CONTINUE", rect((0, 0.5), (0, 0.5), (680, -70), (400, 110)),
+                      [bind(MENU, "MainMenuScript_MQ", "OnClickContinue")], font=40))
+    col.append(button("NewGame", "NEW GAME", rect((0, 0.5), (0, 0.5), (680, 40), (400, 74)),
+                      [bind(MENU, "MainMenuScript_MQ", "OnClickNewGame")], font=34))
     for i, (n, caption, click) in enumerate(rows):
         col.append(button(n, caption, rect((0, 0.5), (0, 0.5), (120, 40 + 84 * i), (520, 74)), click, font=34))
     return node("MainMenuPanel", children=col)
 
 
-def mode_card(i, title, caption, tab, note):
-    click = [bind("Switches/OpenLevels", "PanelSwitch", "Switch")]
+def tab_clicks(panel, tab):
+    lists = LEVELS + "/" + panel
     if tab == "forest":
-        click.append(bind(LISTS_PATH, TABBED, "Environmen_SelForest"))
-    elif tab == "snow":
-        click.append(bind(LISTS_PATH, TABBED, "Environmen_SelSnow"))
-    else:
-        # The desert tab is silent; the desert list's own switch clicks and
-        # clears the forest flag that list's refresh set.
-        click.append(bind(LISTS_PATH, TABBED, "Desert_Selection"))
-        click.append(bind(LISTS_PATH + "/DesertList", "LevelSelection2_MQ", "Environmen_Sel", False))
+        return [bind(lists, TABBED, "Environmen_SelForest")]
+    if tab == "snow":
+        return [bind(lists, TABBED, "Environmen_SelSnow")]
+    # The desert tab is silent; the desert list's own switch clicks and
+    # clears the forest flag that list's refresh set.
+    return [bind(lists, TABBED, "Desert_Selection"),
+            bind(lists + "/DesertList", "LevelSelection2_MQ", "Environmen_Sel", False)]
+
+
+def mode_card(i, title, caption, panel, tab, note):
+    click = [bind("Switches/Open" + panel, "PanelSwitch", "Switch")] + tab_clicks(panel, tab)
     locked = i > 0
     base, _, hover, press = BUTTON_LOOKS["level"]
     children = [
@@ -300,9 +332,10 @@ def mode_screen():
     ])
 
 
-def level_list(tab, obj, cls, caption, index):
-    path = LISTS_PATH + "/" + obj
-    owner = path if cls else LISTS_PATH
+def level_list(panel, first, tab, obj, cls, caption, index):
+    lists_path = LEVELS + "/" + panel
+    path = lists_path + "/" + obj
+    owner = path if cls else lists_path
     owner_cls = cls or TABBED
     buttons = []
     for k in range(LEVELS_PER_LIST):
@@ -315,27 +348,28 @@ def level_list(tab, obj, cls, caption, index):
                  shown=False),
             node("Mark", [fill(-6), image(AMBER, "ring", 0.05, raycast_target=False)], shown=False),
         ]
-        b = button("Level%d" % (k + 1), str(k + 1), where, [bind(owner, owner_cls, "SelectLevel", k)], "level", 48,
-                   children=kids)
+        b = button("Level%d" % (first + k + 1), str(first + k + 1), where,
+                   [bind(owner, owner_cls, "SelectLevel", first + k)], "level", 48, children=kids)
         # Children 1 and 2 are the locked and open marks: the label first.
         buttons.append(b)
     grid = node("Grid", children=buttons)
     body = node("Body", children=[
-        text("Caption", caption, 30, rect((0.5, 0), (0.5, 0), (0, 222), (900, 40)), MUTED),
+        text("Caption", caption, 30, rect((0.5, 0), (0.5, 0), (0, 262), (900, 40)), MUTED),
         grid,
-        text("Objective", "Choose a level", 40, rect((0.5, 1), (0.5, 1), (0, -150), (1100, 60)), AMBER),
+        text("Objective", "Choose a mission" if first else "Choose a level", 40, rect((0.5, 1), (0.5, 1), (0, -150), (1100, 60)), AMBER),
         text("LockedNote", "", 30, rect((0.5, 1), (0.5, 1), (0, -100), (1100, 50)), WARN, shown=False),
         button("Start", "START", rect((1, 1), (1, 1), (-60, -40), (320, 100)),
                [bind(owner, owner_cls, "Select_Env"), bind("Switches/OpenArmory", "PanelSwitch", "Switch")],
                "primary", 48, shown=False),
     ])
     fields = {
-        "Levels": [path + "/Body/Grid/Level%d" % (k + 1) for k in range(LEVELS_PER_LIST)],
-        "LevelSelectors": [path + "/Body/Grid/Level%d/Mark" % (k + 1) for k in range(LEVELS_PER_LIST)],
+        "Levels": [path + "/Body/Grid/Level%d" % (first + k + 1) for k in range(LEVELS_PER_LIST)],
+        "LevelSelectors": [path + "/Body/Grid/Level%d/Mark" % (first + k + 1) for k in range(LEVELS_PER_LIST)],
+        "FirstLevel": first,
         "Start_button": path + "/Body/Start",
         "Obj_text": path + "/Body/Objective",
         "LockedNote": path + "/Body/LockedNote",
-        "BackMain": LISTS_PATH + "/Chrome/Back",
+        "BackMain": lists_path + "/Chrome/Back",
         "GunSelectionPanel": "Canvas/Armory",
         "GunsModels": "RifleRack",
     }
@@ -345,37 +379,48 @@ def level_list(tab, obj, cls, caption, index):
     return node(obj, comps, [body], shown=False), fields
 
 
-def level_lists():
+def level_lists(panel, header, first, note):
+    lists_path = LEVELS + "/" + panel
     lists, tabbed_fields = [], None
     for i, entry in enumerate(LISTS):
-        o, fields = level_list(*entry, i)
+        o, fields = level_list(panel, first, *entry, i)
         lists.append(o)
         if entry[2] is None:
             tabbed_fields = fields
-    handlers = ["Environmen_SelForest", "Environmen_SelSnow", "Desert_Selection"]
     tabs = []
     for i, (tab, obj, _, _) in enumerate(LISTS):
-        click = [bind(LISTS_PATH, TABBED, handlers[i])]
-        if i == 2:
-            click.append(bind(LISTS_PATH + "/DesertList", "LevelSelection2_MQ", "Environmen_Sel", False))
         border = node("Border", [rect((0.5, 1), (0.5, 1), (0, 0), (200, 8)), image(AMBER, raycast_target=False)],
                       shown=False)
-        tabs.append(button("Tab" + tab.title(), tab, rect((0.5, 0), (0.5, 0), (-290 + 290 * i, 130), (260, 80)),
-                           click, font=36, children=[border]))
-    chrome = node("Chrome", [back_key(LISTS_PATH + "/Chrome/Back")], [
-        text("Header", "SELECT A LEVEL", 60, rect((0, 0), (0, 0), (80, 30), (900, 90)), align="left"),
+        kids = [border]
+        tab_path = lists_path + "/Chrome/Tabs/Tab" + tab.title()
+        if tab == "DESERT":
+            # Shut, with the mode screen's note, until DESERT HUNT opens.
+            kids.append(node("Lock", [fill(), image([0, 0, 0, 0.5], "rounded_rect", 14, raycast_target=False)]))
+        b = button("Tab" + tab.title(), tab, rect((0.5, 0), (0.5, 0), (-290 + 290 * i, 130), (260, 80)),
+                   tab_clicks(panel, tab.lower()), font=36, children=kids)
+        if tab == "DESERT":
+            b["components"].append({"type": "ModeGate", "mode": DESERT_MODE, "locked": [tab_path + "/Lock",
+                                                                                       lists_path + "/Chrome/DesertNote"]})
+        tabs.append(b)
+    chrome_kids = [
+        text("Header", header, 60, rect((0, 0), (0, 0), (80, 30), (900, 90)), align="left"),
         node("Tabs", children=tabs),
+        # Under the DESERT tab, between the tabs and the list's caption.
+        text("DesertNote", MODES[DESERT_MODE][4], 24, rect((0.5, 0), (0.5, 0), (290, 216), (420, 36)), WARN),
         button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
-               [bind(LISTS_PATH, TABBED, "OnBackButton"), bind("Switches/CloseLevels", "PanelSwitch", "Switch")]),
-    ])
+               [bind(lists_path, TABBED, "OnBackButton"), bind("Switches/Close" + panel, "PanelSwitch", "Switch")]),
+    ]
+    if note:
+        chrome_kids.append(text("Note", note, 30, rect((1, 0), (1, 0), (-80, 55), (760, 44)), MUTED, align="right"))
+    chrome = node("Chrome", [back_key(lists_path + "/Chrome/Back")], chrome_kids)
     screen = dict({"type": TABBED}, **tabbed_fields,
-                  borders=[LISTS_PATH + "/Chrome/Tabs/Tab%s/Border" % t.title() for t, _, _, _ in LISTS],
-                  Mission1Levels=LISTS_PATH + "/ForestList", Mission2Levels=LISTS_PATH + "/SnowList",
-                  Mission3Levels=LISTS_PATH + "/DesertList", Modescrollview=LEVELS + "/Modescrollview")
-    return node("LevelLists", [screen], [chrome] + lists, shown=False)
+                  borders=[lists_path + "/Chrome/Tabs/Tab%s/Border" % t.title() for t, _, _, _ in LISTS],
+                  Mission1Levels=lists_path + "/ForestList", Mission2Levels=lists_path + "/SnowList",
+                  Mission3Levels=lists_path + "/DesertList", Modescrollview=LEVELS + "/Modescrollview")
+    return node(panel, [screen], [chrome] + lists, shown=False)
 
 
-def spec_panel(i):
+def sheet_panel(i):
     gun = RIFLES[i]
     rows = [("ZOOM", gun.zoom_text()), ("FIRE RATE", "%d shots / min" % gun.shots_a_minute()), ("PRICE", gun.price)]
     kids = [
@@ -394,12 +439,12 @@ def spec_panel(i):
                                    image([0.25, 0.28, 0.24, 1], "rounded_rect", 8)], [
         node("Fill", [fill(), image(AMBER, "rounded_rect", 8, fill_method="horizontal",
                                     fill_amount=gun.damage / MAX_DAMAGE)])]))
-    return node("Spec%d" % i, [fill(), image(CARD, "rounded_rect", 22)], kids, shown=(i == 0))
+    return node("Sheet%d" % i, [fill(), image(CARD, "rounded_rect", 22)], kids, shown=(i == 0))
 
 
 def armory():
-    specs = node("Specs", [rect((0, 0.5), (0, 0.5), (60, 10), (640, 470))],
-                 [spec_panel(i) for i in range(len(RIFLES))])
+    sheets = node("Sheets", [rect((0, 0.5), (0, 0.5), (60, 10), (640, 470))],
+                  [sheet_panel(i) for i in range(len(RIFLES))])
     coins = node("Coins", [rect((1, 0), (1, 0), (-60, 40), (380, 80)), image(CARD, "rounded_rect", 20)], [
         node("Coin", [rect((0, 0.5), (0, 0.5), (22, 0), (44, 44)), image(AMBER, "circle")]),
         node("Cash", [rect((0, 0), (0.5, 0.5), (42, 0), (-84, 0), anchor_max=(1, 1)),
@@ -431,7 +476,7 @@ def armory():
     ]
     script = {"type": "Guns_Selection_MQ", "GunsPrefebs": "Canvas/Armory/Controls",
               "Gun_Model": ["RifleRack/Rifle%d" % i for i in range(len(RIFLES))],
-              "Gun_Specification": ["Canvas/Armory/Specs/Spec%d" % i for i in range(len(RIFLES))],
+              "Gun_Specification": ["Canvas/Armory/Sheets/Sheet%d" % i for i in range(len(RIFLES))],
               "GunsBuy": "Canvas/Armory/Controls/Buy", "Selectbtn": "Canvas/Armory/Controls/Select",
               "LockImage": "Canvas/Armory/Lock", "PurchasedText": "Canvas/Armory/Purchased",
               "LowCashText": "Canvas/Armory/LowCash", "cash": "Canvas/Armory/Coins/Cash",
@@ -439,7 +484,7 @@ def armory():
     return node("Armory", [script, back_key("Canvas/Armory/Controls/Back")], [
         node("Column", [rect((0, 0), (0, 0), (0, 0), (760, 0), anchor_max=(0, 1)), image(PANEL)]),
         text("Header", "ARMORY", 64, rect((0, 0), (0, 0), (60, 40), (620, 90)), align="left"),
-        coins, specs, controls] + notes, shown=False)
+        coins, sheets, controls] + notes, shown=False)
 
 
 def modal(name, size, kids, shown=False, extra=None):
@@ -450,32 +495,63 @@ def modal(name, size, kids, shown=False, extra=None):
 
 
 def settings():
-    slider = node("Quality", [rect((0.5, 0), (0.5, 0), (0, 400), (600, 36)), image([0.25, 0.28, 0.24, 1], "rounded_rect", 12),
-                              {"type": "ValueSlider", "min": 0, "max": 5, "value": 2, "whole_numbers": True,
-                               "fill": "Canvas/Settings/Card/Quality/Fill",
-                               "handle": "Canvas/Settings/Card/Quality/Handle",
-                               "on_value_changed": [bind("Canvas/Settings", "SettingPanel_MQ", "QualityFun")]}], [
-        node("Fill", [rect((0, 0), (0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), image(AMBER, "rounded_rect", 12,
-                                                                                      raycast_target=False)]),
-        node("Handle", [rect((0, 0.5), (0.5, 0.5), (0, 0), (56, 56)), image(CREAM, "circle")]),
-    ])
+    # Two columns of rows on one card: what the player hears and sees on the
+    # left, the controls on the right. Each button's label says its state;
+    # the sliders' end labels stand clear of where the handle can go.
+    card = "Canvas/Settings/Card"
+
+    def slider(name, x, y, lo, hi, value, on_change):
+        return node(name, [rect((0.5, 0), (0.5, 0), (x, y), (420, 36)), image([0.25, 0.28, 0.24, 1], "rounded_rect", 12),
+                           {"type": "ValueSlider", "min": lo, "max": hi, "value": value, "whole_numbers": True,
+                            "fill": card + "/%s/Fill" % name, "handle": card + "/%s/Handle" % name,
+                            "on_value_changed": on_change}], [
+            node("Fill", [rect((0, 0), (0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                          image(AMBER, "rounded_rect", 12, raycast_target=False)]),
+            node("Handle", [rect((0, 0.5), (0.5, 0.5), (0, 0), (56, 56)), image(CREAM, "circle")]),
+        ])
+
+    def ends(name, x, y, lo, hi):
+        # The track is 420 wide and the handle's half width 28 overhangs it.
+        return [text(name + "Min", lo, 24, rect((0.5, 0), (1, 0), (x - 250, y - 4), (90, 44)), MUTED, align="right"),
+                text(name + "Max", hi, 24, rect((0.5, 0), (0, 0), (x + 250, y - 4), (90, 44)), MUTED, align="left")]
+
+    def row(name, caption, x, y, target, operation):
+        return button(name, caption, rect((0.5, 0), (0.5, 0), (x, y), (520, 90)),
+                      [bind(target, operation[0], operation[1])], font=32)
+
+    left, right = -350, 350
+    panel, controls = "Canvas/Settings", "Canvas/Settings/Card/Controls"
     kids = [
         text("Header", "SETTINGS", 60, rect((0.5, 0), (0.5, 0), (0, 30), (800, 80))),
-        button("Sound", "SOUND", rect((0.5, 0), (0.5, 0), (-200, 150), (360, 96)),
-               [bind("Canvas/Settings", "SettingPanel_MQ", "Soundfun")], font=40),
-        button("Music", "MUSIC", rect((0.5, 0), (0.5, 0), (200, 150), (360, 96)),
-               [bind("Canvas/Settings", "SettingPanel_MQ", "Musicfun")], font=40),
-        text("SoundHint", "Sound mutes or unmutes every sound of the game", 26,
-             rect((0.5, 0), (0.5, 0), (0, 262), (760, 40)), MUTED),
-        text("QualityLabel", "GRAPHICS QUALITY", 32, rect((0.5, 0), (0.5, 0), (0, 330), (760, 50)), MUTED),
-        slider,
-        text("Low", "LOW", 26, rect((0.5, 0), (1, 0), (-320, 396), (120, 44)), MUTED, align="right"),
-        text("High", "HIGH", 26, rect((0.5, 0), (0, 0), (320, 396), (120, 44)), MUTED, align="left"),
+        row("Sound", "SOUND ON", left, 140, panel, ("SettingPanel_MQ", "Soundfun")),
+        row("Music", "MUSIC ON", left, 250, panel, ("SettingPanel_MQ", "Musicfun")),
+        text("QualityLabel", "GRAPHICS QUALITY", 28, rect((0.5, 0), (0.5, 0), (left - 90, 370), (320, 44)), MUTED,
+             align="left"),
+        text("QualityName", "HIGH", 32, rect((0.5, 0), (0.5, 0), (left + 170, 370), (180, 44)), AMBER, align="right"),
+        slider("Quality", left, 440, 0, 5, 2, [bind(panel, "SettingPanel_MQ", "QualityFun")]),
+        *ends("Quality", left, 440, "LOW", "ULTRA"),
+        text("SoundHint", "Sound mutes or unmutes every sound of the game", 24,
+             rect((0.5, 0), (0.5, 0), (left, 520), (540, 70)), MUTED, wrap=True),
+        node("Controls", [fill(), {"type": "ControlSettings",
+                                   "BulletCameraText": card + "/BulletCamera/Label",
+                                   "InvertYText": card + "/InvertY/Label",
+                                   "AimMarkText": card + "/AimMark/Label",
+                                   "SensitivityText": card + "/SensitivityLabel",
+                                   "SensitivitySlider": card + "/Sensitivity"}]),
+        row("BulletCamera", "BULLET CAMERA ON", right, 140, controls, ("ControlSettings", "BulletCameraFun")),
+        row("InvertY", "INVERT Y OFF", right, 250, controls, ("ControlSettings", "InvertYFun")),
+        text("SensitivityLabel", "MOUSE SENSITIVITY 100%", 28, rect((0.5, 0), (0.5, 0), (right, 370), (520, 44)), MUTED),
+        slider("Sensitivity", right, 440, 1, 16, 4, [bind(controls, "ControlSettings", "SensitivityFun")]),
+        *ends("Sensitivity", right, 440, "25%", "400%"),
+        row("AimMark", "AIM MARK GREEN", right, 520, controls, ("ControlSettings", "AimMarkFun")),
         button("Back", "BACK", rect((0.5, 1), (0.5, 1), (0, -40), (300, 90)),
                [bind("Switches/CloseSettings", "PanelSwitch", "Switch")]),
     ]
-    return modal("Settings", (900, 640), kids, extra=[{"type": "SettingPanel_MQ", "MySLider": "Canvas/Settings/Card/Quality"},
-                                                   back_key("Canvas/Settings/Card/Back")])
+    return modal("Settings", (1440, 780), kids, extra=[{"type": "SettingPanel_MQ", "MySLider": card + "/Quality",
+                                                       "SoundText": card + "/Sound/Label",
+                                                       "MusicText": card + "/Music/Label",
+                                                       "QualityName": card + "/QualityName"},
+                                                      back_key("Canvas/Settings/Card/Back")])
 
 
 def exit_panel():
@@ -514,8 +590,10 @@ def viewer_panel():
                       [bind(cam, "CameraLookSc", op)], font=34) for i, (n, caption, op) in enumerate(parts)]
     return node("Viewer", [back_key("Canvas/Viewer/Back")], [
         text("Header", "RIFLE VIEWER", 60, rect((0, 0), (0, 0), (60, 40), (800, 90)), align="left"),
-        text("Hint", "Swipe to turn the rifle; pick a part to look closer", 30,
-             rect((0, 0), (0, 0), (60, 130), (900, 44)), MUTED, align="left"),
+        device_words(text("Hint", "Drag to turn the rifle; click a part to look closer", 30,
+                          rect((0, 0), (0, 0), (60, 130), (900, 44)), MUTED, align="left"),
+                     "Drag to turn the rifle; click a part to look closer",
+                     "Swipe to turn the rifle; tap a part to look closer"),
         node("Parts", children=buttons),
         button("Back", "BACK", rect((0, 1), (0, 1), (60, -40), (260, 90)),
                [bind(cam, "CameraLookSc", "Back"), bind("Switches/CloseViewer", "PanelSwitch", "Switch")]),
@@ -537,20 +615,23 @@ def loading_panel():
 
 
 def switches():
-    a, lv = "Canvas/Armory", LISTS_PATH
-    bodies = [lv + "/%s/Body" % obj for _, obj, _, _ in LISTS]
+    a = "Canvas/Armory"
+    bodies = [LEVELS + "/%s/%s/Body" % (panel, obj) for panel, _, _, _ in PANELS for _, obj, _, _ in LISTS]
+    chrome = [LEVELS + "/%s/Chrome" % panel for panel, _, _, _ in PANELS]
     return node("Switches", children=[
         panel_switch("OpenSettings", [], ["Canvas/Settings"]),
         panel_switch("CloseSettings", ["Canvas/Settings"], []),
         # The privacy notice hides the main buttons; SETTINGS goes with them.
         panel_switch("HideSettingsButton", ["Canvas/MainMenuPanel/Settings"], []),
         panel_switch("ShowSettingsButton", [], ["Canvas/MainMenuPanel/Settings"]),
-        panel_switch("OpenLevels", [LEVELS + "/Modescrollview"], [LISTS_PATH]),
-        panel_switch("CloseLevels", [LISTS_PATH], []),
+    ] + [s for panel, _, _, _ in PANELS for s in (
+        panel_switch("Open" + panel, [LEVELS + "/Modescrollview"], [LEVELS + "/" + panel]),
+        panel_switch("Close" + panel, [LEVELS + "/" + panel], []))] + [
         # The armory covers the level list without switching it off, so the
-        # list keeps its tab, flags and chosen level.
-        panel_switch("OpenArmory", [lv + "/Chrome", "Canvas/LevelShade"] + bodies, [a, "RifleRack"]),
-        panel_switch("CloseArmory", [a, "RifleRack"], [lv + "/Chrome", "Canvas/LevelShade"] + bodies),
+        # list keeps its tab, flags and chosen level. Both panels' parts are
+        # switched: only the panel that is open shows them.
+        panel_switch("OpenArmory", chrome + ["Canvas/LevelShade"] + bodies, [a, "RifleRack"]),
+        panel_switch("CloseArmory", [a, "RifleRack"], chrome + ["Canvas/LevelShade"] + bodies),
         panel_switch("ArmoryToHunt", [a, "RifleRack"], []),
         panel_switch("OpenViewer", [a, "RifleRack"], ["Canvas/Viewer", "ViewerStage/ViewerCamera"]),
         panel_switch("CloseViewer", ["Canvas/Viewer", "ViewerStage/ViewerCamera"], [a, "RifleRack"]),
@@ -576,7 +657,7 @@ def scene():
         node("LevelShade", [fill(), image([0.03, 0.04, 0.03, 0.72])], shown=False),
         main_panel(),
         node("LevelSelection", [{"type": "onenableLSelection", "isInterstitial": True}],
-             [mode_screen(), level_lists()], shown=False),
+             [mode_screen()] + [level_lists(*p) for p in PANELS], shown=False),
         armory(),
         viewer_panel(),
         settings(),

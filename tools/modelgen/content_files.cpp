@@ -94,8 +94,9 @@ std::vector<ContentFile> all_content() {
   }
   files.push_back(text_file(
       "materials/animal_infrared.json",
-      json_text(Json({{"color", {1.0, 0.92, 0.7, 1}}, {"emission", {1.0, 0.8, 0.45}}, {"unlit", true}}),
-                "The infrared look of an animal: a white-hot silhouette, unlit.")));
+      json_text(Json({{"color", {1.0, 0.1, 0.04, 1}}, {"emission", {1.0, 0.08, 0.02}}, {"unlit", true}}),
+                "The infrared look of an animal: a red-hot silhouette, unlit, that the thermal view's heat key "
+                "turns white-hot on any ground.")));
   files.push_back(text_file(
       "materials/animal_nightvision.json",
       json_text(Json({{"color", {0.72, 1.0, 0.62, 1}}, {"emission", {0.5, 1.0, 0.4}}, {"unlit", true}}),

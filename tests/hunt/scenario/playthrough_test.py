@@ -63,8 +63,8 @@ DT = 0.05  # the frame time of the cases, from --dt
 
 
 def clock(minutes, seconds):
-    # The hunt clock's text: whole minutes, then seconds without padding ("2:0").
-    return "%d:%d" % (minutes, seconds)
+    # The hunt clock's text: whole minutes, then two-digit seconds ("2:00").
+    return "%d:%02d" % (minutes, seconds)
 
 
 def clock_of(seconds):
@@ -109,6 +109,9 @@ class Playthrough(unittest.TestCase):
         """Launch to the hunt of `level` of this environment's list, its
         briefing typed and waiting for OK; returns that look."""
         g = self.game
+        if self.env == "desert":
+            # The desert opens with forest level 10: a player who has won it.
+            g.step({"set_store": {"Unlocked": 10}})
         d, w = self.look("launch", ["text:AGREE"])
         self.assertEqual(d["scene"], "StartScreen")
         g.agree_and_reach_menu()
@@ -237,7 +240,9 @@ class Playthrough(unittest.TestCase):
         # The saved progress: the next level of this environment's list is open.
         self.assertEqual(d["store"].get(self.where["unlocked"]), 1)
         if self.env != "forest":
-            self.assertNotIn("Unlocked", d["store"], "a win elsewhere opens nothing in the forest list")
+            # The forest list keeps what it held before (the desert's opening ten).
+            self.assertEqual(d["store"].get("Unlocked", 0), 10 if self.env == "desert" else 0,
+                             "a win elsewhere opens nothing in the forest list")
         self.assertEqual(d["store"].get("Pressed"), 1)
 
         g.press("NEXT")

@@ -51,7 +51,7 @@ TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   ASSERT_EQ(d.size(), 6u) << r.out;
   const double limit = timer_of(d[0]);
   EXPECT_GT(limit, 10.0) << "the level's limit is in the clock";
-  EXPECT_EQ(d[0]["watch"]["Canvas/Timer/Value"]["text"], "2:0") << "the level's 120 s, standing still before OK";
+  EXPECT_EQ(d[0]["watch"]["Canvas/Timer/Value"]["text"], "2:00") << "the level's 120 s, standing still before OK";
   EXPECT_EQ(d[0]["watch"]["text:OK"]["active"], true);
   EXPECT_EQ(d[0]["watch"]["Canvas/PausedPanel"]["active"], false) << "the popup keeps the back key from pausing";
 
@@ -183,6 +183,40 @@ TEST(hunt_screen_scenario, HomeFromTheFailedPanelReachesTheMainMenu) {
   EXPECT_DOUBLE_EQ(d[0]["time_scale"].get<double>(), 1.0);
   EXPECT_EQ(d[0]["state"]["DamageManager.KilledAnimal"], 0);
   EXPECT_EQ(d[0]["state"]["GlobalScripts.CurrLevelIndex"], 4);
+}
+
+}  // namespace
+}  // namespace hs::test
+
+namespace hs::test {
+namespace {
+
+// The map shows each living quarry and turns with the view; MAP and the M
+// key hide and show it. The zoom slider's handle reads the zoom step from 0,
+// and the first hint names the mouse the player used.
+TEST(hunt_screen_scenario, TheMapTurnsWithTheViewAndHidesAndTheHandleReadsTheZoomStep) {
+  const std::string marks = R"("Canvas/HuntMap/Marks/Mark0", "Canvas/HuntMap/Marks/Mark1", "Canvas/HuntMap/Marks/Mark2")";
+  GameRun r = play_screen(R"({"set_store": {"GDPRConsentAd": 1}},
+            {"set_state": {"GlobalScripts.CurrLevelIndex": 0, "Game_Controller_MQ.Forest": true}},
+            {"load_scene": "Game_Play_MQ"}, {"until_active": "text:OK", "timeout": 20},
+            {"click": "text:OK"}, {"frames": 5},
+            {"dump": "start", "watch": [)" + marks + R"(, "Canvas/ZoomSlider/Handle/Step", "Canvas/Tutorial/Hint0/Label"]},
+            {"look": [400, 0]}, {"frames": 3}, {"dump": "turned", "watch": [)" + marks + R"(]},
+            {"key": "M"}, {"frames": 2}, {"dump": "hidden", "watch": ["Canvas/HuntMap"]},
+            {"key": "M"}, {"frames": 2}, {"dump": "shown", "watch": ["Canvas/HuntMap"]})");
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 4u) << r.out;
+  const OJson& w = d[0]["watch"];
+  EXPECT_EQ(w["Canvas/HuntMap/Marks/Mark0"]["active"], true);
+  EXPECT_EQ(w["Canvas/HuntMap/Marks/Mark1"]["active"], true) << "level 0 puts two stags on the map";
+  EXPECT_EQ(w["Canvas/HuntMap/Marks/Mark2"]["active"], false);
+  EXPECT_EQ(w["Canvas/ZoomSlider/Handle/Step"]["text"], "0");
+  EXPECT_EQ(w["Canvas/Tutorial/Hint0/Label"]["text"], "Move the mouse to look around");
+  const OJson& before = w["Canvas/HuntMap/Marks/Mark0"]["rect"];
+  const OJson& after = d[1]["watch"]["Canvas/HuntMap/Marks/Mark0"]["rect"];
+  EXPECT_NE(before, after) << "turning the view turns the map";
+  EXPECT_EQ(d[2]["watch"]["Canvas/HuntMap"]["active"], false);
+  EXPECT_EQ(d[3]["watch"]["Canvas/HuntMap"]["active"], true);
 }
 
 }  // namespace

@@ -12,12 +12,12 @@ using HuntTimer = ScreenTest;
 using Tutorial = ScreenTest;
 using ScreenWidgets = ScreenTest;
 
-TEST(TimerText, MinutesAndSecondsAreShownAsTwoSeparateWholeNumbers) {
+TEST(TimerText, TheTimeRoundedToASecondReadsMinutesAndTwoDigitSeconds) {
   const struct {
     float time;
     const char* text;
-  } cases[] = {{75.0f, "1:15"}, {119.7f, "1:60"}, {245.0f, "4:5"}, {59.6f, "0:60"}, {9.4f, "0:9"}, {0.4f, "0:0"},
-               {300.0f, "5:0"}};
+  } cases[] = {{75.0f, "1:15"}, {65.0f, "1:05"}, {119.7f, "2:00"}, {245.0f, "4:05"}, {59.6f, "1:00"},
+               {59.4f, "0:59"}, {9.4f, "0:09"}, {0.4f, "0:00"}, {-0.3f, "0:00"}, {300.0f, "5:00"}};
   for (const auto& c : cases) EXPECT_EQ(TimerF::clock_text(c.time), c.text) << c.time;
 }
 
@@ -29,7 +29,7 @@ TEST_F(HuntTimer, ItWaitsForTheObjectivePopupThenCountsDownInGameTimeAndHoldsOnP
   engine->clock().set_time_scale(1.0);
   frames(30);
   EXPECT_FLOAT_EQ(timer->time, 75.0f) << "nothing runs before OK";
-  EXPECT_EQ(timer_text->text(), "5:0") << "the clock shows what it started with";
+  EXPECT_EQ(timer_text->text(), "5:00") << "the clock shows what it started with";
 
   screen->OnObjectiveOk();
   frames(1);

@@ -83,6 +83,11 @@ TEST_F(ShippedGame, EveryLevelSpawnsTheKillsItNeedsAndGivesTime) {
     }
     EXPECT_GE(kills[level].get<int>(), 1);
     EXPECT_LE(kills[level].get<int>(), spawned);
+    // A standard level spares the player one animal: a miss that scares one
+    // off, or a charge that must be stopped, does not lose the level.
+    if (level < 15) {
+      EXPECT_LT(kills[level].get<int>(), spawned) << "no spare animal";
+    }
     EXPECT_GT(controller->level_time(level), 0.0f);
   }
 }

@@ -308,6 +308,24 @@ TEST_F(render_gl, TheColourFilterRecoloursByLuminance) {
                 2.0f, "half");
 }
 
+// Keyed on heat, a red-hot body reads hot and a white snowfield behind it
+// cold, where by luminance both would read alike.
+TEST_F(render_gl, TheColourFilterKeyedOnHeatShowsARedBodyHotOnWhite) {
+  ViewCamera& cam = camera("FPSCamera", CameraClear::Color, {1, 1, 1, 1});
+  box("Animal", {0, 0, 5}, unlit({1, 0.1f, 0.04f, 1}));
+  auto& filter = cam.object().add<ColorFilter>();
+  filter.set_ramp({{0, 0, 0}, {1, 1, 1}});
+  filter.set_heat(1.0f);
+  Pixels heat = gl.run();
+  const glm::vec4 body(heat.at(kW / 2, kH / 2)), snow(heat.at(2, 2));
+  EXPECT_GT(body.r, 200.0f) << "the body reads hot";
+  EXPECT_LT(snow.r, 60.0f) << "white snow reads cold";
+  filter.set_heat(0.0f);
+  Pixels lum = gl.run();
+  EXPECT_GT(glm::vec4(lum.at(2, 2)).r, 240.0f) << "by luminance the snow is the brightest thing";
+  EXPECT_LT(glm::vec4(lum.at(kW / 2, kH / 2)).r, glm::vec4(lum.at(2, 2)).r);
+}
+
 TEST_F(render_gl, FocusBlurSoftensWhatIsOutOfFocus) {
   ViewCamera& cam = camera("FollowCam", CameraClear::Color, {0, 0, 0, 1});
   box("Bullet", {0, 0, 2}, unlit({1, 1, 1, 1}), {0.6f, 0.6f, 0.6f});

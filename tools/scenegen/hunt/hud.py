@@ -41,12 +41,16 @@ ZONES = [("Body", "BODY SHOT", [0.45, 0.4, 0.3, 0.9]),
 
 STORY = "Good job, hunter! The quarry is down."
 
-# The first hunt's five hints: where each stands and what it says.
-HINTS = [(rect([0.5, 1], (0, -150), (900, 90), [0.5, 0.5]), "Drag anywhere to look around"),
-         (rect([1, 1], (-430, -250), (700, 90), [0.5, 0.5]), "SCOPE raises the rifle's scope"),
-         (rect([1, 0.5], (-400, 0), (580, 90), [0.5, 0.5]), "Slide the bar to zoom in"),
-         (rect([0.5, 1], (0, -150), (860, 90), [0.5, 0.5]), "Click or tap to fire on a green mark"),
-         (rect([0, 0], (355, 215), (560, 130), [0.5, 0.5]), "Make these kills before\nthe time runs out")]
+# The first hunt's five hints: where each stands and what it says with a
+# mouse and with a touch screen (the words follow the device used last).
+HINTS = [(rect([0.5, 1], (0, -150), (900, 90), [0.5, 0.5]), "Move the mouse to look around",
+          "Drag anywhere to look around"),
+         (rect([1, 1], (-430, -250), (700, 90), [0.5, 0.5]), "SCOPE or the right button: scope",
+          "Tap SCOPE to raise the rifle's scope"),
+         (rect([1, 0.5], (-400, 0), (580, 90), [0.5, 0.5]), "Turn the wheel to zoom in", "Slide the bar to zoom in"),
+         (rect([0.5, 1], (0, -150), (860, 90), [0.5, 0.5]), "Click to fire on a green mark",
+          "Tap the lower right to fire on a green mark"),
+         (rect([0, 0], (355, 215), (560, 130), [0.5, 0.5]), "Make these kills before\nthe time runs out", None)]
 
 
 def path(*parts):
@@ -110,7 +114,7 @@ def top_bar():
     # Room for "10/10" beside its caption.
     counter = node("KillCounter", [rect([0, 0], (425, 70), (300, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18)], [
         text("Caption", "KILLS", 26, rect([0, 0.5], (22, 0), (100, 60), [0, 0.5]), MUTED, align="left"),
-        text("Count", "0/0", 48, rect([1, 0.5], (-22, 0), (160, 80), [1, 0.5]), CREAM, align="right"),
+        text("Count", "0/0", 48, rect([1, 0.5], (-22, 0), (150, 80), [1, 0.5]), CREAM, align="right"),
     ])
     clock = node("Timer", [rect([0.5, 0], (0, 70), (260, 90), [0.5, 0.5]), image(BAR, "rounded_rect", 18), {
         "type": "TimerF", "timerText": path("Timer", "Value"), "Timeup": path("TimeUp")}], [
@@ -148,6 +152,34 @@ def hit_message():
     return [hit, coins, kill_score]
 
 
+MAP_MARKS = 12  # more than any hunt puts on the map
+MAP_SIZE = 280
+
+
+def hunt_map():
+    """The small map at the lower left: the player at its centre looking up
+    it (the view's wedge), a mark per living animal, and MAP beside it to
+    hide and show it."""
+    half = MAP_SIZE / 2
+    marks = [node("Mark%d" % i, [rect([0.5, 0.5], (0, 0), (18, 18), [0.5, 0.5]),
+                                 image([1.0, 0.35, 0.25, 1], "circle", raycast_target=False)], shown=False)
+             for i in range(MAP_MARKS)]
+    panel = node("HuntMap", [rect([0, 1], (40 + half, -40 - half), (MAP_SIZE, MAP_SIZE), [0.5, 0.5]),
+                             image([0.03, 0.05, 0.03, 0.7], "circle", raycast_target=False)], [
+        node("Rim", [stretch(), image([1, 1, 1, 0.35], "ring", 0.02, raycast_target=False)]),
+        node("View", [rect([0.5, 0.5], (0, -half / 2), (10, half), [0.5, 0.5]),
+                      image([1, 1, 1, 0.3], raycast_target=False)]),
+        node("Marks", [stretch()], marks),
+        node("Player", [rect([0.5, 0.5], (0, 0), (24, 24), [0.5, 0.5]), image(GREEN, "circle", raycast_target=False)]),
+    ])
+    toggle = button("MapButton", "MAP", rect([0, 1], (40 + MAP_SIZE + 90, -75), (150, 70), [0.5, 0.5]),
+                    [bind(path("MapButton"), "HuntMap", "Toggle")], SECONDARY[0], SECONDARY[1], font=30)
+    toggle["components"].append({"type": "HuntMap", "map": path("HuntMap"),
+                                 "marks": [path("HuntMap", "Marks", "Mark%d" % i) for i in range(MAP_MARKS)],
+                                 "range": 150, "radius": half - 12})
+    return [panel, toggle]
+
+
 def blood():
     # A red veil over the view while the player is hurt.
     return node("BloodImage", [stretch(), image([0.7, 0.02, 0.02, 0.3], raycast_target=False)],
@@ -163,10 +195,12 @@ def story():
 
 
 def tutorial():
-    hints = [node("Hint%d" % i, [where, image(BAR, "rounded_rect", 20)],
-                  [text("Label", s, 36, stretch(12), CREAM, wrap=True)],
-                  shown=False)
-             for i, (where, s) in enumerate(HINTS)]
+    hints = []
+    for i, (where, mouse, touch) in enumerate(HINTS):
+        words = text("Label", mouse, 36, stretch(12), CREAM, wrap=True)
+        if touch:
+            words["components"].append({"type": "DeviceWords", "mouse": mouse, "touch": touch})
+        hints.append(node("Hint%d" % i, [where, image(BAR, "rounded_rect", 20)], [words], shown=False))
     return node("Tutorial", [stretch(), {"type": "TutorialHandler",
                                          "TutorialObjects": [path("Tutorial", "Hint%d" % i) for i in range(5)]}],
                 hints)
@@ -254,9 +288,11 @@ def objects(env="forest"):
 
 
 def canvas(env="forest"):
-    widgets = (player.canvas_widgets() + environment.canvas_widgets() + [blood()] + top_bar() + hit_message() +
+    widgets = (player.canvas_widgets() + environment.canvas_widgets() + hunt_map() + [blood()] + top_bar() +
+               hit_message() +
                story() + [tutorial()] +
                [objective_panel(), pause_panel(), success_panel(), failed_panel(), time_up(), loading_panel()] +
                [report.widgets()])
-    return node(CANVAS, [{"type": "ScreenRoot", "scaling": "reference", "reference_size": [1920, 1080],
-                          "match": 0.5}], widgets)
+    # The whole 1920x1080 layout is fitted into the window, so from 4:3 to
+    # 21:9 and on a phone held sideways no widget runs into another.
+    return node(CANVAS, [{"type": "ScreenRoot", "scaling": "fit", "reference_size": [1920, 1080]}], widgets)

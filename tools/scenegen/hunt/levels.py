@@ -53,7 +53,7 @@ def target_animal(level):
 
 # Targets spawned on the standard levels 0 to 14 (levels 0 to 4 draw from
 # the first four spawn points, so they spawn at most four).
-TARGET_COUNT = [2, 2, 3, 2, 3, 3, 3, 4, 4, 3, 4, 4, 5, 3, 3]
+TARGET_COUNT = [2, 2, 3, 3, 3, 3, 3, 4, 4, 3, 4, 4, 4, 3, 3]
 
 # The mixed group of each mission, in the order its briefing names them.
 # Missions 23 to 29 repeat earlier groups on less time.
@@ -78,7 +78,7 @@ def mission_target_count(m):
 
 # Kills needed per level index. A standard level asks for fewer kills than
 # it spawns (the player may miss one); a mission asks for its whole group.
-KILLS = [1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 1, 1] + [mission_target_count(m) for m in range(MISSION_COUNT)]
+KILLS = [1, 1, 1, 2, 2, 2, 2, 2, 3, 2, 3, 3, 3, 1, 1] + [mission_target_count(m) for m in range(MISSION_COUNT)]
 
 # Time limit in seconds per level index.
 TIME_COUNT = [120, 120, 110, 150, 150, 140, 130, 120, 150, 140, 130, 120, 150, 90, 90,

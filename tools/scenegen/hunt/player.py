@@ -117,7 +117,9 @@ def touch_controls():
 def rig():
     view = node("FPSCamera", [
         camera(0, field_of_view=60, far=1500, layer_mask=WORLD_MASK),
-        {"type": "CameraColorFilter", "enabled": False},
+        # The thermal view: keyed on heat, so the red-hot quarry stands out
+        # of the land in every environment.
+        {"type": "CameraColorFilter", "enabled": False, "heat": 1},
         {"type": "camRAy", "simpleAim": "Canvas/SimpleAim", "showDistance": "Canvas/Distance",
          "BodyDetectiontext": "Canvas/Zone"},
     ], [
@@ -212,7 +214,12 @@ def canvas_widgets():
          "direction": "bottom_to_top", "handle": "Canvas/ZoomSlider/Handle",
          "on_value_changed": handler_call("zoom_slider_moved")},
     ], [node("Handle", [centred((0, 0), (56, 56), anchor=(0.5, 0)),
-                        {"type": "WidgetImage", "shape": "circle", "color": [1, 1, 1, 0.9]}])], shown=False)
+                        {"type": "WidgetImage", "shape": "circle", "color": [1, 1, 1, 0.9]}], [
+        # The zoom step the slider stands at, 0 at the widest view.
+        node("Step", [centred((0, 0), (56, 56)),
+                      {"type": "TextLabel", "text": "0", "font_size": 30, "color": [0.1, 0.1, 0.1, 1],
+                       "align": "center", "valign": "middle", "raycast_target": False},
+                      {"type": "SliderReadout", "slider": "Canvas/ZoomSlider"}])])], shown=False)
     return [scope(i) for i in range(3)] + [
         node("SimpleAim", [centred((0, 0), (56, 56)),
                            {"type": "WidgetImage", "shape": "crosshair", "shape_param": 3, "color": [1, 1, 1, 1],
