@@ -269,8 +269,9 @@ struct Navigation::Impl {
   NavCrowd crowd;
 };
 
-Navigation::Navigation(Engine& engine, const std::filesystem::path& data_dir) : impl_(std::make_unique<Impl>(engine)) {
-  if (!data_dir.empty()) impl_->cache_dir = data_dir / "navcache";
+Navigation::Navigation(Engine& engine, const std::filesystem::path& app_cache_dir)
+    : impl_(std::make_unique<Impl>(engine)) {
+  if (!app_cache_dir.empty()) impl_->cache_dir = app_cache_dir / "navcache";
 #ifdef HS_NAV_WITH_PHYSICS
   impl_->source = [](Engine& e) { return collect_static_geometry(e, not_an_agent); };
   impl_->staged_source = [](const Scene& staged) { return collect_staged_geometry(staged, not_an_agent); };

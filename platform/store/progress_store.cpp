@@ -797,12 +797,14 @@ NotSaving ProgressStore::not_saving() const {
   return impl_->memory && impl_->not_saving == NotSaving::kNo ? NotSaving::kOther : impl_->not_saving;
 }
 
-fs::path default_data_dir() {
-  // Per the XDG base directory rules a relative XDG_DATA_HOME is invalid;
-  // honouring it would move the saves with the working directory.
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-    return fs::path(xdg) / "huntscope";
-  }
+namespace {
+
+// A base folder of the XDG rules: the variable when it holds an absolute
+// path (a relative one is invalid, and would move with the working
+// directory), else the fallback under the home folder (from the user
+// database when HOME is unset or empty).
+fs::path user_folder(const char* variable, const fs::path& under_home) {
+  if (const char* xdg = std::getenv(variable); xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "huntscope";
   fs::path home;
   if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
     home = env;
@@ -816,7 +818,13 @@ fs::path default_data_dir() {
       home = found->pw_dir;
     }
   }
-  return home / ".local" / "share" / "huntscope";
+  return home / under_home / "huntscope";
 }
+
+}  // namespace
+
+fs::path default_data_dir() { return user_folder("XDG_DATA_HOME", fs::path(".local") / "share"); }
+
+fs::path default_cache_dir() { return user_folder("XDG_CACHE_HOME", ".cache"); }
 
 }  // namespace hs

@@ -84,5 +84,10 @@ class ProgressStore {
 // $HOME/.local/share/huntscope (the home folder comes from the user database
 // when HOME is unset or empty).
 std::filesystem::path default_data_dir();
+// The folder of files the game can make again (navigation meshes):
+// $XDG_CACHE_HOME/huntscope when XDG_CACHE_HOME holds an absolute path, else
+// $HOME/.cache/huntscope. Never the data folder: a cache that fills a small
+// disk must not cost the player's saves.
+std::filesystem::path default_cache_dir();
 
 }  // namespace hs

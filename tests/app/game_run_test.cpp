@@ -11,6 +11,7 @@
 
 #include "tests/app/game_process.h"
 #include "tests/support/frame_step.h"
+#include "tests/support/small_disk.h"
 
 namespace hs::test {
 namespace {
@@ -174,15 +175,75 @@ TEST(app, ScriptFromAFileWorksLikeStdin) {
 }
 
 TEST(app, AReadOnlyDataFolderSaysProgressIsKeptInMemoryOnly) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
-  TempDir data;
-  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  GameRun r = run_script(R"({"steps": [{"set_store": {"Coins": 5}}, {"dump": "d"}]})", data.path());
-  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
+  // A read-only mount: file modes would not stop the superuser CI runs as.
+  std::string why;
+  auto disk = SmallDisk::make(1024 * 1024, why);
+  if (!disk) GTEST_SKIP() << why;
+  ASSERT_TRUE(disk->make_read_only(why)) << why;
+  GameRun r = run_script(R"({"steps": [{"set_store": {"Coins": 5}}, {"dump": "d"}]})", disk->path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.err.find("progress is kept in memory only"), std::string::npos) << r.err;
   ASSERT_EQ(r.dumps().size(), 1u);
   EXPECT_EQ(r.dumps()[0]["store"]["Coins"], 5) << "the game plays on with the store in memory";
+}
+
+// The data folder alone on a disk of 256 KB and the cache folder on a
+// small one of its own: the hunt's navigation mesh (about 1 MB) fits in
+// neither, and the saves go on all the same, session after session.
+TEST(app, ASmallDiskKeepsTheSavesAndNoPartOfACache) {
+  std::string why;
+  auto data = SmallDisk::make(256 * 1024, why);
+  auto cache = data ? SmallDisk::make(512 * 1024, why) : nullptr;
+  if (!cache) GTEST_SKIP() << why;
+  const std::vector<std::string> env{"XDG_CACHE_HOME=" + cache->path().string()};
+  for (int session = 1; session <= 2; ++session) {
+    SCOPED_TRACE("session " + std::to_string(session));
+    GameRun r = run_script(R"({"steps": [{"load_scene": "Game_Play_MQ"}, {"until_scene": "Game_Play_MQ", "timeout": 30},
+                                         {"frames": 120}, {"dump": "before"},
+                                         {"set_store": {"Coins": )" + std::to_string(100 * session) + R"(}}]})",
+                           data->path(), {}, env);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.dumps().size(), 1u);
+    EXPECT_EQ(r.dumps()[0]["store"].value("Coins", 0), 100 * (session - 1)) << "the last session's coins are there";
+    EXPECT_EQ(r.err.find("memory only"), std::string::npos) << r.err;
+    for (const auto& disk : {data.get(), cache.get()})
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(disk->path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(data->path() / "navcache")) << "no cache beside the saves";
+  }
+}
+
+TEST(app, ADataFolderThatCannotBeUsedIsABadCommandLine) {
+  TempDir data;
+  std::filesystem::create_directory_symlink(data.path() / "loop_b", data.path() / "loop_a");
+  std::filesystem::create_directory_symlink(data.path() / "loop_a", data.path() / "loop_b");
+  std::ofstream(data.path() / "a_file") << "x";
+  struct Case {
+    const char* name;
+    std::filesystem::path dir;
+    const char* said;
+  };
+  std::vector<Case> cases = {
+      {"a name part of 256 bytes", data.path() / std::string(256, 'n'), "File name too long"},
+      {"a symlink loop", data.path() / "loop_a" / "saves", "Too many levels of symbolic links"},
+      {"a file in the way", data.path() / "a_file" / "saves", "Not a directory"},
+  };
+  TempDir locked;
+  if (geteuid() != 0) {
+    std::filesystem::permissions(locked.path(), std::filesystem::perms::none);
+    cases.push_back({"a folder the user cannot enter", locked.path() / "saves", "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool headless : {true, false}) {
+      GameRun r = headless ? run_script(R"({"steps": [{"dump": "x"}]})", c.dir)
+                           : run_game({"--data-dir", c.dir.string()}, "", {"DISPLAY="});
+      EXPECT_EQ(r.exit_code, 2) << r.err;
+      EXPECT_EQ(r.err, "huntscope: --data-dir " + c.dir.string() + ": cannot use it as the data folder: " + c.said +
+                           "\n");
+      EXPECT_EQ(r.out, "");
+    }
+  }
 }
 
 TEST(app, AScriptThatIsAFolderOrMissingSaysSo) {

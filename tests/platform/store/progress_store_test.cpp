@@ -598,22 +598,31 @@ class EnvGuard {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST_F(store, DefaultDataDirFollowsXdgDataHomeElseHome) {
+TEST_F(store, DefaultFoldersFollowTheXdgVariablesElseHome) {
   struct Case {
+    const char* variable;
     std::optional<std::string> xdg;
     std::string expected;
   };
   const Case cases[] = {
-      {"/srv/data", "/srv/data/huntscope"},
-      {std::nullopt, "/home/hunter/.local/share/huntscope"},
-      {"", "/home/hunter/.local/share/huntscope"},
-      {"relative/data", "/home/hunter/.local/share/huntscope"},
+      {"XDG_DATA_HOME", "/srv/data", "/srv/data/huntscope"},
+      {"XDG_DATA_HOME", std::nullopt, "/home/hunter/.local/share/huntscope"},
+      {"XDG_DATA_HOME", "", "/home/hunter/.local/share/huntscope"},
+      {"XDG_DATA_HOME", "relative/data", "/home/hunter/.local/share/huntscope"},
+      {"XDG_CACHE_HOME", "/srv/cache", "/srv/cache/huntscope"},
+      {"XDG_CACHE_HOME", std::nullopt, "/home/hunter/.cache/huntscope"},
+      {"XDG_CACHE_HOME", "relative/cache", "/home/hunter/.cache/huntscope"},
   };
   EnvGuard env;
   env.set("HOME", "/home/hunter");
+  env.set("XDG_DATA_HOME", "/srv/data");
+  env.set("XDG_CACHE_HOME", "/srv/cache");
   for (const auto& c : cases) {
-    env.set("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(default_data_dir(), fs::path(c.expected)) << c.xdg.value_or("(unset)");
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.xdg.value_or("(unset)"));
+    env.set(c.variable, c.xdg);
+    const bool data = std::string_view(c.variable) == "XDG_DATA_HOME";
+    EXPECT_EQ(data ? default_data_dir() : default_cache_dir(), fs::path(c.expected));
+    EXPECT_NE(default_data_dir(), default_cache_dir()) << "a cache never shares the saves' folder";
   }
 }
 
