@@ -130,6 +130,7 @@ BootResult boot_game(const BootSettings& settings) {
   g.data_dir = data;
   g.engine = std::make_unique<Engine>(EngineConfig{content, settings.seed});
   Engine& engine = *g.engine;
+  engine.events().set_echo(settings.verbose);
   // Before any scene is read: scene files name these classes.
   register_game_classes(engine.classes());
 

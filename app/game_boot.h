@@ -25,6 +25,8 @@ struct BootSettings {
   std::optional<std::filesystem::path> data_dir;
   // The content folder; empty: content_dir().
   std::optional<std::filesystem::path> content_dir;
+  // The game's debug lines echoed on standard error.
+  bool verbose = false;
 };
 
 struct Game {

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
                            opt.data_dir.value_or(hs::default_data_dir())};
   if (!opt.headless && !hs::open_game_window(window, window_run)) return 1;
 
-  hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt});
+  hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt, opt.verbose});
   if (!boot.error.empty()) {
     fail_line(boot.error);
     return boot.exit_code;

@@ -126,7 +126,7 @@ TEST(app, GameLogLinesGoToStderrAndIntoTheNextDumpOnly) {
   // Fixture content whose start screen asks for a scene the table lacks.
   TempDir data;
   const std::string content = std::string(HS_SOURCE_DIR) + "/tests/app/fixtures/logging_content";
-  GameRun r = run_script(R"({"steps": [{"seconds": 1.5}, {"dump": "a"}, {"dump": "b"}]})", data.path(), {},
+  GameRun r = run_script(R"({"steps": [{"seconds": 1.5}, {"dump": "a"}, {"dump": "b"}]})", data.path(), {"--verbose"},
                          {"HUNTSCOPE_CONTENT=" + content});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   auto d = r.dumps();
@@ -134,7 +134,7 @@ TEST(app, GameLogLinesGoToStderrAndIntoTheNextDumpOnly) {
   ASSERT_EQ(d[0]["events"].size(), 1u);
   const std::string line = d[0]["events"][0]["log"];
   EXPECT_NE(line.find("cannot load scene 7"), std::string::npos) << line;
-  EXPECT_NE(r.err.find(line), std::string::npos) << "log lines are echoed on stderr";
+  EXPECT_NE(r.err.find(line), std::string::npos) << "log lines are echoed on stderr with --verbose";
   EXPECT_EQ(d[1]["events"], OJson::array()) << "a dump drains the events";
   EXPECT_EQ(d[1]["scene"], "StartScreen");
 }
@@ -428,6 +428,20 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
   }
 }
 
+TEST(app, DebugLinesReachStandardErrorOnlyWhenVerbose) {
+  TempDir data;
+  const std::string script = R"({"steps": [{"set_state": {"Game_Controller_MQ.Forest": true}},
+                                           {"load_scene": "Game_Play_MQ"}, {"frames": 3}, {"dump": "d"}]})";
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    GameRun r = run_script(script, data.path(), verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.dumps().size(), 1u);
+    EXPECT_EQ(r.dumps()[0]["events"], OJson::parse(R"([{"log": "Forest"}])")) << "the dump carries them either way";
+    EXPECT_EQ(r.err.find("Forest\n") != std::string::npos, verbose) << r.err;
+  }
+}
+
 TEST(app, HelpAndBadCommandLines) {
   GameRun help = run_game({"--help"});
   EXPECT_EQ(help.exit_code, 0);
@@ -437,10 +451,13 @@ TEST(app, HelpAndBadCommandLines) {
   GameRun short_help = run_game({"-h"});
   EXPECT_EQ(short_help.exit_code, 0);
   EXPECT_EQ(short_help.out, help.out);
+  for (const char* control : {"Mouse", "Keys", "Gamepad", "Touch screen", "R reloads", "right trigger fires"})
+    EXPECT_NE(help.out.find(control), std::string::npos) << "the controls name " << control;
   GameRun version = run_game({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_TRUE(version.out.starts_with("huntscope ")) << version.out;
   EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
+  EXPECT_EQ(run_game({"-v"}).out, version.out);
 
   TempDir data;
   const auto file = data.path() / "a_file";
