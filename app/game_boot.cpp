@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/content_check.h"
 #include "hunt/animals/animal_classes.h"
 #include "hunt/screen/briefing_classes.h"
 #include "hunt/report/report_classes.h"
@@ -166,6 +167,7 @@ BootResult boot_game(const BootSettings& settings) {
   for (const SceneEntry& e : engine.scene_table().entries())
     if (std::string err = SceneFileLoader::check(engine, content / e.file); !err.empty())
       return failure("scene " + std::to_string(e.build_index) + " \"" + e.name + "\" is broken: " + err, 1);
+  if (std::string err = check_content_files(content); !err.empty()) return failure(err, 1);
   if (std::string err = engine.open_scene_now(0); !err.empty()) return failure(err, 1);
   return r;
 }

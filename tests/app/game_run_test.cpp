@@ -349,6 +349,62 @@ TEST(app, ABrokenLaterSceneStopsTheLaunch) {
   }
 }
 
+// The shipped content, each entry a link, with one file replaced (or taken
+// away when `bytes` is empty).
+void content_with(const std::filesystem::path& into, const std::string& rel, const std::string& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(HS_SOURCE_DIR) / "content";
+  const fs::path folder = fs::path(rel).parent_path();
+  for (const auto& e : fs::directory_iterator(shipped))
+    if (e.path().filename() != folder) fs::create_directory_symlink(e.path(), into / e.path().filename());
+  fs::create_directories(into / folder);
+  for (const auto& e : fs::directory_iterator(shipped / folder)) fs::create_symlink(e.path(), into / folder / e.path().filename());
+  fs::remove(into / rel);
+  if (!bytes.empty()) std::ofstream(into / rel, std::ios::binary) << bytes;
+}
+
+TEST(app, ABrokenFontPictureMaterialOrModelStopsTheLaunch) {
+  struct Case {
+    const char* file;
+    std::string bytes;  // empty: the file is missing
+    const char* said;
+  };
+  const Case cases[] = {
+      {"fonts/DejaVuSans.ttf", "", "font fonts/DejaVuSans.ttf is missing or broken: "},
+      {"fonts/DejaVuSans.ttf", "not a font at all", "font fonts/DejaVuSans.ttf is missing or broken: "},
+      {"models/palette.png", "\x89PNG\r\n\x1a\n but cut short", "picture models/palette.png is broken: "},
+      {"materials/bark.json", R"({"color": [1, 0.5]})", "material materials/bark.json is broken: "},
+      {"materials/palette.json", R"({"texture": "models/no_such.png"})", "material materials/palette.json is broken: "},
+      {"models/rock.model.json", R"({"format": "huntscope-model", "version": 1, "lods": [{"indices": [0, 1, 2]}]})",
+       "model models/rock.model.json is broken: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.bytes.empty() ? " missing" : " broken"));
+    TempDir content, data;
+    content_with(content.path(), c.file, c.bytes);
+    GameRun r = run_script(R"({"steps": [{"dump": "never"}]})", data.path(), {},
+                           {"HUNTSCOPE_CONTENT=" + content.path().string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("huntscope: " + std::string(c.said))) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line:\n" << r.err;
+  }
+}
+
+TEST(app, AMaterialThatFailsAtRunTimeIsToldOnce) {
+  TempDir data;
+  const std::string content = std::string(HS_SOURCE_DIR) + "/tests/app/fixtures/material_content";
+  GameRun r = run_script(R"({"steps": [{"frames": 2}, {"dump": "painted"}]})", data.path(), {"--verbose"},
+                         {"HUNTSCOPE_CONTENT=" + content});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto d = r.dumps();
+  ASSERT_EQ(d.size(), 1u);
+  const OJson& events = d[0]["events"];
+  ASSERT_EQ(events.size(), 1u) << "four objects use it, one line tells it: " << events;
+  EXPECT_NE(events[0]["log"].get<std::string>().find("no material \"no_such_paint\""), std::string::npos) << events;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
 // Malformed scripts stop before the game starts: exit 2, nothing on stdout
 // (even the dump steps ahead of the bad one never run), the step named.
 TEST(app, MalformedScriptsExit2NamingTheStep) {
