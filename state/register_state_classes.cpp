@@ -4,6 +4,7 @@
 #include "state/camera_listener_switch.h"
 #include "state/first_scene.h"
 #include "state/loadingcustom.h"
+#include "state/saving_notice.h"
 #include "state/timed_loading_panel.h"
 #include "state/visibility_switches.h"
 
@@ -20,6 +21,7 @@ void register_state_classes(ClassRegistry& registry) {
   register_class<onenableLSelection>(registry);
   register_class<onenableexit>(registry);
   register_class<onenablefailsuccess>(registry);
+  register_class<SavingNotice>(registry);
 }
 
 }  // namespace hs

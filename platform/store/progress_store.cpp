@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/statvfs.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -564,7 +565,7 @@ struct ProgressStore::Impl {
         const int os_error = raw ? sqlite3_system_errno(raw) : 0;
         return fall_back("cannot open " + file.string() + " (" +
                              (raw ? sqlite3_errmsg(raw) : "out of memory") + "); " + kMemoryOnly,
-                         nullptr, 0, reason_of(os_error));
+                         nullptr, 0, reason_of(folder_error() != 0 ? folder_error() : os_error));
       }
       add_functions(raw);
       sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -612,10 +613,14 @@ struct ProgressStore::Impl {
             keep_room();
             return true;
           }
-          const NotSaving reason = reason_of(sqlite3_system_errno(raw));
+          const NotSaving reason = reason_after(raw);
           if (found.verdict == Verdict::kOurs)
             return fall_back("cannot write to " + file.string() + " (" + error + "); " + kLoadedNotSaved, raw,
                              found.version, reason);
+          // The empty file is the one just created: it would only be taken
+          // for damage at the next launch.
+          db.reset();
+          if (fs::file_size(file, ec) == 0 && !ec) fs::remove(file, ec);
           return fall_back("cannot use " + file.string() + " (" + error + "); " + kMemoryOnly, nullptr, 0, reason);
         }
         case Verdict::kNewer:
@@ -634,6 +639,22 @@ struct ProgressStore::Impl {
       }
     }
     return false;  // not reached: the second round never moves aside
+  }
+
+  // Why the store's folder takes no new file, as an errno; 0 if it does.
+  int folder_error() const {
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (access(dir.c_str(), W_OK) != 0) return errno;
+    struct statvfs disk {};
+    if (statvfs(dir.c_str(), &disk) == 0 && disk.f_bavail == 0) return ENOSPC;
+    return 0;
+  }
+
+  // Why the last call on `raw` failed, in the player's terms.
+  NotSaving reason_after(sqlite3* raw) const {
+    if (primary(sqlite3_extended_errcode(raw)) == SQLITE_FULL) return NotSaving::kDiskFull;
+    const int folder = folder_error();
+    return reason_of(folder != 0 ? folder : sqlite3_system_errno(raw));
   }
 
   static NotSaving reason_of(int os_error) {

@@ -1,6 +1,7 @@
 // The executable as testers drive it: scripts on stdin, a temp data folder,
 // exit status, standard output holding dump lines only.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/progress_store.h"
 #include "tests/app/game_process.h"
 #include "tests/support/frame_step.h"
 #include "tests/support/small_disk.h"
@@ -185,6 +187,68 @@ TEST(app, AReadOnlyDataFolderSaysProgressIsKeptInMemoryOnly) {
   EXPECT_NE(r.err.find("progress is kept in memory only"), std::string::npos) << r.err;
   ASSERT_EQ(r.dumps().size(), 1u);
   EXPECT_EQ(r.dumps()[0]["store"]["Coins"], 5) << "the game plays on with the store in memory";
+}
+
+// Every way the store ends up in memory only is told on the main menu,
+// in plain words, once a launch.
+TEST(app, TheMainMenuSaysWhenProgressIsNotBeingSaved) {
+  struct Case {
+    const char* name;
+    const char* says;  // empty: no notice
+  };
+  const Case cases[] = {
+      {"saving", ""},
+      {"read-only folder", "The folder of your saved game cannot be written to."},
+      {"full disk", "The disk is full."},
+      {"newer store", "Your saved game comes from a newer version of huntscope."},
+      {"second copy", "Another copy of huntscope is running"},
+  };
+  for (const Case& c : cases) {
+    const bool told = *c.says != '\0';
+    const std::string script = std::string(R"({"steps": [{"set_store": {"GDPRConsentAd": 1}},
+        {"until_scene": "MainMenu_MQ", "timeout": 20}, {"frames": 2},
+        {"dump": "first", "watch": ["Canvas/SavingNotice/Card"],
+         "fields": [["Canvas/SavingNotice/Card/Message", "TextLabel", "text"]]},)") +
+                               (told ? R"({"click": "Canvas/SavingNotice/Card/Close"},)" : "") +
+                               R"({"frames": 1}, {"dump": "closed", "watch": ["Canvas/SavingNotice/Card"]},
+        {"load_scene": "MainMenu_MQ"}, {"frames": 2}, {"dump": "again", "watch": ["Canvas/SavingNotice/Card"]}]})";
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    std::string why;
+    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<ProgressStore> holder;
+    TempDir plain;
+    std::filesystem::path data = plain.path();
+    if (name == "read-only folder" || name == "full disk") {
+      disk = SmallDisk::make(256 * 1024, why);
+      if (!disk) GTEST_SKIP() << why;
+      data = disk->path();
+      if (name == "full disk") disk->fill();
+      if (name == "read-only folder") {
+        ASSERT_TRUE(disk->make_read_only(why)) << why;
+      }
+    } else if (name == "newer store") {
+      ProgressStore::open(data / "progress.db").reset();
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((data / "progress.db").c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    } else if (name == "second copy") {
+      holder = ProgressStore::open(data / "progress.db");
+    }
+    GameRun r = run_script(script, data);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 3u) << r.out;
+    EXPECT_EQ(d[0]["watch"]["Canvas/SavingNotice/Card"]["active"], told) << r.err;
+    if (told) {
+      const std::string words = d[0]["fields"][0]["value"];
+      EXPECT_TRUE(words.starts_with(c.says)) << words;
+      EXPECT_NE(words.find("lost when the game closes"), std::string::npos) << words;
+    }
+    EXPECT_EQ(d[1]["watch"]["Canvas/SavingNotice/Card"]["active"], false) << "OK puts it away";
+    EXPECT_EQ(d[2]["watch"]["Canvas/SavingNotice/Card"]["active"], false) << "told once a launch";
+  }
 }
 
 // The data folder alone on a disk of 256 KB and the cache folder on a
