@@ -44,6 +44,11 @@ struct ScaleCase {
   double expected_real;  // < 0: never within the run
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << "scale " << c.scale << ", " << c.game_delay << " s of game time, expected after " << c.expected_real
+      << " s of real time";
+}
+
 class DelaysAtScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(DelaysAtScale, GameTimeStretchesAndRealTimeDoesNot) {
@@ -69,7 +74,10 @@ TEST_P(DelaysAtScale, GameTimeStretchesAndRealTimeDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, DelaysAtScale,
                          ::testing::Values(ScaleCase{1.0, 3.0, 3.0}, ScaleCase{0.01, 3.0, 300.0},
-                                           ScaleCase{0.0, 3.0, -1.0}));
+                                           ScaleCase{0.0, 3.0, -1.0}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& p) {
+                           return "Scale" + std::to_string(static_cast<int>(p.param.scale * 100)) + "Percent";
+                         });
 
 TEST(Sequences, EndWhenTheirObjectIsSwitchedOffOrDestroyed) {
   Engine engine;
