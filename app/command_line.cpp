@@ -121,7 +121,7 @@ std::string usage_text() {
        huntscope --headless --step-stream [--seed N] [--dt SECONDS] [--data-dir DIR]
        huntscope --script FILE|- [--seed N] [--data-dir DIR] [--frame-log FILE]
        huntscope --help | -h | --version | -v
-       (any of them with --verbose)
+       (--verbose goes with any of the first four)
 
 huntscope: a first-person sniper hunting game.
 
