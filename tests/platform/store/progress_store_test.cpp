@@ -405,6 +405,25 @@ TEST_F(store, ASmallDiskFilledByOthersStillTakesTheStoresWrites) {
   EXPECT_EQ(store->read_int("Key39"), 39) << "every write reached the disk";
 }
 
+TEST_F(store, ALaunchOnADiskFilledSinceUsesTheRoomKeptForTheStore) {
+  std::string why;
+  auto disk = test::SmallDisk::make(256 * 1024, why);
+  if (!disk) GTEST_SKIP() << why;
+  const fs::path file = disk->path() / kStoreFileName;
+  ProgressStore::open(file)->write_int("Coins", 100);
+  ASSERT_TRUE(fs::exists(file.string() + ".room"));
+  disk->fill();
+  {
+    std::unique_ptr<ProgressStore> store;
+    capture_stderr([&] { store = ProgressStore::open(file); });
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->persistent()) << "the room takes what the session needs";
+    EXPECT_EQ(store->read_int("Coins"), 100);
+    store->write_int("Coins", 150);
+  }
+  EXPECT_EQ(ProgressStore::open(file)->read_int("Coins"), 150);
+}
+
 TEST_F(store, StoreFromANewerVersionIsLeftUntouched) {
   ProgressStore::open(file_)->write_int("kept", 4);
   {
