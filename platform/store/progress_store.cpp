@@ -550,8 +550,10 @@ struct ProgressStore::Impl {
     // Two rounds at most: the second one starts fresh after a move aside.
     for (int round = 0; round < 2; ++round) {
       // A store cut short to a byte or two (or never written past its
-      // creation) would otherwise be taken for a new, empty one.
-      if (const uintmax_t size = fs::file_size(file, ec); !ec && size < kSmallestStore && size != uintmax_t(-1)) {
+      // creation) would otherwise be taken for a new, empty one. With a
+      // journal beside it, the journal may still hold its rows.
+      if (const uintmax_t size = fs::file_size(file, ec);
+          !ec && size < kSmallestStore && !fs::exists(fs::symlink_status(file.string() + "-wal", ec))) {
         std::string why_not;
         if (move_damaged_aside(std::to_string(size) + (size == 1 ? " byte" : " bytes"), round == 0, why_not)) continue;
         return fall_back(why_not, nullptr, 0, NotSaving::kOther);
