@@ -40,13 +40,15 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
         flag = arg.substr(0, eq);
         inline_value = arg.substr(eq + 1);
       }
-    } else if (arg != "-h") {
+    } else if (arg != "-h" && arg != "-v") {
       return fail("unexpected argument '" + std::string(arg) + "'");
     }
     if (arg == "-h") flag = "--help";
+    if (arg == "-v") flag = "--version";
     const bool takes_value = flag == "--script" || flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
                              flag == "--screenshot" || flag == "--frames" || flag == "--frame-log";
-    const bool is_switch = flag == "--help" || flag == "--headless" || flag == "--version" || flag == "--step-stream";
+    const bool is_switch = flag == "--help" || flag == "--headless" || flag == "--version" || flag == "--step-stream" ||
+                           flag == "--verbose";
     if (!takes_value && !is_switch) return fail("unknown option '" + std::string(flag) + "'");
     if (!seen.insert(std::string(flag)).second) return fail(std::string(flag) + " given more than once");
     if (is_switch) {
@@ -54,6 +56,7 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
       if (flag == "--help") o.help = true;
       else if (flag == "--version") o.version = true;
       else if (flag == "--step-stream") o.step_stream = true;
+      else if (flag == "--verbose") o.verbose = true;
       else o.headless = true;
       continue;
     }
@@ -117,13 +120,26 @@ std::string usage_text() {
        huntscope --headless --script FILE|- [--seed N] [--dt SECONDS] [--data-dir DIR]
        huntscope --headless --step-stream [--seed N] [--dt SECONDS] [--data-dir DIR]
        huntscope --script FILE|- [--seed N] [--data-dir DIR] [--frame-log FILE]
-       huntscope --help | -h | --version
+       huntscope --help | -h | --version | -v
+       (--verbose goes with any of the first four)
 
 huntscope: a first-person sniper hunting game.
 
 Without --headless the game opens a window and runs on real time until the
 window is closed or the game quits. With --script and no --headless it
 plays the script in the window on real time and exits when the script ends.
+
+Controls:
+  Mouse         move to look around (in the hunt), left button fires,
+                right button raises or drops the scope, the wheel steps
+                the zoom; click the menus' buttons
+  Keys          R reloads, Q switches to the next rifle you own, Z X C V
+                move the aim offset, Escape goes back (and pauses the
+                hunt), F11 switches full screen, F12 writes a screenshot
+  Gamepad       right stick looks, right trigger fires, left trigger
+                raises the scope, shoulder buttons step the zoom
+  Touch screen  drag to look, the pad at the lower right fires and the one
+                above it steps the scope; tap the menus' buttons
 
   --headless        run with no window and no audio, on a fixed frame time,
                     playing the script given with --script
@@ -145,7 +161,9 @@ plays the script in the window on real time and exits when the script ends.
   --frames N        frames drawn before --screenshot's picture (default 1)
   --frame-log FILE  in a window: write one JSON line per frame drawn (frame,
                     scene, dt_ms, update_ms, render_ms, loading)
-  --version         print the version and exit
+  --verbose         echo the game's debug lines on standard error (they
+                    are always in a dump's events)
+  --version, -v     print the version and exit
   --help, -h        print this text and exit
 
 In a window, F12 writes a screenshot into the data folder, F11 switches

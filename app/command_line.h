@@ -21,6 +21,9 @@ struct CommandLine {
 
   bool help = false;
   bool version = false;
+  // The game's debug lines (and the engine's notes) echoed on standard
+  // error; without it they go only into the dump's events.
+  bool verbose = false;
   bool headless = false;
   // A file, or "-" for standard input. Headless, or played in a window.
   std::optional<std::string> script;

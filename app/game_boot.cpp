@@ -1,8 +1,13 @@
 #include "app/game_boot.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
+#include "app/content_check.h"
 #include "hunt/animals/animal_classes.h"
 #include "hunt/screen/briefing_classes.h"
 #include "hunt/report/report_classes.h"
@@ -80,6 +85,25 @@ void register_game_classes(ClassRegistry& registry) {
   register_report_classes(registry);
 }
 
+std::string prepare_data_dir(const fs::path& dir) {
+  // Every call here takes an error code: a path the system refuses must
+  // give the player a line, never end the game.
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::error_code status_ec;
+  const fs::file_status status = fs::status(dir, status_ec);
+  std::string why;
+  if (ec || status_ec) {
+    why = (ec ? ec : status_ec).message();
+  } else if (!fs::is_directory(status)) {
+    why = "it is not a folder";
+  } else if (access(dir.c_str(), X_OK) != 0) {
+    why = std::string("no right to enter it (") + std::strerror(errno) + ")";
+  }
+  if (why.empty()) return {};
+  return "--data-dir " + dir.string() + ": cannot use it as the data folder: " + why;
+}
+
 namespace {
 
 BootResult failure(std::string error, int code) {
@@ -102,11 +126,7 @@ BootResult boot_game(const BootSettings& settings) {
   if (settings.data_dir) {
     // A folder the player named must be usable; the default one falls
     // back to an in-memory store inside ProgressStore when it is not.
-    fs::create_directories(data, ec);
-    if (!fs::is_directory(data))
-      return failure("--data-dir " + data.string() + ": not a folder that can be created or used" +
-                         (ec ? " (" + ec.message() + ")" : std::string()),
-                     2);
+    if (std::string err = prepare_data_dir(data); !err.empty()) return failure(err, 2);
   } else {
     data = default_data_dir();
     fs::create_directories(data, ec);
@@ -117,6 +137,7 @@ BootResult boot_game(const BootSettings& settings) {
   g.data_dir = data;
   g.engine = std::make_unique<Engine>(EngineConfig{content, settings.seed});
   Engine& engine = *g.engine;
+  engine.events().set_echo(settings.verbose);
   // Before any scene is read: scene files name these classes.
   register_game_classes(engine.classes());
 
@@ -140,7 +161,7 @@ BootResult boot_game(const BootSettings& settings) {
   // Physics before navigation: the navigation mesh is built from the
   // colliders that joined the physics world while the scene was created.
   engine.add_service(std::make_unique<PhysicsWorld>(engine));
-  engine.add_service(std::make_unique<Navigation>(engine, data));
+  engine.add_service(std::make_unique<Navigation>(engine, default_cache_dir()));
   // Headless runs record the pages a menu opens and open none.
   engine.add_service(std::make_unique<WebPages>(
       engine, settings.headless ? WebPages::Opening::kRecordOnly : WebPages::Opening::kBrowser));
@@ -152,6 +173,7 @@ BootResult boot_game(const BootSettings& settings) {
   for (const SceneEntry& e : engine.scene_table().entries())
     if (std::string err = SceneFileLoader::check(engine, content / e.file); !err.empty())
       return failure("scene " + std::to_string(e.build_index) + " \"" + e.name + "\" is broken: " + err, 1);
+  if (std::string err = check_content_files(content); !err.empty()) return failure(err, 1);
   if (std::string err = engine.open_scene_now(0); !err.empty()) return failure(err, 1);
   return r;
 }

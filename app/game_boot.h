@@ -25,6 +25,8 @@ struct BootSettings {
   std::optional<std::filesystem::path> data_dir;
   // The content folder; empty: content_dir().
   std::optional<std::filesystem::path> content_dir;
+  // The game's debug lines echoed on standard error.
+  bool verbose = false;
 };
 
 struct Game {
@@ -50,6 +52,12 @@ struct BootResult {
 std::filesystem::path content_dir();
 
 BootResult boot_game(const BootSettings& settings);
+
+// Creates the folder a player named with --data-dir when it is absent.
+// Empty when it is a folder the game can enter; else one line saying why
+// not (a name part too long, a symlink loop, a file in the way, no right
+// to enter it).
+std::string prepare_data_dir(const std::filesystem::path& dir);
 
 // Makes every component class of the game and its engine known to the
 // scene loader (by name, for scene files). Boot does it; so do tests that

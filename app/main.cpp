@@ -56,12 +56,21 @@ int main(int argc, char** argv) {
     script = std::move(parsed.script);
   }
 
+  // Before the window: a data folder that cannot be used is a mistake on
+  // the command line.
+  if (opt.data_dir) {
+    if (std::string e = hs::prepare_data_dir(*opt.data_dir); !e.empty()) {
+      fail_line(e);
+      return 2;
+    }
+  }
+
   hs::Window window;
   hs::WindowRun window_run{opt.screenshot, opt.frames, opt.frame_log, opt.script.has_value(),
                            opt.data_dir.value_or(hs::default_data_dir())};
   if (!opt.headless && !hs::open_game_window(window, window_run)) return 1;
 
-  hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt});
+  hs::BootResult boot = hs::boot_game({opt.seed, opt.headless, opt.data_dir, std::nullopt, opt.verbose});
   if (!boot.error.empty()) {
     fail_line(boot.error);
     return boot.exit_code;

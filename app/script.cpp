@@ -89,6 +89,36 @@ std::optional<int64_t> as_int64(const Json& j) {
   return std::nullopt;
 }
 
+// The bounds of step numbers: past them a step would run for ever or
+// break the view for good.
+constexpr int64_t kMaxFrames = 10'000'000;
+constexpr double kMaxSeconds = 86'400.0;
+constexpr double kMaxLookOrWheel = 100'000.0;
+
+// What a script holds where a number was wanted: the number itself when it
+// is one, else its kind.
+std::string found(const Json& v) { return v.is_number() ? v.dump() : type_name(v); }
+
+// A whole number from `lo` to `hi`; else why not, naming what and the bounds.
+std::string bounded_count(const Json& v, const std::string& what, int64_t lo, int64_t hi, int64_t& out) {
+  const std::optional<int64_t> n = as_int64(v);
+  if (!n || *n < lo || *n > hi)
+    return what + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
+           found(v);
+  out = *n;
+  return {};
+}
+
+// A finite number from `lo` to `hi`; else why not.
+std::string bounded_number(const Json& v, const std::string& what, double lo, double hi, double& out) {
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < lo || v.get<double>() > hi) {
+    auto text = [](double x) { return std::to_string(static_cast<int64_t>(x)); };  // the bounds are whole
+    return what + " expects a number from " + text(lo) + " to " + text(hi) + ", found " + found(v);
+  }
+  out = v.get<double>();
+  return {};
+}
+
 bool fits_int32(int64_t v) {
   return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
@@ -153,12 +183,7 @@ class StepReader {
 
   std::string read_timeout() {
     if (!j_.contains("timeout")) return "missing \"timeout\" (seconds of real time to wait at most)";
-    const Json& t = j_.at("timeout");
-    if (!t.is_number() || !std::isfinite(t.get<double>()) || t.get<double>() < 0.0)
-      return "\"timeout\" expects a number of seconds from 0, found " +
-             (t.is_number() ? std::string("a negative number") : type_name(t));
-    out_.seconds = t.get<double>();
-    return {};
+    return bounded_number(j_.at("timeout"), "\"timeout\" (seconds)", 0.0, kMaxSeconds, out_.seconds);
   }
 
   std::string read_key_name(const Json& v) {
@@ -216,18 +241,10 @@ class StepReader {
 
   std::string read_body(const Json& v) {
     switch (out_.kind) {
-      case StepKind::Frames: {
-        auto n = as_int64(v);
-        if (!n) return wrong(v, "a whole number of frames from 0");
-        if (*n < 0) return "\"frames\" expects a whole number of frames from 0, found " + std::to_string(*n);
-        out_.count = *n;
-        return {};
-      }
+      case StepKind::Frames:
+        return bounded_count(v, "\"frames\"", 0, kMaxFrames, out_.count);
       case StepKind::Seconds:
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0)
-          return wrong(v, "a number of seconds from 0");
-        out_.seconds = v.get<double>();
-        return {};
+        return bounded_number(v, "\"seconds\"", 0.0, kMaxSeconds, out_.seconds);
       case StepKind::UntilScene:
         if (!v.is_string() || v.get<std::string>().empty()) return wrong(v, "a scene name");
         out_.text = v.get<std::string>();
@@ -269,16 +286,20 @@ class StepReader {
       case StepKind::MouseUp:
         return read_button(v);
       case StepKind::Wheel: {
-        auto n = as_int64(v);
-        if (!n || !fits_int32(*n)) return wrong(v, "a whole number of wheel steps");
-        out_.count = *n;
+        constexpr auto kMaxSteps = static_cast<int64_t>(kMaxLookOrWheel);
+        return bounded_count(v, "\"wheel\" (steps)", -kMaxSteps, kMaxSteps, out_.count);
+      }
+      case StepKind::Look: {
+        if (!v.is_array() || v.size() != 2) return "\"look\" expects [DX, DY] in pixels, found " + type_name(v);
+        double d[2];
+        for (int i = 0; i < 2; ++i)
+          if (std::string err = bounded_number(v[i], std::string("\"look\" ") + (i ? "DY" : "DX") + " (pixels)",
+                                               -kMaxLookOrWheel, kMaxLookOrWheel, d[i]);
+              !err.empty())
+            return err;
+        out_.look = {static_cast<float>(d[0]), static_cast<float>(d[1])};
         return {};
       }
-      case StepKind::Look:
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-          return "\"look\" expects [DX, DY] in pixels";
-        out_.look = {v[0].get<float>(), v[1].get<float>()};
-        return {};
       case StepKind::Axis:
         if (!v.is_object() || v.empty()) return wrong(v, "an object of axis names and values");
         for (auto& [name, value] : v.items()) {
@@ -291,6 +312,7 @@ class StepReader {
       case StepKind::SetStore:
         if (!v.is_object()) return wrong(v, "an object of store keys and whole numbers");
         for (auto& [name, value] : v.items()) {
+          if (name.empty()) return "a store key needs a name, found \"\"";
           auto n = as_int64(value);
           if (!n) return "store key \"" + name + "\" expects a whole number, found " + type_name(value);
           if (!fits_int32(*n)) return "store key \"" + name + "\": " + value.dump() + " is out of the 32-bit range";

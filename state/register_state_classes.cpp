@@ -5,6 +5,7 @@
 #include "state/device_words.h"
 #include "state/first_scene.h"
 #include "state/loadingcustom.h"
+#include "state/saving_notice.h"
 #include "state/timed_loading_panel.h"
 #include "state/visibility_switches.h"
 
@@ -22,6 +23,7 @@ void register_state_classes(ClassRegistry& registry) {
   register_class<onenableLSelection>(registry);
   register_class<onenableexit>(registry);
   register_class<onenablefailsuccess>(registry);
+  register_class<SavingNotice>(registry);
 }
 
 }  // namespace hs

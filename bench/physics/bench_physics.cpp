@@ -84,7 +84,6 @@ void BM_SyncUnmoved(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncUnmoved)->Unit(benchmark::kMicrosecond);
 
-#ifdef HS_BENCH_WITH_NAVIGATION
 // A whole frame of 0.02 s: one physics step, then the agents' move.
 void BM_FrameWithNavAgents(benchmark::State& state) {
   HuntWorld& h = *g_nav_world;
@@ -94,7 +93,6 @@ void BM_FrameWithNavAgents(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameWithNavAgents)->Unit(benchmark::kMicrosecond);
-#endif
 
 BENCHMARK(BM_Raycast);
 BENCHMARK(BM_RaycastBareBullet);
@@ -168,10 +166,8 @@ int main(int argc, char** argv) {
   using namespace hs::bench;
   HuntWorld world(false);
   g_world = &world;
-#ifdef HS_BENCH_WITH_NAVIGATION
   HuntWorld nav_world(true);
   g_nav_world = &nav_world;
-#endif
   // Defaults for a side-by-side run; flags given on the command line win.
   std::vector<char*> args(argv, argv + argc);
   std::string reps = "--benchmark_repetitions=9", inter = "--benchmark_enable_random_interleaving=true",
@@ -205,11 +201,7 @@ int main(int argc, char** argv) {
     std::printf("transform sync, nothing moved:  %8.1f us\n", sync * 1e6);
   if (const double step = median("BM_PhysicsStep"); step > 0)
     std::printf("physics step, median:           %8.1f us\n", step * 1e6);
-#ifdef HS_BENCH_WITH_NAVIGATION
   if (const double frame = median("BM_FrameWithNavAgents"); frame > 0)
     std::printf("frame (step + 30 nav agents):   %8.1f us\n", frame * 1e6);
-#else
-  std::printf("navigation module not built: no frame with navigation agents\n");
-#endif
   return 0;
 }

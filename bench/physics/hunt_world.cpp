@@ -10,10 +10,8 @@
 #include "platform/physics/collision_sphere.h"
 #include "platform/physics/collision_terrain.h"
 
-#ifdef HS_BENCH_WITH_NAVIGATION
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/navigation.h"
-#endif
 
 namespace hs::bench {
 
@@ -102,7 +100,6 @@ HuntWorld::HuntWorld(bool with_agents) {
     walkers.push_back(&o);
     mover_centres.push_back(o.transform().position());
   }
-#ifdef HS_BENCH_WITH_NAVIGATION
   if (with_agents) {
     auto& nav = engine.add_service(std::make_unique<Navigation>(engine));
     NavSettings s;
@@ -115,9 +112,6 @@ HuntWorld::HuntWorld(bool with_agents) {
       if (auto p = nav.random_point_near(w->transform().position(), 60.0f)) agent.set_destination(*p);
     }
   }
-#else
-  (void)with_agents;
-#endif
 
   // The hunter's eye, 1.7 m above the ground at the middle.
   const glm::vec3 eye(0.0f, terrain_height(0.0f, 0.0f) + 1.7f, 0.0f);

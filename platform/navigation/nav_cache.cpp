@@ -1,7 +1,9 @@
 #include "platform/navigation/nav_cache.h"
 
 #include <recastnavigation/DetourNavMesh.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -391,12 +393,21 @@ std::string write_nav_cache(const std::filesystem::path& file, uint64_t key, con
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return "cannot create " + file.parent_path().string() + ": " + ec.message();
-  const std::filesystem::path tmp = file.string() + ".tmp";
+  // A name of this process's own: other copies of the game share the cache
+  // folder and may write the same mesh at the same time.
+  static std::atomic<unsigned> writes{0};
+  const std::filesystem::path tmp =
+      file.string() + "." + std::to_string(getpid()) + "-" + std::to_string(writes++) + ".tmp";
+  bool written = false;
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.write(reinterpret_cast<const char*>(w.out.data()), static_cast<std::streamsize>(w.out.size())) ||
-        !out.flush())
-      return "cannot write " + tmp.string();
+    written = out.write(reinterpret_cast<const char*>(w.out.data()), static_cast<std::streamsize>(w.out.size())) &&
+              out.flush();
+  }
+  if (!written) {
+    // Most likely a full disk: what was written of it would keep it full.
+    std::filesystem::remove(tmp, ec);
+    return "cannot write " + file.string() + " (the disk may be full)";
   }
   std::filesystem::rename(tmp, file, ec);
   if (ec) {

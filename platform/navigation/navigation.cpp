@@ -34,11 +34,9 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-#ifdef HS_NAV_WITH_PHYSICS
 // An agent's own colliders (an animal's hit zones) are not ground: they
 // would cut a hole where it stood when the mesh was built.
 bool not_an_agent(const CollisionShape& c) { return !c.object().get_in_parents<NavAgent>(); }
-#endif
 
 // Threads for a build that runs beside the game's frames: a few, so that
 // the frames drawn meanwhile keep their pace.
@@ -269,12 +267,11 @@ struct Navigation::Impl {
   NavCrowd crowd;
 };
 
-Navigation::Navigation(Engine& engine, const std::filesystem::path& data_dir) : impl_(std::make_unique<Impl>(engine)) {
-  if (!data_dir.empty()) impl_->cache_dir = data_dir / "navcache";
-#ifdef HS_NAV_WITH_PHYSICS
+Navigation::Navigation(Engine& engine, const std::filesystem::path& app_cache_dir)
+    : impl_(std::make_unique<Impl>(engine)) {
+  if (!app_cache_dir.empty()) impl_->cache_dir = app_cache_dir / "navcache";
   impl_->source = [](Engine& e) { return collect_static_geometry(e, not_an_agent); };
   impl_->staged_source = [](const Scene& staged) { return collect_staged_geometry(staged, not_an_agent); };
-#endif
 }
 
 Navigation::~Navigation() = default;

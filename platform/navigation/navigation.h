@@ -71,9 +71,10 @@ class Navigation : public Service {
   static constexpr double kDefaultCacheThreshold = 0.2;
   using GeometrySource = std::function<TriangleSoup(Engine&)>;
 
-  // data_dir: where the app keeps its files; the cache goes to
-  // data_dir/navcache. Empty: no cache until set_cache_dir.
-  explicit Navigation(Engine& engine, const std::filesystem::path& data_dir = {});
+  // app_cache_dir: the app's folder for files it can make again (never the
+  // one of the saved progress, whose disk a cache must not fill); meshes go
+  // to its navcache/. Empty: no cache until set_cache_dir.
+  explicit Navigation(Engine& engine, const std::filesystem::path& app_cache_dir = {});
   Navigation(const Navigation&) = delete;
   Navigation& operator=(const Navigation&) = delete;
   ~Navigation() override;

@@ -206,7 +206,7 @@ std::shared_ptr<Material> MaterialRef::resolve(Engine& engine, std::string* erro
   std::string err;
   if (Renderer* r = engine.service<Renderer>()) {
     material = r->materials().get(name);
-    if (!material) err = r->materials().error_for(name);
+    if (!material && r->materials().first_report(name)) err = r->materials().error_for(name);
   } else {
     material = MaterialLibrary::load(engine.content_root(), name, err);
   }

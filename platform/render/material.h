@@ -75,8 +75,9 @@ struct MaterialRef {
 
   bool empty() const { return name.empty() && !material; }
   // The material, looked up by name (in the renderer's library, else read
-  // from the content folder) on first use. Null, with `error` set, when the
-  // name finds none.
+  // from the content folder) on first use. Null when the name finds none,
+  // with `error` set the first time that name fails (empty after that, so
+  // the fault is told once, not once per object).
   std::shared_ptr<Material> resolve(Engine& engine, std::string* error = nullptr);
   bool operator==(const MaterialRef&) const = default;
 };

@@ -51,6 +51,10 @@ void MaterialLibrary::add(const std::string& name, std::shared_ptr<Material> mat
   by_name_[name] = std::move(material);
 }
 
+bool MaterialLibrary::first_report(const std::string& name) {
+  return failed_.count(name) && reported_.insert(name).second;
+}
+
 std::string MaterialLibrary::error_for(const std::string& name) const {
   auto it = failed_.find(name);
   return it == failed_.end() ? std::string() : it->second;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/material.h"
 
@@ -23,6 +24,9 @@ class MaterialLibrary {
   void add(const std::string& name, std::shared_ptr<Material> material);
   // Why `get(name)` found nothing; empty when it did.
   std::string error_for(const std::string& name) const;
+  // True the first time it is asked about a name that failed, then false:
+  // a broken material is told once however many objects use it.
+  bool first_report(const std::string& name);
 
   // Reads content/materials/<name>.json without caching.
   static std::shared_ptr<Material> load(const std::filesystem::path& content_root, const std::string& name,
@@ -32,6 +36,7 @@ class MaterialLibrary {
   std::filesystem::path root_;
   std::unordered_map<std::string, std::shared_ptr<Material>> by_name_;
   std::unordered_map<std::string, std::string> failed_;
+  std::unordered_set<std::string> reported_;
 };
 
 }  // namespace hs

@@ -89,7 +89,7 @@ void MeshVisual::on_create() {
   if (!material_.empty()) {
     std::string err;
     if (!material_.resolve(engine(), &err)) {
-      engine().log("MeshVisual on " + object().path() + ": " + err);
+      if (!err.empty()) engine().log("MeshVisual on " + object().path() + ": " + err);
       material_.material = missing_material();
     }
   }
@@ -145,7 +145,7 @@ bool MeshVisual::set_material(const std::string& name) {
   std::string err;
   auto m = ref.resolve(engine(), &err);
   if (!m) {
-    engine().log("MeshVisual on " + object().path() + ": " + err);
+    if (!err.empty()) engine().log("MeshVisual on " + object().path() + ": " + err);
     return false;
   }
   material_ = ref;

@@ -79,6 +79,10 @@ std::string Window::open(const std::string& title, int width, int height, const 
   };
   if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
     return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+  // Only the display named is tried: a Wayland probe with no Wayland
+  // display named prints the library's complaint about XDG_RUNTIME_DIR.
+  if (!named("SDL_VIDEODRIVER") && !named("WAYLAND_DISPLAY"))
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     // SDL's own text says only that no driver worked; name the display
     // that was asked for instead.

@@ -28,12 +28,29 @@ namespace hs {
 
 inline constexpr std::string_view kStoreFileName = "progress.db";
 
+// Why progress made now would be lost when the game exits.
+enum class NotSaving {
+  kNo,            // the store is saving to its file
+  kReadOnly,      // the file or its folder cannot be written
+  kDiskFull,      // the disk has no room left for it
+  kNewerVersion,  // the file was written by a newer version of the game
+  kInUse,         // another copy of the game holds the file
+  kOther,         // the file cannot be used for another reason
+};
+
 class ProgressStore {
  public:
   // Opens (creating when absent, with parent directories) the store file.
-  // A file that is not a valid store is reported in one line on stderr,
+  // A file that is not a valid store (a few bytes long, damaged, another
+  // program's) is reported in one line on stderr,
   // renamed to "<file>.corrupt-<timestamp>[-N]" (never deleted, never
   // overwriting an earlier one) and a fresh store is started in its place.
+  // Each row carries a checksum: a row that fails it is reported in one
+  // line and set aside (kept in the file's set_aside table), so a damaged
+  // key reads 0 rather than passing for another key. A store of the first
+  // layout, without checksums, is given them on opening.
+  // While the store saves, a file "<file>.room" keeps some room for it on
+  // its disk; a write that finds the disk full uses that room.
   // Returns nullptr only if not even an in-memory store can be started.
   static std::unique_ptr<ProgressStore> open(const std::filesystem::path& file);
 
@@ -54,6 +71,8 @@ class ProgressStore {
   // False once the store fell back to memory: progress made from then on is
   // lost when the game exits (the reason was reported on stderr).
   bool persistent() const;
+  // The reason, for telling the player; kNo while persistent().
+  NotSaving not_saving() const;
 
  private:
   struct Impl;
@@ -65,5 +84,10 @@ class ProgressStore {
 // $HOME/.local/share/huntscope (the home folder comes from the user database
 // when HOME is unset or empty).
 std::filesystem::path default_data_dir();
+// The folder of files the game can make again (navigation meshes):
+// $XDG_CACHE_HOME/huntscope when XDG_CACHE_HOME holds an absolute path, else
+// $HOME/.cache/huntscope. Never the data folder: a cache that fills a small
+// disk must not cost the player's saves.
+std::filesystem::path default_cache_dir();
 
 }  // namespace hs

@@ -94,7 +94,7 @@ const std::vector<Json>& common_values() {
 
 TEST(class_copy, EveryRegisteredFieldOfEveryShippedClassSurvivesATemplateCopy) {
   ContentDir data;
-  BootResult boot = boot_game({.seed = 1, .headless = true, .data_dir = data.root(), .content_dir = {}});
+  BootResult boot = boot_game({.seed = 1, .headless = true, .data_dir = data.root(), .content_dir = {}, .verbose = false});
   ASSERT_EQ(boot.error, "");
   Engine& engine = *boot.game.engine;
   engine.events().set_echo(false);

@@ -29,19 +29,6 @@ std::string read_file(const fs::path& p) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  path_ = fs::temp_directory_path() /
-          ("huntscope-app-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(path_);
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 std::vector<nlohmann::ordered_json> GameRun::dumps() const {
   std::vector<nlohmann::ordered_json> out;
   std::istringstream lines(this->out);

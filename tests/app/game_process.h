@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/temp_dir.h"
+
 namespace hs::test {
 
 struct GameRun {
@@ -20,19 +22,6 @@ struct GameRun {
   // stdout split into lines, each parsed as JSON (a line that does not
   // parse fails the calling test).
   std::vector<nlohmann::ordered_json> dumps() const;
-};
-
-// A fresh empty folder under the system temp folder, removed at exit.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // env: extra "NAME=value" entries.

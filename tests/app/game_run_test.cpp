@@ -1,6 +1,7 @@
 // The executable as testers drive it: scripts on stdin, a temp data folder,
 // exit status, standard output holding dump lines only.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/progress_store.h"
 #include "tests/app/game_process.h"
 #include "tests/support/frame_step.h"
+#include "tests/support/small_disk.h"
 
 namespace hs::test {
 namespace {
@@ -125,7 +128,7 @@ TEST(app, GameLogLinesGoToStderrAndIntoTheNextDumpOnly) {
   // Fixture content whose start screen asks for a scene the table lacks.
   TempDir data;
   const std::string content = std::string(HS_SOURCE_DIR) + "/tests/app/fixtures/logging_content";
-  GameRun r = run_script(R"({"steps": [{"seconds": 1.5}, {"dump": "a"}, {"dump": "b"}]})", data.path(), {},
+  GameRun r = run_script(R"({"steps": [{"seconds": 1.5}, {"dump": "a"}, {"dump": "b"}]})", data.path(), {"--verbose"},
                          {"HUNTSCOPE_CONTENT=" + content});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   auto d = r.dumps();
@@ -133,7 +136,7 @@ TEST(app, GameLogLinesGoToStderrAndIntoTheNextDumpOnly) {
   ASSERT_EQ(d[0]["events"].size(), 1u);
   const std::string line = d[0]["events"][0]["log"];
   EXPECT_NE(line.find("cannot load scene 7"), std::string::npos) << line;
-  EXPECT_NE(r.err.find(line), std::string::npos) << "log lines are echoed on stderr";
+  EXPECT_NE(r.err.find(line), std::string::npos) << "log lines are echoed on stderr with --verbose";
   EXPECT_EQ(d[1]["events"], OJson::array()) << "a dump drains the events";
   EXPECT_EQ(d[1]["scene"], "StartScreen");
 }
@@ -174,15 +177,137 @@ TEST(app, ScriptFromAFileWorksLikeStdin) {
 }
 
 TEST(app, AReadOnlyDataFolderSaysProgressIsKeptInMemoryOnly) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
-  TempDir data;
-  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  GameRun r = run_script(R"({"steps": [{"set_store": {"Coins": 5}}, {"dump": "d"}]})", data.path());
-  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
+  // A read-only mount: file modes would not stop the superuser CI runs as.
+  std::string why;
+  auto disk = SmallDisk::make(1024 * 1024, why);
+  if (!disk) GTEST_SKIP() << why;
+  ASSERT_TRUE(disk->make_read_only(why)) << why;
+  GameRun r = run_script(R"({"steps": [{"set_store": {"Coins": 5}}, {"dump": "d"}]})", disk->path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.err.find("progress is kept in memory only"), std::string::npos) << r.err;
   ASSERT_EQ(r.dumps().size(), 1u);
   EXPECT_EQ(r.dumps()[0]["store"]["Coins"], 5) << "the game plays on with the store in memory";
+}
+
+// Every way the store ends up in memory only is told on the main menu,
+// in plain words, once a launch.
+TEST(app, TheMainMenuSaysWhenProgressIsNotBeingSaved) {
+  struct Case {
+    const char* name;
+    const char* says;  // empty: no notice
+  };
+  const Case cases[] = {
+      {"saving", ""},
+      {"read-only folder", "The folder of your saved game cannot be written to."},
+      {"full disk", "The disk is full."},
+      {"newer store", "Your saved game comes from a newer version of huntscope."},
+      {"second copy", "Another copy of huntscope is running"},
+  };
+  for (const Case& c : cases) {
+    const bool told = *c.says != '\0';
+    const std::string script = std::string(R"({"steps": [{"set_store": {"GDPRConsentAd": 1}},
+        {"until_scene": "MainMenu_MQ", "timeout": 20}, {"frames": 2},
+        {"dump": "first", "watch": ["Canvas/SavingNotice/Card"],
+         "fields": [["Canvas/SavingNotice/Card/Message", "TextLabel", "text"]]},)") +
+                               (told ? R"({"click": "Canvas/SavingNotice/Card/Close"},)" : "") +
+                               R"({"frames": 1}, {"dump": "closed", "watch": ["Canvas/SavingNotice/Card"]},
+        {"load_scene": "MainMenu_MQ"}, {"frames": 2}, {"dump": "again", "watch": ["Canvas/SavingNotice/Card"]}]})";
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    std::string why;
+    std::unique_ptr<SmallDisk> disk;
+    std::unique_ptr<ProgressStore> holder;
+    TempDir plain;
+    std::filesystem::path data = plain.path();
+    if (name == "read-only folder" || name == "full disk") {
+      disk = SmallDisk::make(256 * 1024, why);
+      if (!disk) GTEST_SKIP() << why;
+      data = disk->path();
+      if (name == "full disk") disk->fill();
+      if (name == "read-only folder") {
+        ASSERT_TRUE(disk->make_read_only(why)) << why;
+      }
+    } else if (name == "newer store") {
+      ProgressStore::open(data / "progress.db").reset();
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((data / "progress.db").c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    } else if (name == "second copy") {
+      holder = ProgressStore::open(data / "progress.db");
+    }
+    GameRun r = run_script(script, data);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 3u) << r.out;
+    EXPECT_EQ(d[0]["watch"]["Canvas/SavingNotice/Card"]["active"], told) << r.err;
+    if (told) {
+      const std::string words = d[0]["fields"][0]["value"];
+      EXPECT_TRUE(words.starts_with(c.says)) << words;
+      EXPECT_NE(words.find("lost when the game closes"), std::string::npos) << words;
+    }
+    EXPECT_EQ(d[1]["watch"]["Canvas/SavingNotice/Card"]["active"], false) << "OK puts it away";
+    EXPECT_EQ(d[2]["watch"]["Canvas/SavingNotice/Card"]["active"], false) << "told once a launch";
+  }
+}
+
+// The data folder alone on a disk of 256 KB and the cache folder on a
+// small one of its own: the hunt's navigation mesh (about 1 MB) fits in
+// neither, and the saves go on all the same, session after session.
+TEST(app, ASmallDiskKeepsTheSavesAndNoPartOfACache) {
+  std::string why;
+  auto data = SmallDisk::make(256 * 1024, why);
+  auto cache = data ? SmallDisk::make(512 * 1024, why) : nullptr;
+  if (!cache) GTEST_SKIP() << why;
+  const std::vector<std::string> env{"XDG_CACHE_HOME=" + cache->path().string()};
+  for (int session = 1; session <= 2; ++session) {
+    SCOPED_TRACE("session " + std::to_string(session));
+    GameRun r = run_script(R"({"steps": [{"load_scene": "Game_Play_MQ"}, {"until_scene": "Game_Play_MQ", "timeout": 30},
+                                         {"frames": 120}, {"dump": "before"},
+                                         {"set_store": {"Coins": )" + std::to_string(100 * session) + R"(}}]})",
+                           data->path(), {}, env);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.dumps().size(), 1u);
+    EXPECT_EQ(r.dumps()[0]["store"].value("Coins", 0), 100 * (session - 1)) << "the last session's coins are there";
+    EXPECT_EQ(r.err.find("memory only"), std::string::npos) << r.err;
+    for (const auto& disk : {data.get(), cache.get()})
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(disk->path()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    EXPECT_FALSE(std::filesystem::exists(data->path() / "navcache")) << "no cache beside the saves";
+  }
+}
+
+TEST(app, ADataFolderThatCannotBeUsedIsABadCommandLine) {
+  TempDir data;
+  std::filesystem::create_directory_symlink(data.path() / "loop_b", data.path() / "loop_a");
+  std::filesystem::create_directory_symlink(data.path() / "loop_a", data.path() / "loop_b");
+  std::ofstream(data.path() / "a_file") << "x";
+  struct Case {
+    const char* name;
+    std::filesystem::path dir;
+    const char* said;
+  };
+  std::vector<Case> cases = {
+      {"a name part of 256 bytes", data.path() / std::string(256, 'n'), "File name too long"},
+      {"a symlink loop", data.path() / "loop_a" / "saves", "Too many levels of symbolic links"},
+      {"a file in the way", data.path() / "a_file" / "saves", "Not a directory"},
+  };
+  TempDir locked;
+  if (geteuid() != 0) {
+    std::filesystem::permissions(locked.path(), std::filesystem::perms::none);
+    cases.push_back({"a folder the user cannot enter", locked.path() / "saves", "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool headless : {true, false}) {
+      GameRun r = headless ? run_script(R"({"steps": [{"dump": "x"}]})", c.dir)
+                           : run_game({"--data-dir", c.dir.string()}, "", {"DISPLAY="});
+      EXPECT_EQ(r.exit_code, 2) << r.err;
+      EXPECT_EQ(r.err, "huntscope: --data-dir " + c.dir.string() + ": cannot use it as the data folder: " + c.said +
+                           "\n");
+      EXPECT_EQ(r.out, "");
+    }
+  }
 }
 
 TEST(app, AScriptThatIsAFolderOrMissingSaysSo) {
@@ -288,6 +413,62 @@ TEST(app, ABrokenLaterSceneStopsTheLaunch) {
   }
 }
 
+// The shipped content, each entry a link, with one file replaced (or taken
+// away when `bytes` is empty).
+void content_with(const std::filesystem::path& into, const std::string& rel, const std::string& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::path(HS_SOURCE_DIR) / "content";
+  const fs::path folder = fs::path(rel).parent_path();
+  for (const auto& e : fs::directory_iterator(shipped))
+    if (e.path().filename() != folder) fs::create_directory_symlink(e.path(), into / e.path().filename());
+  fs::create_directories(into / folder);
+  for (const auto& e : fs::directory_iterator(shipped / folder)) fs::create_symlink(e.path(), into / folder / e.path().filename());
+  fs::remove(into / rel);
+  if (!bytes.empty()) std::ofstream(into / rel, std::ios::binary) << bytes;
+}
+
+TEST(app, ABrokenFontPictureMaterialOrModelStopsTheLaunch) {
+  struct Case {
+    const char* file;
+    std::string bytes;  // empty: the file is missing
+    const char* said;
+  };
+  const Case cases[] = {
+      {"fonts/DejaVuSans.ttf", "", "font fonts/DejaVuSans.ttf is missing or broken: "},
+      {"fonts/DejaVuSans.ttf", "not a font at all", "font fonts/DejaVuSans.ttf is missing or broken: "},
+      {"models/palette.png", "\x89PNG\r\n\x1a\n but cut short", "picture models/palette.png is broken: "},
+      {"materials/bark.json", R"({"color": [1, 0.5]})", "material materials/bark.json is broken: "},
+      {"materials/palette.json", R"({"texture": "models/no_such.png"})", "material materials/palette.json is broken: "},
+      {"models/rock.model.json", R"({"format": "huntscope-model", "version": 1, "lods": [{"indices": [0, 1, 2]}]})",
+       "model models/rock.model.json is broken: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.bytes.empty() ? " missing" : " broken"));
+    TempDir content, data;
+    content_with(content.path(), c.file, c.bytes);
+    GameRun r = run_script(R"({"steps": [{"dump": "never"}]})", data.path(), {},
+                           {"HUNTSCOPE_CONTENT=" + content.path().string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("huntscope: " + std::string(c.said))) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line:\n" << r.err;
+  }
+}
+
+TEST(app, AMaterialThatFailsAtRunTimeIsToldOnce) {
+  TempDir data;
+  const std::string content = std::string(HS_SOURCE_DIR) + "/tests/app/fixtures/material_content";
+  GameRun r = run_script(R"({"steps": [{"frames": 2}, {"dump": "painted"}]})", data.path(), {"--verbose"},
+                         {"HUNTSCOPE_CONTENT=" + content});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const auto d = r.dumps();
+  ASSERT_EQ(d.size(), 1u);
+  const OJson& events = d[0]["events"];
+  ASSERT_EQ(events.size(), 1u) << "four objects use it, one line tells it: " << events;
+  EXPECT_NE(events[0]["log"].get<std::string>().find("no material \"no_such_paint\""), std::string::npos) << events;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
 // Malformed scripts stop before the game starts: exit 2, nothing on stdout
 // (even the dump steps ahead of the bad one never run), the step named.
 TEST(app, MalformedScriptsExit2NamingTheStep) {
@@ -367,6 +548,20 @@ TEST(app, StepsThatCannotBeCarriedOutExit3) {
   }
 }
 
+TEST(app, DebugLinesReachStandardErrorOnlyWhenVerbose) {
+  TempDir data;
+  const std::string script = R"({"steps": [{"set_state": {"Game_Controller_MQ.Forest": true}},
+                                           {"load_scene": "Game_Play_MQ"}, {"frames": 3}, {"dump": "d"}]})";
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    GameRun r = run_script(script, data.path(), verbose ? std::vector<std::string>{"--verbose"} : std::vector<std::string>{});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.dumps().size(), 1u);
+    EXPECT_EQ(r.dumps()[0]["events"], OJson::parse(R"([{"log": "Forest"}])")) << "the dump carries them either way";
+    EXPECT_EQ(r.err.find("Forest\n") != std::string::npos, verbose) << r.err;
+  }
+}
+
 TEST(app, HelpAndBadCommandLines) {
   GameRun help = run_game({"--help"});
   EXPECT_EQ(help.exit_code, 0);
@@ -376,10 +571,13 @@ TEST(app, HelpAndBadCommandLines) {
   GameRun short_help = run_game({"-h"});
   EXPECT_EQ(short_help.exit_code, 0);
   EXPECT_EQ(short_help.out, help.out);
+  for (const char* control : {"Mouse", "Keys", "Gamepad", "Touch screen", "R reloads", "right trigger fires"})
+    EXPECT_NE(help.out.find(control), std::string::npos) << "the controls name " << control;
   GameRun version = run_game({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_TRUE(version.out.starts_with("huntscope ")) << version.out;
   EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1) << version.out;
+  EXPECT_EQ(run_game({"-v"}).out, version.out);
 
   TempDir data;
   const auto file = data.path() / "a_file";

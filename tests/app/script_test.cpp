@@ -85,6 +85,18 @@ TEST(appScript, StateSceneFieldAndScreenshotSteps) {
   EXPECT_EQ(s[5].text, "menu.png");
 }
 
+TEST(appScript, NumbersAtTheirBoundsAreTaken) {
+  ScriptResult r = parse_script(R"({"steps": [{"frames": 10000000}, {"seconds": 86400}, {"look": [100000, -100000]},
+                                              {"wheel": -100000}, {"until_scene": "A", "timeout": 86400}]})");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.script.steps.size(), 5u);
+  EXPECT_EQ(r.script.steps[0].count, 10000000);
+  EXPECT_EQ(r.script.steps[1].seconds, 86400.0);
+  EXPECT_EQ(r.script.steps[2].look, glm::vec2(100000.0f, -100000.0f));
+  EXPECT_EQ(r.script.steps[3].count, -100000);
+  EXPECT_EQ(r.script.steps[4].seconds, 86400.0);
+}
+
 TEST(appScript, MalformedScriptsAreRefusedWithTheStepAndTheFault) {
   struct Case {
     const char* script;
@@ -109,7 +121,18 @@ TEST(appScript, MalformedScriptsAreRefusedWithTheStepAndTheFault) {
       {R"({"steps": [{"look": [1]}]})", "step 0 (look)"},
       {R"({"steps": [{"axis": {"Horizontal": "full"}}]})", "step 0 (axis): axis \"Horizontal\" expects a number"},
       {R"({"steps": [{"axis": {"Horizonal": 1}}]})", "unknown axis \"Horizonal\" (the axes are \"Mouse X\""},
-      {R"({"steps": [{"frames": -1}]})", "expects a whole number of frames from 0, found -1"},
+      // Numbers past their bounds would run for ever or break the view.
+      {R"({"steps": [{"frames": -1}]})", "step 0 (frames): \"frames\" expects a whole number from 0 to 10000000, found -1"},
+      {R"({"steps": [{"frames": 2147483648}]})", "from 0 to 10000000, found 2147483648"},
+      {R"({"steps": [{"frames": "ten"}]})", "from 0 to 10000000, found a string"},
+      {R"({"steps": [{"seconds": -5}]})", "step 0 (seconds): \"seconds\" expects a number from 0 to 86400, found -5"},
+      {R"({"steps": [{"seconds": 1e300}]})", "from 0 to 86400, found 1e+300"},
+      {R"({"steps": [{"until_scene": "A", "timeout": 1e308}]})", "\"timeout\" (seconds) expects a number from 0 to 86400"},
+      {R"({"steps": [{"until_state": {"audio_paused": true}, "timeout": 86401}]})", "from 0 to 86400, found 86401"},
+      {R"({"steps": [{"look": [1e308, 0]}]})", "step 0 (look): \"look\" DX (pixels) expects a number from -100000 to 100000"},
+      {R"({"steps": [{"look": [0, -100001]}]})", "\"look\" DY (pixels) expects a number from -100000 to 100000, found -100001"},
+      {R"({"steps": [{"wheel": 100001}]})", "step 0 (wheel): \"wheel\" (steps) expects a whole number from -100000 to 100000"},
+      {R"({"steps": [{"set_store": {"": 1}}]})", "step 0 (set_store): a store key needs a name"},
       {R"({"steps": [{"set_store": {"Coins": 1.5}}]})", "store key \"Coins\""},
       {R"({"steps": [{"set_store": {"Coins": 2147483648}}]})", "32-bit"},
       {R"({"steps": [{"click": "tag:"}]})", "step 0 (click): path \"tag:\" names no tag"},

@@ -190,10 +190,12 @@ TEST(app_window, WithoutADisplayTheGameSaysHowToRunHeadless) {
 
   // A display named but not there is no unset display.
   GameRun gone = run_game({"--data-dir", data.path().string()}, {},
-                          {"DISPLAY=:4242", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "ALSOFT_DRIVERS=null"});
+                          {"DISPLAY=:4242", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR=", "ALSOFT_DRIVERS=null"});
   EXPECT_EQ(gone.exit_code, 1);
   EXPECT_NE(gone.err.find("no display server answers at DISPLAY=:4242"), std::string::npos) << gone.err;
   EXPECT_EQ(gone.err.find("unset"), std::string::npos) << gone.err;
+  // No display library's complaint beside it (a Wayland probe's about XDG_RUNTIME_DIR).
+  EXPECT_EQ(std::count(gone.err.begin(), gone.err.end(), '\n'), 1) << "one line, nothing else:\n" << gone.err;
 }
 
 }  // namespace

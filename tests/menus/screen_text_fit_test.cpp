@@ -33,7 +33,7 @@ constexpr float kSlack = 1.5f;
 class ScreenTextFit : public ::testing::Test {
  protected:
   void SetUp() override {
-    BootResult boot = boot_game({.seed = 1, .headless = true, .data_dir = data.root(), .content_dir = {}});
+    BootResult boot = boot_game({.seed = 1, .headless = true, .data_dir = data.root(), .content_dir = {}, .verbose = false});
     ASSERT_EQ(boot.error, "");
     game = std::move(boot.game);
     ASSERT_EQ(engine().open_scene_now("MainMenu_MQ"), "");

@@ -47,6 +47,13 @@ struct UnlockCase {
   int want_unlocked, want_unlocked1, want_unlocked2;  // after
 };
 
+// A failing case names itself and its numbers, not its bytes.
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+  *os << c.name << " (forest " << c.forest << ", desert " << c.desert << ", level " << c.level << ", Unlocked "
+      << c.unlocked << "/" << c.unlocked1 << "/" << c.unlocked2 << " -> " << c.want_unlocked << "/" << c.want_unlocked1
+      << "/" << c.want_unlocked2 << ")";
+}
+
 class UnlockRule : public GameState_, public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(UnlockRule, AdvancesEachFlaggedListOnlyWhenReached) {

@@ -46,15 +46,15 @@ const fs::path kShipped = fs::path(HS_SOURCE_DIR) / "content";
 
 TEST(tools_modelgen, WritesTheSameBytesTwiceAndTheShippedContentMatches) {
   TempDir a, b;
-  ASSERT_EQ(run_generator(HS_MODELGEN, a.root()), 0);
-  ASSERT_EQ(run_generator(HS_MODELGEN, b.root()), 0);
+  ASSERT_EQ(run_generator(HS_MODELGEN, a.path()), 0);
+  ASSERT_EQ(run_generator(HS_MODELGEN, b.path()), 0);
   std::set<std::string> written;
-  for (const auto& e : fs::recursive_directory_iterator(a.root())) {
+  for (const auto& e : fs::recursive_directory_iterator(a.path())) {
     if (!e.is_regular_file()) continue;
-    const std::string rel = fs::relative(e.path(), a.root()).string();
+    const std::string rel = fs::relative(e.path(), a.path()).string();
     written.insert(rel);
     const auto first = read_file(e.path());
-    EXPECT_TRUE(first == read_file(b.root() / rel)) << rel << " differs between runs";
+    EXPECT_TRUE(first == read_file(b.path() / rel)) << rel << " differs between runs";
     EXPECT_TRUE(first == read_file(kShipped / rel)) << "content/" << rel << " is not what the generator writes; run bin/modelgen";
   }
   EXPECT_EQ(written.size(), all_content().size());

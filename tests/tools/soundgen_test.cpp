@@ -23,20 +23,20 @@ namespace fs = std::filesystem;
 
 TEST(tools_soundgen, WritesTheSameBytesTwiceAndTheShippedSoundsMatch) {
   TempDir a, b;
-  ASSERT_EQ(run_generator(HS_SOUNDGEN, a.root() / "sounds"), 0);
-  ASSERT_EQ(run_generator(HS_SOUNDGEN, b.root() / "sounds"), 0);
+  ASSERT_EQ(run_generator(HS_SOUNDGEN, a.path() / "sounds"), 0);
+  ASSERT_EQ(run_generator(HS_SOUNDGEN, b.path() / "sounds"), 0);
   const fs::path shipped = fs::path(HS_SOURCE_DIR) / "content" / "sounds";
   size_t count = 0;
   for (const auto& recipe : soundgen::all_sounds()) {
-    const auto first = read_file(a.root() / "sounds" / recipe.file);
+    const auto first = read_file(a.path() / "sounds" / recipe.file);
     ASSERT_FALSE(first.empty()) << recipe.file;
-    EXPECT_TRUE(first == read_file(b.root() / "sounds" / recipe.file)) << recipe.file << " differs between runs";
+    EXPECT_TRUE(first == read_file(b.path() / "sounds" / recipe.file)) << recipe.file << " differs between runs";
     EXPECT_TRUE(first == read_file(shipped / recipe.file))
         << "content/sounds/" << recipe.file << " is not what the generator writes; run bin/soundgen";
     ++count;
   }
   // Nothing else is written, and nothing stale is shipped beside them.
-  EXPECT_EQ(size_t(std::distance(fs::directory_iterator(a.root() / "sounds"), fs::directory_iterator())), count);
+  EXPECT_EQ(size_t(std::distance(fs::directory_iterator(a.path() / "sounds"), fs::directory_iterator())), count);
   EXPECT_EQ(size_t(std::distance(fs::directory_iterator(shipped), fs::directory_iterator())), count);
 }
 

@@ -614,6 +614,19 @@ def loading_panel():
     ], shown=False)
 
 
+def saving_notice():
+    # Shown by SavingNotice, once a launch, while progress cannot be saved.
+    path = "Canvas/SavingNotice"
+    return node("SavingNotice", [{"type": "SavingNotice", "card": path + "/Card", "message": path + "/Card/Message"}], [
+        node("Card", [rect((1, 0), (1, 0), (-60, 60), (800, 340)), image(CARD, "rounded_rect", 24)], [
+            text("Title", "PROGRESS IS NOT BEING SAVED", 38, rect((0.5, 0), (0.5, 0), (0, 24), (740, 56)), WARN),
+            text("Message", "", 28, rect((0.5, 0), (0.5, 0), (0, 88), (740, 120)), CREAM, wrap=True,
+                 line_spacing=1.1),
+            button("Close", "OK", rect((0.5, 1), (0.5, 1), (0, -24), (220, 72)),
+                   [bind(path, "SavingNotice", "Close")], font=34),
+        ], shown=False)])
+
+
 def switches():
     a = "Canvas/Armory"
     bodies = [LEVELS + "/%s/%s/Body" % (panel, obj) for panel, _, _, _ in PANELS for _, obj, _, _ in LISTS]
@@ -656,6 +669,7 @@ def scene():
              align="right"),
         node("LevelShade", [fill(), image([0.03, 0.04, 0.03, 0.72])], shown=False),
         main_panel(),
+        saving_notice(),
         node("LevelSelection", [{"type": "onenableLSelection", "isInterstitial": True}],
              [mode_screen()] + [level_lists(*p) for p in PANELS], shown=False),
         armory(),

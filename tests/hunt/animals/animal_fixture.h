@@ -16,6 +16,7 @@
 #include "state/game_state.h"
 #include "state/progress.h"
 #include "tests/platform/core/content_dir.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 
@@ -36,10 +37,7 @@ class AnimalsTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.run_frame(kFrame);
   }
-  void advance_game(double seconds) {
-    const double end = engine.clock().game_time() + seconds;
-    while (engine.clock().game_time() < end - 1e-9) frames(1);
-  }
+  void advance_game(double seconds) { test::advance_game(engine, seconds, [&] { frames(1); }); }
   Object& player(const glm::vec3& at = glm::vec3(0.0f)) {
     Object& p = engine.create_object("Player");
     p.set_tag("Player");

@@ -19,6 +19,7 @@
 #include "state/game_state.h"
 #include "state/progress.h"
 #include "tests/platform/core/content_dir.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 namespace {
@@ -40,10 +41,7 @@ class ObjectiveTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->run_frame(kHandlerFrame);
   }
-  void advance_game(double seconds) {
-    const double end = engine->clock().game_time() + seconds;
-    while (engine->clock().game_time() < end - 1e-9) frames(1);
-  }
+  void advance_game(double seconds) { test::advance_game(*engine, seconds, [&] { frames(1); }); }
   Object& make(const std::string& name, Object* parent = nullptr, bool shown = true) {
     Object& o = engine->create_object(name, parent);
     o.set_shown(shown);

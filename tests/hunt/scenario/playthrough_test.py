@@ -19,8 +19,8 @@ spend seconds of CPU rebuilding the same mesh; the progress store is always
 new.
 """
 import argparse
+import os
 import re
-import shutil
 import sys
 import tempfile
 import unittest
@@ -81,8 +81,6 @@ class Playthrough(unittest.TestCase):
     def setUp(self):
         self.where = ENVIRONMENTS[self.env]
         self.data = tempfile.TemporaryDirectory(prefix="hs-play-")
-        if NAVCACHE and (NAVCACHE / "navcache").is_dir():
-            shutil.copytree(NAVCACHE / "navcache", Path(self.data.name) / "navcache")
         self.log = Path(self.data.name) / "game.log"
         # Coarse frames keep each case quick: the time-out plays its level's
         # whole limit on 0.1 s frames.
@@ -389,9 +387,11 @@ class Playthrough(unittest.TestCase):
 
 
 def warm(folder):
-    """Builds the hunt's navigation mesh into FOLDER/navcache."""
+    """Builds the hunt's navigation mesh into the cache folder FOLDER."""
     folder.mkdir(parents=True, exist_ok=True)
-    g = GameClient(folder, seed=1)
+    os.environ["XDG_CACHE_HOME"] = str(folder)
+    data = tempfile.TemporaryDirectory(prefix="hs-warm-")
+    g = GameClient(data.name, seed=1)
     g.step({"load_scene": "Game_Play_MQ"})
     g.step({"until_scene": "Game_Play_MQ", "timeout": 30})
     g.step({"frames": 2})
@@ -405,12 +405,14 @@ def main():
     ap.add_argument("--case", choices=CASES)
     ap.add_argument("--seed", type=int, default=1, help="the game's seed")
     ap.add_argument("--dt", type=float, default=DT, help="the frame time of the cases but the time-out")
-    ap.add_argument("--cache", type=Path, help="a folder whose navcache/ each case starts with")
+    ap.add_argument("--cache", type=Path, help="the cache folder (XDG_CACHE_HOME) the cases share")
     ap.add_argument("--warm", type=Path, metavar="DIR", help="build the navigation cache into DIR and exit")
     args = ap.parse_args()
     if args.warm:
         return warm(args.warm)
     NAVCACHE, SEED, DT = args.cache, args.seed, args.dt
+    if NAVCACHE:
+        os.environ["XDG_CACHE_HOME"] = str(NAVCACHE)
     Playthrough.env = args.env
     suite = unittest.TestSuite([Playthrough("test_" + c) for c in ([args.case] if args.case else CASES)])
     result = unittest.TextTestRunner(verbosity=2).run(suite)

@@ -105,6 +105,11 @@ struct OrganCase {
   bool won;
 };
 
+void PrintTo(const OrganCase& c, std::ostream* os) {
+  *os << "level " << c.level << ", last shot:" << (c.brain ? " brain" : "") << (c.heart ? " heart" : "")
+      << (c.lungs ? " lungs" : "") << (c.brain || c.heart || c.lungs ? "" : " body") << (c.won ? ", won" : ", failed");
+}
+
 class OrganLevels : public ScreenTest, public ::testing::WithParamInterface<OrganCase> {};
 
 TEST_P(OrganLevels, TheLastShotDecidesWonOrFailedAndOnlyAWinOpensTheNextLevel) {
@@ -210,6 +215,10 @@ struct NextCase {
   int next;
   bool stays_in_hunt;
 };
+
+void PrintTo(const NextCase& c, std::ostream* os) {
+  *os << "level " << c.level << " -> " << c.next << (c.stays_in_hunt ? " in the hunt" : " at the main menu");
+}
 
 class NextButton : public ScreenTest, public ::testing::WithParamInterface<NextCase> {};
 

@@ -25,6 +25,7 @@
 #include "state/game_state.h"
 #include "state/progress.h"
 #include "tests/platform/core/content_dir.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 
@@ -119,10 +120,7 @@ class ScreenTest : public ::testing::Test {
     for (int k = 0; k < n; ++k) engine->run_frame(kDt);
   }
   void advance_real(double seconds) { frames(int(seconds / kDt + 0.5)); }
-  void advance_game(double seconds) {
-    const double end = engine->clock().game_time() + seconds;
-    while (engine->clock().game_time() < end - 1e-9) frames(1);
-  }
+  void advance_game(double seconds) { test::advance_game(*engine, seconds, [&] { frames(1); }); }
   // The hunt as the briefing leaves it, with the objective popup closed.
   void start_hunt() {
     engine->clock().set_time_scale(1.0);

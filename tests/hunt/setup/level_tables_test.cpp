@@ -44,7 +44,7 @@ nlohmann::json field_of(Engine& engine, std::string_view class_name, std::string
 class ShippedGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}});
+    boot = boot_game({.seed = 7, .headless = true, .data_dir = data.root(), .content_dir = {}, .verbose = false});
     ASSERT_EQ(boot.error, "");
     boot.game.engine->events().set_echo(false);
   }

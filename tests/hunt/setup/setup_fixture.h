@@ -29,6 +29,7 @@
 #include "state/game_state.h"
 #include "state/progress.h"
 #include "tests/platform/core/content_dir.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 
@@ -55,15 +56,7 @@ class SetupTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.run_frame(kFrame);
   }
-  // Frames until `seconds` of game time have passed (at most a minute of
-  // frames, so a stopped clock fails instead of hanging).
-  void advance_game(double seconds) {
-    const double end = engine.clock().game_time() + seconds;
-    for (int n = 0; engine.clock().game_time() < end - 1e-9; ++n) {
-      ASSERT_LT(n, 60 * 60) << "game time does not advance";
-      frames(1);
-    }
-  }
+  void advance_game(double seconds) { test::advance_game(engine, seconds, [&] { frames(1); }); }
 
   // A target template named `name`, kept out of the live scene.
   Object& target_template(const std::string& name) {

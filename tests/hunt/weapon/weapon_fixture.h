@@ -47,6 +47,7 @@
 #include "state/game_state.h"
 #include "state/progress.h"
 #include "tests/platform/core/content_dir.h"
+#include "tests/support/frame_step.h"
 
 namespace hs::test {
 
@@ -93,10 +94,7 @@ class WeaponTest : public ::testing::Test {
     }
     return true;
   }
-  void advance_game(double seconds) {
-    const double end = engine.clock().game_time() + seconds;
-    while (engine.clock().game_time() < end - 1e-9) frames(1);
-  }
+  void advance_game(double seconds) { test::advance_game(engine, seconds, [&] { frames(1); }); }
 
   Object& box(const std::string& name, const glm::vec3& at, const glm::vec3& size, Object* parent = nullptr,
               const std::string& tag = "Untagged") {

@@ -59,6 +59,11 @@ struct TimingCase {
   double expected_real;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << c.seconds << " s of " << (c.real_time ? "real" : "game") << " time at scale " << c.time_scale
+      << ", expected after " << c.expected_real << " s of real time";
+}
+
 class tween_timing : public TweenTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(tween_timing, GameTimeTweensStretchWithTheTimeScale) {
@@ -86,7 +91,11 @@ TEST_P(tween_timing, GameTimeTweensStretchWithTheTimeScale) {
 
 INSTANTIATE_TEST_SUITE_P(tween, tween_timing,
                          ::testing::Values(TimingCase{0.01, false, 0.1, 10.0}, TimingCase{1.0, false, 0.5, 0.5},
-                                           TimingCase{0.5, false, 1.0, 2.0}, TimingCase{0.01, true, 0.5, 0.5}));
+                                           TimingCase{0.5, false, 1.0, 2.0}, TimingCase{0.01, true, 0.5, 0.5}),
+                         [](const ::testing::TestParamInfo<TimingCase>& p) {
+                           return std::string(p.param.real_time ? "RealTime" : "GameTime") + "AtScale" +
+                                  std::to_string(static_cast<int>(p.param.time_scale * 100)) + "Percent";
+                         });
 
 TEST_F(tween, StandsStillWhileTheTimeScaleIsZero) {
   Object& o = engine.create_object("Mover");

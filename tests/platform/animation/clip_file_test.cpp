@@ -180,11 +180,11 @@ TEST_F(anim_scene, BadAnimationFieldsStopTheLoadNamingFileObjectAndField) {
   EXPECT_NE(err.find("start: no state named 'Z'"), std::string::npos) << err;
 }
 
-TEST_F(anim_scene, TheShippedDogRunsFromASceneFile) {
-  const std::filesystem::path content = std::filesystem::path(HS_SOURCE_DIR) / "content";
+TEST_F(anim_scene, ADogOfClipFilesRunsFromASceneFile) {
+  const std::filesystem::path fixtures = std::filesystem::path(HS_SOURCE_DIR) / "tests/platform/animation/fixtures";
   std::filesystem::create_directories(dir.root() / "animations");
   for (const char* f : {"dog.clips.json", "dog.graph.json"})
-    std::filesystem::copy_file(content / "animations" / f, dir.root() / "animations" / f);
+    std::filesystem::copy_file(fixtures / f, dir.root() / "animations" / f);
   more_classes = [](ClassRegistry& r) { register_class<DogCalls>(r); };
   ASSERT_EQ(open(R"({"objects": [{"name": "Dog", "components": [{"type": "ClipStateMachine",
       "clips": ["animations/dog.clips.json"], "graph": "animations/dog.graph.json"}, {"type": "DogCalls"}],
@@ -207,7 +207,7 @@ TEST_F(anim_scene, TheShippedDogRunsFromASceneFile) {
 
 TEST_F(anim_scene, EventsThatNoComponentAnswersAreReportedOnceAtLoad) {
   std::filesystem::create_directories(dir.root() / "animations");
-  std::filesystem::copy_file(std::filesystem::path(HS_SOURCE_DIR) / "content/animations/dog.clips.json",
+  std::filesystem::copy_file(std::filesystem::path(HS_SOURCE_DIR) / "tests/platform/animation/fixtures/dog.clips.json",
                              dir.root() / "animations/dog.clips.json");
   const std::string dog = R"({"name": "%", "components": [{"type": "ClipPlayer", "clips": ["animations/dog.clips.json"],
                                                           "play_on_start": false}]})";

@@ -2,33 +2,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace hs::test {
 
-class ContentDir {
+class ContentDir : public TempDir {
  public:
-  ContentDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hs-content-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-  }
-  ~ContentDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  const std::filesystem::path& root() const { return root_; }
+  ContentDir() : TempDir("hs-content") {}
+  const std::filesystem::path& root() const { return path(); }
   void write(const std::string& rel, const std::string& text) const {
-    auto p = root_ / rel;
+    auto p = path() / rel;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 }  // namespace hs::test

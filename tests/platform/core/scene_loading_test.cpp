@@ -133,6 +133,8 @@ struct BadFile {
   const char* expected;  // every one of these words appears in the error
 };
 
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.text << " (error naming " << c.expected << ")"; }
+
 class SceneFileErrors : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(SceneFileErrors, NameTheFileTheObjectAndTheField) {
@@ -169,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"objects": [{"name": "A", "layer": 4294967297}]})", "'A'|layer"},  // not layer 1
         BadFile{R"({"objects": [{"name": "A", "position": [1, 2]}]})", "'A'|position"},
         BadFile{R"({"objects": [{"nam": "A"}]})", "name"},
-        BadFile{R"({"objects": [ {"name": "A"}, ]})", "parse"}));
+        BadFile{R"({"objects": [ {"name": "A"}, ]})", "parse"}),
+    [](const ::testing::TestParamInfo<BadFile>& p) { return "File" + std::to_string(p.index); });
 
 }  // namespace
 }  // namespace hs::test

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +45,11 @@ struct ScaleCase {
   double expected_real;  // < 0: never within the run
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << "scale " << c.scale << ", " << c.game_delay << " s of game time, expected after " << c.expected_real
+      << " s of real time";
+}
+
 class DelaysAtScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(DelaysAtScale, GameTimeStretchesAndRealTimeDoesNot) {
@@ -69,7 +75,38 @@ TEST_P(DelaysAtScale, GameTimeStretchesAndRealTimeDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, DelaysAtScale,
                          ::testing::Values(ScaleCase{1.0, 3.0, 3.0}, ScaleCase{0.01, 3.0, 300.0},
-                                           ScaleCase{0.0, 3.0, -1.0}));
+                                           ScaleCase{0.0, 3.0, -1.0}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& p) {
+                           return "Scale" + std::to_string(static_cast<int>(p.param.scale * 100)) + "Percent";
+                         });
+
+// The tests' advance_game: a stopped clock fails the test rather than
+// hanging it, and a very slow one still gets where it was asked to.
+TEST(frameStep, AdvancingGameTimeFailsOnAStoppedClockAndWaitsOutASlowOne) {
+  Engine engine;
+  int frames = 0;
+  auto frame = [&] {
+    engine.run_frame(kDt);
+    ++frames;
+  };
+  engine.clock().set_time_scale(0.0);
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter catcher(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    advance_game(engine, 1.0, frame);
+  }
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("game time stopped"), std::string::npos);
+  EXPECT_EQ(frames, kStoppedClockFrames);
+
+  engine.clock().set_time_scale(0.01);
+  frames = 0;
+  const double from = engine.clock().game_time();
+  advance_game(engine, 0.5, frame);
+  EXPECT_GE(engine.clock().game_time() - from, 0.5 - 1e-9);
+  EXPECT_NEAR(frames, 0.5 / 0.01 / kDt, 2);
+}
 
 TEST(Sequences, EndWhenTheirObjectIsSwitchedOffOrDestroyed) {
   Engine engine;

@@ -14,12 +14,14 @@
 #include "platform/navigation/nav_cache.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "tests/platform/navigation/nav_test_scenes.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/temp_dir.h"
 
 namespace hs {
 namespace {
 
 using navtest::inside_wall;
-using navtest::TempDir;
+using test::TempDir;
 using navtest::wall_scene;
 
 using navtest::World;
@@ -431,10 +433,27 @@ TEST(navigation_cache, DamagedOrForeignFilesAreRebuilt) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST(navigation_cache, DefaultsToAFolderUnderTheDataDirectory) {
+TEST(navigation_cache, AWriteOnAFullDiskLeavesNothingBehind) {
+  std::string why;
+  auto disk = test::SmallDisk::make(64 * 1024, why);
+  if (!disk) GTEST_SKIP() << why;
+  disk->fill();
+  // Room for part of the file only.
+  std::filesystem::remove(disk->path() / "filler.tail");
+  CachedWorld w(disk->path() / "navcache");
+  ASSERT_TRUE(w.nav.build_from(wall_scene()));
+  EXPECT_TRUE(w.nav.has_mesh()) << "the mesh is built all the same";
+  EXPECT_FALSE(w.nav.last_build().cache_written);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(disk->path() / "navcache"))
+    left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << "left behind: " << (left.empty() ? "" : left[0]);
+}
+
+TEST(navigation_cache, DefaultsToAFolderUnderTheAppsCacheFolder) {
   Engine e;
-  EXPECT_EQ(Navigation(e, "/data/huntscope").cache_dir(), std::filesystem::path("/data/huntscope/navcache"));
-  EXPECT_TRUE(Navigation(e).cache_dir().empty());  // no data directory: no cache
+  EXPECT_EQ(Navigation(e, "/cache/huntscope").cache_dir(), std::filesystem::path("/cache/huntscope/navcache"));
+  EXPECT_TRUE(Navigation(e).cache_dir().empty());  // no cache folder: no cache
   EXPECT_EQ(Navigation(e).cache_threshold(), 0.2);
 }
 

@@ -8,9 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_visual.h"
-#ifdef HS_RENDER_TEST_WITH_PHYSICS
 #include "platform/physics/collision_terrain.h"
-#endif
 
 namespace hs {
 namespace {
@@ -157,7 +155,6 @@ TEST(render_mesh, TerrainErrorsAreReported) {
   EXPECT_TRUE(m.vertices.empty());
 }
 
-#ifdef HS_RENDER_TEST_WITH_PHYSICS
 TEST(render_mesh, TerrainIsTheSurfaceItsColliderReads) {
   // A grid whose cells are warped so that the diagonal split shows.
   const int res = 5;
@@ -185,7 +182,6 @@ TEST(render_mesh, TerrainIsTheSurfaceItsColliderReads) {
         EXPECT_NEAR(mesh_height(mesh, x, z), collider.local_height_at(x, z), 1e-4f) << x << ", " << z;
       }
 }
-#endif
 
 // The ground comes in blocks the renderer culls one by one: together they
 // must hold every triangle once, in order, each inside its block's sphere.

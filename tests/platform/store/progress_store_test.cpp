@@ -22,6 +22,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/small_disk.h"
+
 namespace hs {
 namespace {
 namespace fs = std::filesystem;
@@ -270,6 +272,8 @@ std::string store_with_altered_table(const fs::path& scratch) {
 
 TEST_F(store, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
   const GarbageCase cases[] = {
+      {"empty file", [](const fs::path&) { return std::string(); }},
+      {"one byte", [](const fs::path&) { return std::string("\x53"); }},
       {"random bytes", random_bytes},
       {"text file", text_file},
       {"truncated store", truncated_store},
@@ -281,7 +285,6 @@ TEST_F(store, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "scratch");
     const std::string original = c.make(dir_ / "scratch");
-    ASSERT_FALSE(original.empty());
     write_bytes(file_, original);
 
     std::unique_ptr<ProgressStore> store;
@@ -316,11 +319,116 @@ TEST_F(store, FileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
+std::string flip_bit(std::string bytes, const std::string& text, size_t at, unsigned char bit) {
+  const size_t found = bytes.find(text);
+  EXPECT_NE(found, std::string::npos) << text;
+  EXPECT_EQ(bytes.find(text, found + 1), std::string::npos) << text << " is in the file once";
+  if (found != std::string::npos) bytes[found + at] = static_cast<char>(bytes[found + at] ^ bit);
+  return bytes;
+}
+
+TEST_F(store, AFlippedBitInAKeyIsReportedAndTheRowSetAside) {
+  {
+    auto store = ProgressStore::open(file_);
+    store->write_int("Coins", 500);
+    store->write_int("Unlocked", 3);
+  }
+  // "Coins" becomes "Cohns" on the disk.
+  write_bytes(file_, flip_bit(read_bytes(file_), "Coins", 2, 0x01));
+
+  std::unique_ptr<ProgressStore> store;
+  const std::string said = open_store(store);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(line_count(said), 1u) << said;
+  EXPECT_NE(said.find("1 saved entry is damaged (\"Cohns\")"), std::string::npos) << said;
+  EXPECT_TRUE(store->persistent());
+  EXPECT_EQ(store->read_int("Coins"), 0);
+  using Keys = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(store->all(), (Keys{{"Unlocked", 3}})) << "the damaged row is not read as another key";
+  store->write_int("Coins", 20);
+  store.reset();
+
+  EXPECT_EQ(open_store(store), "") << "once set aside it is not reported again";
+  EXPECT_EQ(store->all(), (Keys{{"Coins", 20}, {"Unlocked", 3}}));
+  store.reset();
+  RawDb db(file_);
+  sqlite3_stmt* raw = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT key, value FROM set_aside", -1, &raw, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(raw), SQLITE_ROW) << "the damaged row's bytes are kept";
+  EXPECT_EQ(std::string(static_cast<const char*>(sqlite3_column_blob(raw, 0)), 5), "Cohns");
+  EXPECT_EQ(sqlite3_column_int(raw, 1), 500);
+  EXPECT_EQ(sqlite3_step(raw), SQLITE_DONE);
+  sqlite3_finalize(raw);
+}
+
+TEST_F(store, AStoreOfTheFirstLayoutKeepsItsProgressAndGainsChecksums) {
+  {
+    RawDb db(file_);
+    db.exec(
+        "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL,"
+        " value INTEGER NOT NULL CHECK (value BETWEEN -2147483648 AND 2147483647)) STRICT, WITHOUT ROWID;"
+        "PRAGMA application_id=1213419603; PRAGMA user_version=1;"
+        "INSERT INTO progress VALUES('Coins', 350), ('Gun2', 1)");
+  }
+  std::unique_ptr<ProgressStore> store;
+  EXPECT_EQ(open_store(store), "");
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->persistent());
+  EXPECT_EQ(store->read_int("Coins"), 350);
+  EXPECT_EQ(store->read_int("Gun2"), 1);
+  store.reset();
+  // Now a flipped bit in one of the old keys is caught too.
+  write_bytes(file_, flip_bit(read_bytes(file_), "Gun2", 0, 0x20));
+  EXPECT_NE(open_store(store).find("\"gun2\""), std::string::npos);
+  EXPECT_EQ(store->read_int("Coins"), 350);
+  EXPECT_EQ(store->read_int("gun2"), 0);
+}
+
+TEST_F(store, ASmallDiskFilledByOthersStillTakesTheStoresWrites) {
+  std::string why;
+  auto disk = test::SmallDisk::make(256 * 1024, why);
+  if (!disk) GTEST_SKIP() << why;
+  const fs::path file = disk->path() / kStoreFileName;
+  {
+    auto store = ProgressStore::open(file);
+    store->write_int("Coins", 100);
+    disk->fill();
+    std::string said = capture_stderr([&] {
+      for (int i = 0; i < 40; ++i) store->write_int("Key" + std::to_string(i), i);
+    });
+    EXPECT_TRUE(store->persistent()) << said;
+    EXPECT_EQ(line_count(said), 1u) << said;
+    EXPECT_NE(said.find("is full; progress is still saved"), std::string::npos) << said;
+  }
+  auto store = ProgressStore::open(file);
+  EXPECT_EQ(store->read_int("Coins"), 100);
+  EXPECT_EQ(store->read_int("Key39"), 39) << "every write reached the disk";
+}
+
+TEST_F(store, ALaunchOnADiskFilledSinceUsesTheRoomKeptForTheStore) {
+  std::string why;
+  auto disk = test::SmallDisk::make(256 * 1024, why);
+  if (!disk) GTEST_SKIP() << why;
+  const fs::path file = disk->path() / kStoreFileName;
+  ProgressStore::open(file)->write_int("Coins", 100);
+  ASSERT_TRUE(fs::exists(file.string() + ".room"));
+  disk->fill();
+  {
+    std::unique_ptr<ProgressStore> store;
+    capture_stderr([&] { store = ProgressStore::open(file); });
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->persistent()) << "the room takes what the session needs";
+    EXPECT_EQ(store->read_int("Coins"), 100);
+    store->write_int("Coins", 150);
+  }
+  EXPECT_EQ(ProgressStore::open(file)->read_int("Coins"), 150);
+}
+
 TEST_F(store, StoreFromANewerVersionIsLeftUntouched) {
   ProgressStore::open(file_)->write_int("kept", 4);
   {
     RawDb db(file_);
-    db.exec("PRAGMA user_version=2");
+    db.exec("PRAGMA user_version=3");
   }
   const std::string before = read_bytes(file_);
   std::unique_ptr<ProgressStore> store;
@@ -509,22 +617,31 @@ class EnvGuard {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST_F(store, DefaultDataDirFollowsXdgDataHomeElseHome) {
+TEST_F(store, DefaultFoldersFollowTheXdgVariablesElseHome) {
   struct Case {
+    const char* variable;
     std::optional<std::string> xdg;
     std::string expected;
   };
   const Case cases[] = {
-      {"/srv/data", "/srv/data/huntscope"},
-      {std::nullopt, "/home/hunter/.local/share/huntscope"},
-      {"", "/home/hunter/.local/share/huntscope"},
-      {"relative/data", "/home/hunter/.local/share/huntscope"},
+      {"XDG_DATA_HOME", "/srv/data", "/srv/data/huntscope"},
+      {"XDG_DATA_HOME", std::nullopt, "/home/hunter/.local/share/huntscope"},
+      {"XDG_DATA_HOME", "", "/home/hunter/.local/share/huntscope"},
+      {"XDG_DATA_HOME", "relative/data", "/home/hunter/.local/share/huntscope"},
+      {"XDG_CACHE_HOME", "/srv/cache", "/srv/cache/huntscope"},
+      {"XDG_CACHE_HOME", std::nullopt, "/home/hunter/.cache/huntscope"},
+      {"XDG_CACHE_HOME", "relative/cache", "/home/hunter/.cache/huntscope"},
   };
   EnvGuard env;
   env.set("HOME", "/home/hunter");
+  env.set("XDG_DATA_HOME", "/srv/data");
+  env.set("XDG_CACHE_HOME", "/srv/cache");
   for (const auto& c : cases) {
-    env.set("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(default_data_dir(), fs::path(c.expected)) << c.xdg.value_or("(unset)");
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.xdg.value_or("(unset)"));
+    env.set(c.variable, c.xdg);
+    const bool data = std::string_view(c.variable) == "XDG_DATA_HOME";
+    EXPECT_EQ(data ? default_data_dir() : default_cache_dir(), fs::path(c.expected));
+    EXPECT_NE(default_data_dir(), default_cache_dir()) << "a cache never shares the saves' folder";
   }
 }
 
