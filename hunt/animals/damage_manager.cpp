@@ -51,10 +51,14 @@ void DamageManager::alarm_the_hunt(const glm::vec3& velocity, float distance) {
 
 void DamageManager::Dead(int suffix) {
   if (!isDead) {
-    ++KilledAnimal;
-    hunt_screen_complete_level();
-    ProgressStore& store = progress_store(engine());
-    store.write_int("Coins", store.read_int("Coins") + kKillCoins);
+    // Once the level is decided the animal still falls, but the kill neither
+    // counts nor pays: the success panel would read 2/1.
+    if (!hunt_outcome_decided()) {
+      ++KilledAnimal;
+      hunt_screen_complete_level();
+      ProgressStore& store = progress_store(engine());
+      store.write_int("Coins", store.read_int("Coins") + kKillCoins);
+    }
     isDead = true;
     // A living animal kept in the scene stops moving.
     if (auto* ai = object().get<AnimalAI>()) ai->set_current_health(0.0f);

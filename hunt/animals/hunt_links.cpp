@@ -18,6 +18,11 @@ Component* first_named(const Object& o, std::string_view class_name) {
 
 }  // namespace
 
+bool hunt_outcome_decided() {
+  const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
+  return screen && screen->outcome_decided();
+}
+
 void hunt_screen_complete_level() {
   if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->Complete_level();
 }

@@ -9,6 +9,9 @@ namespace hs {
 class Engine;
 class Object;
 
+// Whether the hunt's outcome is decided (won, lost or restarting); false
+// without a hunt screen.
+bool hunt_outcome_decided();
 // The hunt screen judges the level after a counted kill.
 void hunt_screen_complete_level();
 // The hunt screen shows its failed panel.

@@ -117,6 +117,8 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   bool loading_now() const { return loading; }
   int typed_letters() const { return i; }
   bool level_won() const { return outcome_ == Outcome::kWon; }
+  // The level is won, lost or starting over: no kill counts and no zone pays.
+  bool outcome_decided() const { return outcome_ != Outcome::kOpen || restarting_; }
   bool level_failed() const { return outcome_ == Outcome::kFailed; }
 
  private:

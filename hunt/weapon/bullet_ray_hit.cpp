@@ -6,6 +6,9 @@
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/gun.h"
 #include "hunt/animals/damage_manager.h"
+#include "hunt/animals/hunt_links.h"
+#include "hunt/weapon/organ_hits.h"
+#include "kits/action_camera/kit_bullet.h"
 #include "hunt/weapon/zones.h"
 #include "kits/action_camera/hit_receiver.h"
 #include "platform/core/engine.h"
@@ -17,7 +20,7 @@ namespace hs {
 
 namespace {
 
-constexpr float kPayReach = 1.0f;
+constexpr float kStrikeReach = 1.0f;
 constexpr float kZoneReach = 2000.0f;
 constexpr float kOrganReach = 10.0f;
 
@@ -57,7 +60,6 @@ void bulletRayHit::describe(ClassBuilder<bulletRayHit>& c) {
 void bulletRayHit::on_start() {
   statics::Gun::camDetachChk = false;
   hitted = false;
-  lung_s = false;
 }
 
 void bulletRayHit::pay(const ZoneRow& row) {
@@ -77,7 +79,30 @@ void bulletRayHit::pay(const ZoneRow& row) {
     ProgressStore& store = progress->store();
     store.write_int("Coins", store.read_int("Coins") + row.coins);
   }
+}
+
+// The first strike on an animal decides the shot: of that animal's zones on
+// the bullet's line from the strike on, the organ it passes through, else
+// the head, else the body. That one zone is flagged, paid and dealt; what
+// the bullet meets after it, on this animal or another, changes nothing.
+void bulletRayHit::resolve(PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& dir) {
+  auto* kb = object().get<KitBullet>();
+  Object* struck = kb ? kb->last_struck() : nullptr;
+  // Without a kit bullet's strike, what lies just ahead is what was struck.
+  if (!struck)
+    if (auto ahead = physics.raycast(from, dir, kStrikeReach)) struck = ahead->object;
+  if (hitted || !struck || !zone_row(struck->tag())) return;
+  hitted = true;
+  auto zone = zone_on_line(physics, from, dir, kZoneReach, mask_from_signed(KitBullet::kAimMask), animal_of(*struck));
+  if (!zone) zone = ZoneHit{zone_row(struck->tag()), struck, from};
+  // The organ flags tell the level's verdict what this bullet did.
+  const std::string& name = zone->object->name();
+  lung_s = name == "LungAnim";
+  Heart_s = name == "Heart";
+  brain_s = name == "Brain Prefeb";
   Bullet_hitted = true;
+  if (!hunt_outcome_decided()) pay(*zone->row);
+  if (auto* organ = zone->object->get<OrganHit>(); organ && kb) organ->wound(zone->point, *kb);
 }
 
 void bulletRayHit::HittingDetect() {
@@ -85,23 +110,17 @@ void bulletRayHit::HittingDetect() {
   if (!physics) return;
   const glm::vec3 from = transform().position();
   const glm::vec3 dir = transform().forward();
-  if (physics->raycast(from, dir, kPayReach)) {
-    auto zone = zone_on_line(*physics, from, dir, kZoneReach);
-    if (!Bullet_hitted && zone) pay(*zone->row);
-  }
+  Ref<Component> self(this);
+  resolve(*physics, from, dir);
+  if (!self) return;
   if (auto hit = physics->raycast(from, dir, kOrganReach)) {
     if (hit->object->get<HitReceiver>()) {
-      const std::string& name = hit->object->name();
-      if (name == "LungAnim") lung_s = true;
-      if (name == "Heart") Heart_s = true;
-      if (name == "Brain Prefeb") brain_s = true;
       slow_motion(0.015f);
     } else {
       statics::Gun::camDetachChk = true;
       statics::follow::followChk = false;
     }
   }
-  hitted = true;
 }
 
 void bulletRayHit1::describe(ClassBuilder<bulletRayHit1>& c) {

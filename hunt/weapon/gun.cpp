@@ -354,9 +354,11 @@ void Gun::Shoot() {
       if (KitBullet* kb = b.get<KitBullet>(); kb && BulletDamage > 0) kb->set_damage(BulletDamage);
       b.set_shown(true);
       bullet = b.ref();
+      // A new bullet has struck nothing yet, though the last may linger.
+      Bullet_hitted = false;
       if (!bullet_time_shot()) {
         pending_.push_back(b.ref());
-        call_later("bulletOn", 0.01);
+        call_later("bulletOn", kReleaseDelay);
         continue;
       }
       ViewCamera* follow_cam = followCam.get();
@@ -377,7 +379,7 @@ void Gun::Shoot() {
       if (follow_cam)
         if (Object* end = followCamEndPosition.get(); end)
           if (auto* tweens = engine().service<Tweens>())
-            tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = 0.045});
+            tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = kReleaseDelay});
       show(overlay(), false);
       if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
       // The zoom slider goes with the scope it belongs to.
@@ -415,13 +417,15 @@ void Gun::bulletOn() {
 
 Sequence Gun::GunParts() {
   Ref<Object> shot = handoff_bullet_;
-  co_await game_seconds(0.0455);
+  // The bullet leaves as early as an ordinary shot's: the quarry does not
+  // wait for the camera.
+  co_await game_seconds(kReleaseDelay - kParentDelay);
   ViewCamera* follow_cam = followCam.get();
   if (Object* b = shot.get(); b && follow_cam) {
     if (auto* tweens = engine().service<Tweens>()) tweens->look_at(follow_cam->object(), *b, {.seconds = 0.01});
     follow_cam->object().set_parent(b);
   }
-  co_await game_seconds(0.0001);
+  co_await game_seconds(kParentDelay);
   if (Object* b = shot.get())
     if (auto* kb = b->get<KitBullet>()) kb->set_enabled(true);
   if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(0.004f, 400.0f);

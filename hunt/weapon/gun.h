@@ -44,6 +44,10 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   // most in all.
   static constexpr double kAfterStrikeSeconds = 4.0;
   static constexpr double kFlightSeconds = 40.0;
+  // Game seconds from the trigger to the bullet's release, for every shot;
+  // in bullet time the follow camera takes the bullet kParentDelay before.
+  static constexpr double kReleaseDelay = 0.01;
+  static constexpr double kParentDelay = 0.0001;
 
   static void describe(ClassBuilder<Gun>& c);
 

@@ -10,8 +10,9 @@
 // gravity) it looks along its path up to `detector_length` and reports
 // every hit receiver there as FirstDetected. Its lifetime runs from then.
 //
-// Each physics step it casts the stretch it is about to fly, with the aim
-// mask, and handles what it strikes nearest first. Colliders tagged in
+// Each physics step it casts on from where its last cast ended to the end
+// of the stretch it is about to fly, with the aim mask, so every metre of
+// its path is checked once, and handles what it strikes nearest first. Colliders tagged in
 // `ignore_tags` or with its own tag are passed through. A strike pushes the
 // struck body, leaves a particle facing the surface (the receiver's, else
 // its own; stuck to the collider when `sticky_particles`, gone after 7 s)
@@ -71,6 +72,10 @@ class KitBullet : public Component {
   // Where it struck a hit receiver last, once it has.
   bool has_struck() const { return has_struck_; }
   glm::vec3 strike_point() const { return strike_point_; }
+  // The hit receiver's object of the strike being handled now (or the last).
+  Object* last_struck() const { return last_struck_.get(); }
+  // Whether this bullet has struck that collider.
+  bool struck(const Component& collider) const;
   ActionPreset* preset() const;
 
   void on_create() override;
@@ -95,6 +100,7 @@ class KitBullet : public Component {
   int damage_ = 10;
   bool has_struck_ = false;
   glm::vec3 strike_point_{0.0f};
+  Ref<Object> last_struck_;
   int hit_force_ = 3000;
   float lifetime_ = 3.0f;
   int max_hits_ = 10;
@@ -117,6 +123,7 @@ class KitBullet : public Component {
   bool end_hook_ran_ = false;
   int hits_ = 0;
   float travelled_ = 0.0f;  // path length cast since the release
+  glm::vec3 checked_to_{0.0f};  // where the last cast ended
   std::vector<Ref<Component>> struck_colliders_;  // each collider counts once
 };
 
