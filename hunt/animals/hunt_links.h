@@ -4,6 +4,8 @@
 // a scene without the screen (a test, a viewer) simply skips them.
 #pragma once
 
+#include <string>
+
 namespace hs {
 
 class Engine;
@@ -14,8 +16,8 @@ class Object;
 bool hunt_outcome_decided();
 // The hunt screen judges the level after a counted kill.
 void hunt_screen_complete_level();
-// The hunt screen shows its failed panel.
-void hunt_screen_level_failed();
+// The hunt screen shows its failed panel, saying why when `reason` is given.
+void hunt_screen_level_failed(const std::string& reason = {});
 // The hunt screen's timed sequence that hides the zoom slider after a kill.
 void hunt_screen_slider_off();
 // The hunt screen's blood overlay, through the object tagged "GameController".

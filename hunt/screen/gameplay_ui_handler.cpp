@@ -1,5 +1,7 @@
 #include "hunt/screen/gameplay_ui_handler.h"
 
+#include <cctype>
+
 #include "hunt/screen/tutorial_handler.h"
 #include "hunt/weapon/gun.h"
 #include "platform/core/engine.h"
@@ -55,6 +57,10 @@ void GamePlay_UI_Handler_B::describe(ClassBuilder<GamePlay_UI_Handler_B>& c) {
   c.field("HuntedAnimal", &GamePlay_UI_Handler_B::HuntedAnimal);
   c.field("loadingimage", &GamePlay_UI_Handler_B::loadingimage);
   c.field("kills", &GamePlay_UI_Handler_B::kills);
+  c.field("organs", &GamePlay_UI_Handler_B::organs);
+  c.field("OrganLine", &GamePlay_UI_Handler_B::OrganLine);
+  c.field("FailReason", &GamePlay_UI_Handler_B::FailReason);
+  c.field("FailOrgan", &GamePlay_UI_Handler_B::FailOrgan);
   c.field("story", &GamePlay_UI_Handler_B::story);
   c.field("GoodJobText", &GamePlay_UI_Handler_B::GoodJobText);
   c.field("GoodJobPanel", &GamePlay_UI_Handler_B::GoodJobPanel);
@@ -101,6 +107,28 @@ void GamePlay_UI_Handler_B::on_start() {
   show(ObjectivePanel, true);
   show(UICanvas, true);
   if (GlobalScripts::CurrLevelIndex >= kFirstMission) index = GlobalScripts::CurrLevelIndex - kFirstMission;
+  // An organ level says what it wants before the hunt starts, beside the
+  // briefing's own words.
+  if (TextLabel* line = OrganLine.get()) {
+    const std::string words = organ_words(GlobalScripts::CurrLevelIndex);
+    line->set_text(words);
+    line->object().set_shown(!words.empty());
+  }
+}
+
+std::string GamePlay_UI_Handler_B::organ_wanted(int level) const {
+  return level >= 0 && size_t(level) < organs.size() ? organs[size_t(level)] : std::string();
+}
+
+std::string GamePlay_UI_Handler_B::organ_words(int level) const {
+  std::string organ = organ_wanted(level);
+  if (organ.empty()) return {};
+  for (char& ch : organ) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  return organ + " SHOT ONLY";
+}
+
+void GamePlay_UI_Handler_B::fail_because(std::string reason) {
+  if (fail_reason_.empty()) fail_reason_ = std::move(reason);
 }
 
 int GamePlay_UI_Handler_B::kills_needed(int level) const {
@@ -133,17 +161,18 @@ void GamePlay_UI_Handler_B::Complete_level() {
   if (outcome_ == Outcome::kFailed || restarting_) return;
   const int level = GlobalScripts::CurrLevelIndex;
   const bool mission = level >= kFirstMission;
-  const int k = mission ? index : level;
   if (statics::DamageManager::KilledAnimal < kills_needed(level)) return;
   GlobalScripts::GameStarted = false;
   GlobalScripts::timeOver = true;
 
   // The organ levels are judged by the last shot; a wrong organ fails the
   // level outright rather than winning and failing it at once.
-  const bool brain = statics::bulletRayHit::brain_s;
-  const bool heart = statics::bulletRayHit::Heart_s;
-  const bool lungs = statics::bulletRayHit::lung_s;
-  if ((k == kBrainLevel && !brain) || (k == kHeartLevel && !heart)) {
+  const std::string organ = organ_wanted(level);
+  const bool struck = (organ == "Brain" && statics::bulletRayHit::brain_s) ||
+                      (organ == "Heart" && statics::bulletRayHit::Heart_s) ||
+                      (organ == "Lungs" && statics::bulletRayHit::lung_s);
+  if (!organ.empty() && !struck) {
+    fail_because("WRONG ORGAN");
     outcome_ = Outcome::kFailed;
     call_later("Lev_Fail_Text", kFailTextDelay);
     call_later("Lev_Fail_Wait", kOutcomeDelay);
@@ -156,7 +185,6 @@ void GamePlay_UI_Handler_B::Complete_level() {
     start_sequence(success_delay());
   }
   call_later("Lev_Com_Wait", kOutcomeDelay);
-  if ((k == kBrainLevel && !lungs && !heart) || k == kHeartLevel) call_later("Lev_Com_Wait", kOutcomeDelay);
 }
 
 bool GamePlay_UI_Handler_B::time_held() {
@@ -184,6 +212,12 @@ void GamePlay_UI_Handler_B::Level_Failed() {
   close_pause();
   outcome_scale_ = true;
   engine().clock().set_time_scale(kFailedScale);
+  if (TextLabel* reason = FailReason.get()) reason->set_text(fail_reason_);
+  if (TextLabel* line = FailOrgan.get()) {
+    const std::string words = organ_words(GlobalScripts::CurrLevelIndex);
+    line->set_text(words.empty() ? words : "THIS HUNT WANTS A " + words.substr(0, words.size() - 5));
+    line->object().set_shown(!words.empty());
+  }
   show(failedPanel, true);
 }
 

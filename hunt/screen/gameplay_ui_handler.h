@@ -70,6 +70,12 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   Ref<TextLabel> HuntedAnimal;
   Ref<WidgetImage> loadingimage;
   std::vector<int32_t> kills;
+  // Per level, the zone tag an organ level must kill with ("Brain",
+  // "Heart"), empty where any kill counts.
+  std::vector<std::string> organs;
+  // The organ an organ level wants, on the briefing and on the failed panel,
+  // and the failed panel's reason ("TIME UP", "KILLED BY THE BEAR", ...).
+  Ref<TextLabel> OrganLine, FailReason, FailOrgan;
   std::string story;
   Ref<TextLabel> GoodJobText;
   Ref<Object> GoodJobPanel;
@@ -83,6 +89,12 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   // Kills needed at a level index (0 for an index without an entry), on
   // standard and mission levels alike.
   int kills_needed(int level) const;
+  // The zone tag the level must kill with, or "".
+  std::string organ_wanted(int level) const;
+  // The words that say what an organ level wants ("BRAIN SHOT ONLY"), or "".
+  std::string organ_words(int level) const;
+  // Why the level is about to fail; the first reason given stands.
+  void fail_because(std::string reason);
   // The level-end test, after each counted kill.
   void Complete_level();
   void Level_Completed();
@@ -132,6 +144,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   int32_t i = 0;
   enum class Outcome { kOpen, kWon, kFailed };
   Outcome outcome_ = Outcome::kOpen;  // decided once per scene
+  std::string fail_reason_;
   bool story_started_ = false;        // success_delay runs at most once per scene
   float loading_fill_ = 0.0f;         // the restart bar's fill, kept without a bar too
   bool paused_ = false;

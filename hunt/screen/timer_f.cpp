@@ -50,7 +50,10 @@ void TimerF::on_frame() {
   if (time <= 0.0f && !GlobalScripts::timeOver) {
     GlobalScripts::timeOver = true;
     if (Timeup) Timeup->set_shown(true);
-    if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->Level_Failed();
+    if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
+      screen->fail_because("TIME UP");
+      screen->Level_Failed();
+    }
   }
 }
 

@@ -123,6 +123,11 @@ TEST_P(OrganLevels, TheLastShotDecidesWonOrFailedAndOnlyAWinOpensTheNextLevel) {
   advance_real(1.0);
   EXPECT_EQ(shown(screen->failedPanel), !c.won);
   EXPECT_EQ(shown(screen->successPanel), c.won);
+  if (!c.won) {
+    EXPECT_EQ(fail_reason->text(), "WRONG ORGAN");
+    EXPECT_TRUE(fail_organ->object().shown_self());
+    EXPECT_EQ(fail_organ->text(), std::string("THIS HUNT WANTS A ") + (c.level % 15 == 13 ? "BRAIN" : "HEART") + " SHOT");
+  }
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(),
                    c.won ? GamePlay_UI_Handler_B::kCompletedScale : GamePlay_UI_Handler_B::kFailedScale);
   EXPECT_EQ(store->read_int("Unlocked"), c.won ? c.level + 1 : c.level) << "at most one step, and none for a failure";

@@ -12,7 +12,9 @@
 #include "app/game_boot.h"
 #include "app/view_aimer.h"
 #include "hunt/animals/ai_switches.h"
+#include "hunt/animals/damage_character.h"
 #include "hunt/animals/damage_manager.h"
+#include "hunt/screen/timer_f.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/setup/level_managerss_mq.h"
 #include "hunt/setup/levels_contoller_mq.h"
@@ -29,6 +31,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/view_camera.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/widget_image.h"
 #include "state/game_state.h"
 #include "state/progress.h"
 #include "tests/platform/core/content_dir.h"
@@ -338,6 +341,65 @@ TEST_F(ShotRules, TheFinishingShotLeavesTheMuzzleOnTime) {
     // Released within the frame that passes 0.01 s of game time.
     EXPECT_LE(engine().clock().game_time() - fired, s.bullet_time ? 0.012 : 0.01 + kFrame);
   }
+}
+
+std::string text_at(Engine& engine, const std::string& path) {
+  Object* o = engine.find(path);
+  auto* t = o ? o->get<TextLabel>() : nullptr;
+  return t && o->shown() ? t->text() : "";
+}
+
+// The organ levels name the organ they want before the hunt starts, beside
+// the briefing; the others show no such line.
+TEST_F(ShotRules, OrganLevelsSayWhatTheyWantBeforeTheHunt) {
+  struct Case {
+    int level;
+    const char* line;
+  };
+  for (Case c : {Case{0, ""}, Case{13, "BRAIN SHOT ONLY"}, Case{14, "HEART SHOT ONLY"}, Case{20, ""},
+                 Case{28, "BRAIN SHOT ONLY"}, Case{29, "HEART SHOT ONLY"}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    reset_game_state();
+    GlobalScripts::CurrLevelIndex = c.level;
+    ASSERT_EQ(engine().open_scene_now("Game_Play_MQ"), "");
+    frames(3);
+    EXPECT_TRUE(engine().find("Canvas/ObjectivePanel")->shown());
+    EXPECT_EQ(text_at(engine(), "Canvas/ObjectivePanel/Card/Organ"), c.line);
+  }
+}
+
+// The failed panel says why: the wrong organ (and which one the level
+// wants), the clock, or the animal that killed the hunter.
+TEST_F(ShotRules, TheFailedPanelSaysWhy) {
+  const std::string reason = "Canvas/FailedPanel/Card/Reason";
+  const std::string organ = "Canvas/FailedPanel/Card/Organ";
+  auto failed = [&] { return screen().failedPanel && screen().failedPanel->shown(); };
+
+  hunt(14);  // bears, by the heart
+  auto bears = animals("Bear");
+  ASSERT_FALSE(bears.empty());
+  aim(*part(*bears[0], "Brain Prefeb"));
+  fire();
+  ASSERT_TRUE(run_until(failed, 120.0));
+  EXPECT_EQ(text_at(engine(), reason), "WRONG ORGAN");
+  EXPECT_EQ(text_at(engine(), organ), "THIS HUNT WANTS A HEART SHOT");
+
+  hunt(0);
+  engine().find("Canvas/Timer")->get<TimerF>()->time = 0.5f;
+  ASSERT_TRUE(run_until(failed, 5.0));
+  EXPECT_EQ(text_at(engine(), reason), "TIME UP");
+  EXPECT_EQ(text_at(engine(), organ), "") << "any kill would have done";
+
+  hunt(1);  // bears about the hunter
+  Object* player = engine().find_with_tag("Player");
+  ASSERT_NE(player, nullptr);
+  player->get<DamageCharacter>()->ApplyDamage(1000.0f);
+  ASSERT_TRUE(run_until(failed, 5.0));
+  EXPECT_EQ(text_at(engine(), reason), "KILLED BY THE BEAR");
+  Object* health = engine().find("Canvas/PlayerHealth");
+  ASSERT_NE(health, nullptr);
+  EXPECT_TRUE(health->shown()) << "the health bar stays, empty";
+  EXPECT_FLOAT_EQ(engine().find("Canvas/PlayerHealth/Fill")->get<WidgetImage>()->fill_amount(), 0.0f);
 }
 
 }  // namespace

@@ -143,6 +143,16 @@ def briefing(level):
     return _MISSION_BRIEFING[level - STANDARD_COUNT] + t + " Seconds"
 
 
+# The organ levels: a kill by any other zone fails them. The screen names the
+# organ before the hunt starts and on the failed panel.
+ORGAN_LEVELS = {13: "Brain", 14: "Heart", 28: "Brain", 29: "Heart"}
+
+
+def organ_wanted(level):
+    """The zone tag an organ level must kill with, or "" for any."""
+    return ORGAN_LEVELS.get(level, "")
+
+
 # The objective line of the level lists for levels 0 to 14; missions keep
 # whatever the list showed before.
 OBJECTIVES = ["Aim for the Body", "Kill With Head Shot ", "Hunt The Deer With LUNGS Shot", "Hunt With a BRAIN SHOT",
