@@ -24,7 +24,7 @@ void ModeSelection_MQ::on_start() {
   const int32_t unlocked = store.read_int(keys::kUnlocked);
   if (unlocked >= 6) open_entry(1);
   if (unlocked >= 10) open_entry(2);
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   levelOpen = clamp_mode_open(store);
 }
 

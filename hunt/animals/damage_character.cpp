@@ -101,7 +101,7 @@ void DamageCharacter::die() {
     const std::string killer = killer_name();
     hunt_screen_level_failed(killer.empty() ? "KILLED" : "KILLED BY THE " + killer);
     PlayerDied = true;
-    engine().clock().set_time_scale(0.0);
+    engine().time().request(TimeClaim::kOutcome, 0.0);
   } else if (object().tag() == "Enemy") {
     report_enemy_killed(engine());
     play(deadSound);

@@ -144,7 +144,7 @@ void GamePlay_UI_Handler_B::on_frame() {
   // The bar and its hold run on the hunt's own time: whatever else stops
   // the clock behind them (the hunter killed by an animal still attacking)
   // must not leave them crawling.
-  if (restarting_ && engine().clock().time_scale() != 1.0) engine().clock().set_time_scale(1.0);
+  if (restarting_) engine().time().reset();
   if (!loading) return;
   engine().set_audio_paused(true);
   loading_fill_ += float(engine().clock().game_delta()) * kLoadingRate;
@@ -187,18 +187,13 @@ void GamePlay_UI_Handler_B::Complete_level() {
   call_later("Lev_Com_Wait", kOutcomeDelay);
 }
 
-bool GamePlay_UI_Handler_B::time_held() {
-  const GamePlay_UI_Handler_B* screen = instance.get();
-  return screen && (screen->paused_ || screen->outcome_scale_);
-}
-
 void GamePlay_UI_Handler_B::Level_Completed() {
   // The organ levels ask for the verdict twice; one win opens one level.
   const bool first = !completed_;
   completed_ = true;
   close_pause();
   outcome_scale_ = true;
-  engine().clock().set_time_scale(kCompletedScale);
+  engine().time().request(TimeClaim::kOutcome, kCompletedScale);
   if (auto* progress = engine().service<Progress>(); progress && first) apply_unlock_rule(progress->store());
   // A mission has no story: its success panel shows with the verdict, so the
   // player is never left on a stopped hunt with nothing to press.
@@ -211,7 +206,7 @@ void GamePlay_UI_Handler_B::Level_Failed() {
   outcome_ = Outcome::kFailed;
   close_pause();
   outcome_scale_ = true;
-  engine().clock().set_time_scale(kFailedScale);
+  engine().time().request(TimeClaim::kOutcome, kFailedScale);
   if (TextLabel* reason = FailReason.get()) reason->set_text(fail_reason_);
   if (TextLabel* line = FailOrgan.get()) {
     const std::string words = organ_words(GlobalScripts::CurrLevelIndex);
@@ -253,20 +248,20 @@ void GamePlay_UI_Handler_B::OnTapPause() {
   if (outcome_ != Outcome::kOpen) return;
   GlobalScripts::GameStarted = false;
   paused_ = true;
-  engine().clock().set_time_scale(kPausedScale);
+  engine().time().set_paused(true);
   show(pausedPanel, true);
 }
 
 void GamePlay_UI_Handler_B::OnTapResume() {
   GlobalScripts::GameStarted = true;
   paused_ = false;
-  engine().clock().set_time_scale(1.0);
+  engine().time().set_paused(false);
   show(pausedPanel, false);
 }
 
 void GamePlay_UI_Handler_B::OnTapNext() {
   settle_win();
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   statics::DamageManager::KilledAnimal = 0;
   if (GlobalScripts::CurrLevelIndex >= kLastLevel) {
     // Past the last level the player goes back to the main menu.
@@ -291,7 +286,7 @@ void GamePlay_UI_Handler_B::OnTapRestart() {
   // The loading bar fills on game time: the scale is the hunt's own again.
   paused_ = false;
   outcome_scale_ = false;
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   if (is_shown(successPanel) || is_shown(failedPanel) || is_shown(pausedPanel)) {
     show(successPanel, false);
     show(failedPanel, false);
@@ -304,14 +299,14 @@ void GamePlay_UI_Handler_B::OnTapRestart() {
 
 void GamePlay_UI_Handler_B::OnTapRestart_Success() {
   settle_win();
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   statics::DamageManager::KilledAnimal = 0;
   reload_active_scene();
 }
 
 void GamePlay_UI_Handler_B::OnTapHome() {
   settle_win();
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   statics::DamageManager::KilledAnimal = 0;
   engine().load_scene(kMainMenuScene);
 }

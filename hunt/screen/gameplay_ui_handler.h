@@ -48,7 +48,6 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   static constexpr int kFirstMission = 15;
   static constexpr int kBrainLevel = 13;
   static constexpr int kHeartLevel = 14;
-  static constexpr double kPausedScale = 0.001;
   static constexpr double kCompletedScale = 0.001;
   static constexpr double kFailedScale = 0.0001;
   static constexpr double kOutcomeDelay = 3.0;      // game seconds to the verdict
@@ -119,11 +118,6 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   Sequence SliderOff();
   Sequence success_delay();
   Sequence Loading_off();
-
-  // Whether the hunt screen holds the time scale where it set it (paused, or
-  // a level's outcome shown): the rifle's and the bullet time's restoring
-  // of the normal scale waits until it lets go.
-  static bool time_held();
 
   // What a test or the state dump reads of the run-time state.
   bool loading_now() const { return loading; }

@@ -113,7 +113,7 @@ void TypingText::on_start() {
 }
 
 void TypingText::ShowDlgBar(std::string messege) {
-  engine().clock().set_time_scale(1.0);
+  engine().time().release(TimeClaim::kBriefing);
   CharText = std::move(messege);
   Complete_Text.clear();
   if (TextLabel* text = DlgBar_Text.get()) {
@@ -127,7 +127,7 @@ void TypingText::ShowDlgBar(std::string messege) {
 }
 
 Sequence TypingText::typeText() {
-  engine().clock().set_time_scale(1.0);
+  engine().time().release(TimeClaim::kBriefing);
   // One pass more than there are letters: the last only waits.
   for (size_t i = 0; i <= CharText.size(); ++i) {
     if (i < CharText.size()) {

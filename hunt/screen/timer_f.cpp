@@ -32,7 +32,7 @@ std::string TimerF::clock_text(float time) { return whole_minutes(time) + ":" + 
 void TimerF::on_create() {
   time = kProvisionalSeconds;
   timemanager.set(this);
-  engine().clock().set_time_scale(kHeldScale);
+  engine().time().request(TimeClaim::kBriefing, kHeldScale);
 }
 
 void TimerF::on_start() {

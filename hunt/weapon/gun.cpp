@@ -128,8 +128,8 @@ void Gun::slow_motion(float value, float length) {
     return;
   }
   // Without a time manager the scale still goes where it was asked.
-  engine().clock().set_time_scale(value);
-  engine().clock().set_physics_step(engine().clock().time_scale() * TimeManager_MQ::kStepAtFullSpeed);
+  if (value >= 1.0f) engine().time().release(TimeClaim::kSlow);
+  else engine().time().request(TimeClaim::kSlow, value);
 }
 
 void Gun::set_view(ViewCamera* camera, float field_of_view) {
@@ -452,9 +452,7 @@ void Gun::on_after_frame() {
   // leaves it lower, and also while a bullet lingers after its follow has
   // ended (or was never bullet time), so the hunt never crawls behind it.
   // A pause or a level's outcome holds its own scale until the hunt screen lets go.
-  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0 &&
-      !GamePlay_UI_Handler_B::time_held())
-    slow_motion(1.0f, 1.0f);
+  if (!bullet || !bullet_time_running()) engine().time().release(TimeClaim::kSlow);
   // Bullet time gives the view back a few real seconds after the strike
   // (and after a long flight in any case): a bullet that lingers in deep
   // slow motion would otherwise hold the hunt still for most of a minute.
@@ -491,8 +489,7 @@ void Gun::on_after_frame() {
 
 void Gun::CamReset() {
   Bullet_hitted = false;
-  engine().clock().set_time_scale(1.0);
-  engine().clock().set_physics_step(TimeManager_MQ::kStepAtFullSpeed);
+  engine().time().release(TimeClaim::kSlow);
   if (ViewCamera* follow_cam = followCam.get()) {
     Object& o = follow_cam->object();
     if (ViewCamera* view = NormalCamera.get()) o.set_parent(&view->object(), false);

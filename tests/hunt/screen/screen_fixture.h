@@ -133,7 +133,7 @@ class ScreenTest : public ::testing::Test {
   }
   // The hunt as the briefing leaves it, with the objective popup closed.
   void start_hunt() {
-    engine->clock().set_time_scale(1.0);
+    engine->time().release(TimeClaim::kBriefing);
     screen->OnObjectiveOk();
   }
   void kill(int n = 1) {
