@@ -18,6 +18,10 @@ inline constexpr std::string_view kModeOpen = "ModeOpen";
 inline constexpr std::string_view kPressed = "Pressed";
 inline constexpr std::string_view kCurrentMission = "CurrentMission";
 inline constexpr std::string_view kReward = "Reward";
+// 1: the finishing shot resolves at normal speed, without the bullet camera.
+inline constexpr std::string_view kBulletCameraOff = "BulletCameraOff";
+// 1: the aim mark's colour-blind-safe pair (cyan on an animal, yellow else).
+inline constexpr std::string_view kAimMarkColours = "AimMarkColours";
 // Kept by the ads kit's start screen; no game code touches it.
 inline constexpr std::string_view kGdprConsent = "GDPRConsentAd";
 

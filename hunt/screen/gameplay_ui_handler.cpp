@@ -322,6 +322,13 @@ void GamePlay_UI_Handler_B::text_off() {
   if (TextLabel* t = ScoreText.get()) t->object().set_shown(false);
 }
 
+void GamePlay_UI_Handler_B::show_miss() {
+  // The last hit's zone picture and coins go: the word stands alone.
+  if (TextLabel* t = hitText.get())
+    for (size_t k = 0; k < t->object().child_count(); ++k) t->object().child(k)->set_shown(false);
+  show_hit_message("MISSED", -1, "");
+}
+
 void GamePlay_UI_Handler_B::show_hit_message(std::string_view text, int picture, std::string_view coins) {
   TextLabel* hit = hitText.get();
   TextLabel* score = ScoreText.get();

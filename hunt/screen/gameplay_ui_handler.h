@@ -109,6 +109,8 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   void OnTapRestart_Success();
   void OnTapHome();
   void hitText_Off();
+  // The hit message of a bullet that struck no animal: "MISSED".
+  void show_miss();
   void text_off();
   void HeadShotScore();
   void BodyShotScore();

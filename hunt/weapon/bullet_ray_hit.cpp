@@ -55,11 +55,29 @@ void bulletRayHit::describe(ClassBuilder<bulletRayHit>& c) {
   c.field("hitTarget", &bulletRayHit::hitTarget);
   c.operation("HittingDetect", &bulletRayHit::HittingDetect);
   c.operation("DoHit", &bulletRayHit::HittingDetect);
+  c.operation(KitBullet::kFlightEndedMessage, &bulletRayHit::FlightEnded);
 }
 
 void bulletRayHit::on_start() {
   statics::Gun::camDetachChk = false;
   hitted = false;
+}
+
+void bulletRayHit::FlightEnded() {
+  if (hitted || miss_told_) return;
+  miss_told_ = true;
+  auto* kb = object().get<KitBullet>();
+  if (!kb || !kb->released() || hunt_outcome_decided()) return;
+  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->show_miss();
+}
+
+// A bullet about to fly its lifetime out (into the sky) missed too.
+void bulletRayHit::on_frame() {
+  if (hitted || miss_told_) return;
+  auto* kb = object().get<KitBullet>();
+  if (kb && kb->released() && engine().clock().game_time() + 2.0 * engine().clock().game_delta() >=
+                                  kb->released_at() + kb->lifetime())
+    FlightEnded();
 }
 
 void bulletRayHit::pay(const ZoneRow& row) {

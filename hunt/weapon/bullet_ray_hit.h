@@ -34,10 +34,14 @@ class bulletRayHit : public Component, public statics::bulletRayHit {
   bool hitTarget = false;
 
   void on_start() override;
+  void on_frame() override;
+  // The flight is over: a bullet that struck no animal is a miss.
+  void FlightEnded();
   // Kept empty: the zone check runs from the impact message.
   void on_physics_step() override {}
 
  private:
+  bool miss_told_ = false;
   void pay(const struct ZoneRow& row);
   void resolve(class PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& dir);
 };

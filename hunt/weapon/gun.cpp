@@ -22,6 +22,10 @@
 #include "platform/ui/value_slider.h"
 #include "platform/ui/widget_image.h"
 #include "state/progress.h"
+#include "state/progress_keys.h"
+#include "hunt/weapon/cam_ray.h"
+#include "platform/input/input_state.h"
+#include "platform/ui/text_label.h"
 
 namespace hs {
 
@@ -65,6 +69,9 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("SoundBoltEnd", &Gun::SoundBoltEnd);
   c.field("SoundReloadStart", &Gun::SoundReloadStart);
   c.field("SoundReloadEnd", &Gun::SoundReloadEnd);
+  c.field("SoundDryClick", &Gun::SoundDryClick);
+  c.field("ChamberMark", &Gun::ChamberMark);
+  c.field("ChamberText", &Gun::ChamberText);
   c.field("MouseSensitive", &Gun::MouseSensitive);
   c.field("SemiAuto", &Gun::SemiAuto);
   c.field("InfinityAmmo", &Gun::InfinityAmmo);
@@ -187,7 +194,27 @@ void Gun::on_physics_step() {
   tr.set_local_rotation(glm::slerp(tr.local_rotation(), euler_degrees(euler), glm::clamp(3.0f * step, 0.0f, 1.0f)));
 }
 
+void Gun::show_chamber() {
+  const bool flash = engine().clock().real_time() < dry_flash_until_;
+  const bool ready = ready_to_fire();
+  if (WidgetImage* mark = ChamberMark.get())
+    mark->set_color(flash ? glm::vec4(1.0f, 0.25f, 0.2f, 1.0f)
+                          : ready ? glm::vec4(0.3f, 0.9f, 0.3f, 1.0f) : glm::vec4(1.0f, 0.7f, 0.2f, 1.0f));
+  if (TextLabel* text = ChamberText.get()) text->set_text(flash ? "EMPTY" : cycle_word());
+}
+
+void Gun::skip_bullet_time() {
+  if (!bullet_time_running()) return;
+  statics::follow::followChk = false;
+  engine().time().release(TimeClaim::kSlow);
+  give_view_back();
+}
+
 void Gun::on_frame() {
+  // The kill camera is the player's: any press after the shot skips it.
+  if (bullet_time_running() && engine().clock().frame_count() > shot_frame_ + 1)
+    if (auto* input = engine().service<InputState>(); input && input->any_pressed()) skip_bullet_time();
+  if (Active && object().shown()) show_chamber();
   if (!Zooming)
     if (ValueSlider* s = mainSlider.get()) s->set_value(0.0f);
   PlayerController* pc = FPSmotor.get();
@@ -327,6 +354,9 @@ glm::vec3 Gun::bullet_direction(const glm::vec3& view_forward, const glm::vec3& 
 bool Gun::bullet_time_shot() const {
   const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
   if (!statics::follow::followChk || !bullet || !screen) return false;
+  // The player may turn the bullet camera off: the shot resolves at speed.
+  if (auto* progress = engine().service<Progress>(); progress && progress->store().read_int(keys::kBulletCameraOff) == 1)
+    return false;
   return screen->kills_needed(GlobalScripts::CurrLevelIndex) - statics::DamageManager::KilledAnimal == 1;
 }
 
@@ -336,9 +366,34 @@ bool Gun::bullet_time_running() {
   return view && !view->enabled();
 }
 
+bool Gun::ready_to_fire() const {
+  return Active && gunState == 0 && AmmoIn > 0 && engine().clock().game_time() > timefire + FireRate;
+}
+
+std::string Gun::cycle_word() const {
+  if (gunState == 3 || gunState == 4) return "RELOAD";
+  if (gunState == 1 || gunState == 2 || AmmoIn <= 0) return "BOLT";
+  return "READY";
+}
+
 void Gun::Shoot() {
   const double now = engine().clock().game_time();
-  if (!Active || now <= timefire + FireRate || gunState != 0) return;
+  // Shoot comes every frame the trigger is held: a new pull is one that did
+  // not come in the frame before.
+  const uint64_t frame = engine().clock().frame_count();
+  const bool new_pull = last_pull_frame_ + 1 != frame && last_pull_frame_ != frame;
+  last_pull_frame_ = frame;
+  if (!Active) return;
+  if (!ready_to_fire()) {
+    // A pull that cannot fire clicks dry and flashes the chamber mark; the
+    // same pull held on through the cycle clicks once.
+    if (new_pull && frame != shot_frame_ + 1 && frame != shot_frame_) {
+      play(SoundDryClick);
+      dry_flash_until_ = engine().clock().real_time() + kDryFlashSeconds;
+    }
+    return;
+  }
+  shot_frame_ = frame;
   if (AmmoIn > 0) {
     if (PlayerController* pc = FPSmotor.get()) pc->kick = KickPower;
     play(SoundGunFire);
@@ -346,7 +401,7 @@ void Gun::Shoot() {
     Object* tmpl = Bullets.get();
     for (int i = 0; i < BulletNum && tmpl && view; ++i) {
       WidgetImage* aim = simpleAim.get();
-      statics::follow::followChk = aim && aim->color() == glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+      statics::follow::followChk = aim && aim->color() == camRAy::on_animal_colour(engine());
       const glm::ivec2 screen = view->screen_size();
       const glm::vec3 at = view->screen_to_world(glm::vec3(float(screen.x / 2), float(screen.y / 2), 0.0f));
       const glm::vec3 dir = bullet_direction(view->forward(), spread_sample());
@@ -428,7 +483,9 @@ Sequence Gun::GunParts() {
   co_await game_seconds(kParentDelay);
   if (Object* b = shot.get())
     if (auto* kb = b->get<KitBullet>()) kb->set_enabled(true);
-  if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(0.004f, 400.0f);
+  // A player who skipped the kill camera keeps full speed.
+  if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
+    d->slowMotionNow(0.004f, 400.0f);
   co_await game_seconds(0.008);
   if (Object* b = shot.get(); b && enabled()) {
     show(b->child(0), false);
@@ -439,7 +496,8 @@ Sequence Gun::GunParts() {
     }
     if (auto* trail = b->get_in_children<MotionTrail>(true)) trail->set_enabled(true);
   }
-  if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(0.3f, 400.0f);
+  if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
+    d->slowMotionNow(0.3f, 400.0f);
   co_await game_seconds(0.004);
   if (ParticleEffect* glow = fireGlow.get()) glow->stop();
   show(firstGun.get(), false);
@@ -471,20 +529,24 @@ void Gun::on_after_frame() {
     camDetachChk = false;
   }
   if (!statics::follow::followChk || !bullet) {
-    ViewCamera* view = NormalCamera.get();
-    if (view && !view->enabled()) {
-      view->set_enabled(true);
-      if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
-      // Back from bullet time with the scope down, as its hidden overlay says.
-      ZoomButton1();
-    }
-    if (follow_cam) follow_cam->set_enabled(false);
+    give_view_back();
     return;
   }
   if (tempChk && follow_cam)
     if (Object* point = bullet->child("point2"))
       if (auto* tweens = engine().service<Tweens>())
         tweens->move_to(follow_cam->object(), point->transform().position(), {.seconds = 0.1});
+}
+
+void Gun::give_view_back() {
+  ViewCamera* view = NormalCamera.get();
+  if (view && !view->enabled()) {
+    view->set_enabled(true);
+    if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
+    // Back from bullet time with the scope down, as its hidden overlay says.
+    ZoomButton1();
+  }
+  if (ViewCamera* follow_cam = followCam.get()) follow_cam->set_enabled(false);
 }
 
 void Gun::CamReset() {

@@ -29,6 +29,7 @@
 namespace hs {
 
 class ClipPlayer;
+class TextLabel;
 class ParticleEffect;
 class PlayerController;
 class SoundClip;
@@ -48,6 +49,8 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   // in bullet time the follow camera takes the bullet kParentDelay before.
   static constexpr double kReleaseDelay = 0.01;
   static constexpr double kParentDelay = 0.0001;
+  // Real seconds the chamber mark flashes at a dry pull.
+  static constexpr double kDryFlashSeconds = 0.35;
 
   static void describe(ClassBuilder<Gun>& c);
 
@@ -100,6 +103,13 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   bool bullet_time_shot() const;
   // Whether the live rifle has handed the view to the follow camera.
   static bool bullet_time_running();
+  // The player's skip of the kill camera: the view comes back at once and
+  // the bullet flies on at full speed to the same strike.
+  void skip_bullet_time();
+  // Whether the rifle could fire now (a round chambered, no cycle running).
+  bool ready_to_fire() const;
+  // The word the chamber indicator shows for the state of the cycle.
+  std::string cycle_word() const;
 
   bool Active = true;
   Ref<Object> Bullets;
@@ -115,6 +125,12 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   float BoltTime = 0.35f;
   bool HideGunWhileZooming = true;
   std::shared_ptr<const SoundClip> SoundGunFire, SoundBoltStart, SoundBoltEnd, SoundReloadStart, SoundReloadEnd;
+  // A trigger pull that cannot fire.
+  std::shared_ptr<const SoundClip> SoundDryClick;
+  // The rifle's state on the hunt screen: a mark and its word (READY, BOLT,
+  // RELOAD); the mark flashes at a dry pull.
+  Ref<WidgetImage> ChamberMark;
+  Ref<TextLabel> ChamberText;
   float MouseSensitive = 1.0f;
   bool Zooming = false;
   bool SemiAuto = false;
@@ -176,6 +192,12 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   void cycle(ClipPlayer& anim);
   void start_reload(ClipPlayer& anim);
   void slow_motion(float value, float length);
+  // The view back from the follow camera to the rifle.
+  void give_view_back();
+  void show_chamber();
+  uint64_t last_pull_frame_ = 0;  // frame of the last trigger pull (held or not)
+  uint64_t shot_frame_ = 0;       // frame of the last shot
+  double dry_flash_until_ = -1.0; // real time
   // The bullet the hand-off sequence releases.
   Ref<Object> handoff_bullet_;
   // Bullets of the shot that bulletOn releases.

@@ -71,6 +71,7 @@ glm::vec3 KitBullet::velocity() const {
 void KitBullet::on_switched_on() {
   if (!created() || released_) return;
   released_ = true;
+  released_at_ = engine().clock().game_time();
   if (auto* body = object().get<PhysicsBody>()) {
     body->set_mass(1.0f);
     body->set_drag(0.0f);
@@ -201,6 +202,10 @@ void KitBullet::strike(const RayHit& hit, const glm::vec3& dir) {
 void KitBullet::end_flight() {
   ended_ = true;
   if (ActionPreset* p = preset_.get()) p->OnBulletDestroy();
+  // The bullet's own listeners learn that its flight is over.
+  Ref<Component> self(this);
+  object().send_message(kFlightEndedMessage);
+  if (!self) return;
   if (auto* body = object().get<PhysicsBody>()) {
     body->set_velocity(glm::vec3(0.0f));
     body->set_kinematic(true);

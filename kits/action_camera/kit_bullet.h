@@ -23,8 +23,9 @@
 // Until something is struck it looks `running_length` ahead and reports
 // the first receiver it finds there once, as TargetDetected. With
 // `destroy_on_hit`, reaching `max_hits` or a collider tagged in
-// `destroyer_tags` ends it: the preset's OnBulletDestroy, it stops at that
-// strike, and its object is destroyed 3 s later.
+// `destroyer_tags` ends it: the preset's OnBulletDestroy, the message
+// "FlightEnded" to its own object, it stops at that strike, and its object
+// is destroyed 3 s later.
 //
 // End hook: when the object is destroyed for any reason, the hook that the
 // game registered (set_end_hook) runs with the bullet, once, before the
@@ -50,6 +51,8 @@ struct RayHit;
 class KitBullet : public Component {
  public:
   static constexpr int32_t kAimMask = -738197525;  // every layer but 2, 4, 26, 27, 29
+  // Sent to the bullet's own object when a strike ends its flight.
+  static constexpr const char* kFlightEndedMessage = "FlightEnded";
 
   static void describe(ClassBuilder<KitBullet>& c);
 
@@ -67,6 +70,8 @@ class KitBullet : public Component {
   glm::vec3 start_position() const { return start_position_; }
   glm::vec3 shooting_point() const { return shooting_point_; }
   bool released() const { return released_; }
+  // Game time of the release.
+  double released_at() const { return released_at_; }
   bool ended() const { return ended_; }
   int hits() const { return hits_; }
   // Where it struck a hit receiver last, once it has.
@@ -116,6 +121,7 @@ class KitBullet : public Component {
   glm::vec3 shooting_point_{0.0f};
   Ref<ActionPreset> preset_;
   bool released_ = false;
+  double released_at_ = 0.0;
   bool ended_ = false;
   bool struck_ = false;
   bool running_detected_ = false;

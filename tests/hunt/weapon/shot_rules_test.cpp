@@ -19,12 +19,14 @@
 #include "hunt/setup/level_managerss_mq.h"
 #include "hunt/setup/levels_contoller_mq.h"
 #include "hunt/setup/mission_controller.h"
+#include "hunt/weapon/cam_ray.h"
 #include "hunt/weapon/gun.h"
 #include "hunt/weapon/organ_hits.h"
 #include "hunt/weapon/zones.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/collision_shape.h"
 #include "platform/physics/physics_body.h"
@@ -56,8 +58,12 @@ class ShotRules : public ::testing::Test {
   GamePlay_UI_Handler_B& screen() { return *statics::GamePlay_UI_Handler_B::instance.get(); }
   Gun& gun() { return *statics::Gun::instance.get(); }
 
+  // Frames as the loop driver runs them: the input fed before each.
   void frames(int n) {
-    for (int k = 0; k < n; ++k) engine().run_frame(kFrame);
+    for (int k = 0; k < n; ++k) {
+      boot.game.input->begin_frame();
+      engine().run_frame(kFrame);
+    }
   }
   // Runs frames until `done` holds, for at most `real_seconds`.
   template <class F>
@@ -400,6 +406,108 @@ TEST_F(ShotRules, TheFailedPanelSaysWhy) {
   ASSERT_NE(health, nullptr);
   EXPECT_TRUE(health->shown()) << "the health bar stays, empty";
   EXPECT_FLOAT_EQ(engine().find("Canvas/PlayerHealth/Fill")->get<WidgetImage>()->fill_amount(), 0.0f);
+}
+
+// The chamber mark tells the rifle's state; a pull that cannot fire clicks
+// dry and flashes it, once per pull.
+TEST_F(ShotRules, TheChamberMarkShowsTheCycleAndADryPullFlashesIt) {
+  hunt(3);
+  const std::string state = "Canvas/Chamber/State";
+  fire();
+  EXPECT_EQ(text_at(engine(), state), "READY") << "until the frame runs";
+  frames(1);
+  EXPECT_EQ(text_at(engine(), state), "BOLT");
+  frames(2);
+  gun().Shoot();  // a fresh pull while the bolt works
+  frames(1);
+  EXPECT_EQ(text_at(engine(), state), "EMPTY");
+  EXPECT_EQ(engine().find("Canvas/Chamber/Mark")->get<WidgetImage>()->color(), glm::vec4(1.0f, 0.25f, 0.2f, 1.0f));
+  ASSERT_TRUE(run_until([&] { return gun().ready_to_fire(); }, 10.0));
+  frames(1);
+  EXPECT_EQ(text_at(engine(), state), "READY");
+}
+
+// Open sky reads as nothing: no mark, no word, no distance, and a shot
+// into it, though it could finish the level, rides no bullet time. A miss
+// says so; one into the ground leaves a puff of dust there.
+TEST_F(ShotRules, TheSkyReadsNothingAndAMissSaysSo) {
+  hunt(0);  // one kill finishes it
+  auto stags = animals("Stag");
+  ASSERT_FALSE(stags.empty());
+  aim(*part(*stags[0], "Heart"));
+  frames(1);
+  ASSERT_EQ(engine().find("Canvas/SimpleAim")->get<WidgetImage>()->color(), camRAy::kGreen);
+  Object& sky = engine().create_object("Sky");
+  sky.transform().set_position(gun().NormalCamera->transform().position() + glm::vec3(5.0f, 400.0f, 5.0f));
+  aim(sky);
+  frames(1);
+  EXPECT_EQ(engine().find("Canvas/SimpleAim")->get<WidgetImage>()->color(), camRAy::kRed);
+  EXPECT_EQ(engine().find("Canvas/Zone"), nullptr) << "the zone word clears";
+  EXPECT_EQ(engine().find("Canvas/Distance"), nullptr) << "and the distance";
+  fire();
+  frames(2);
+  EXPECT_FALSE(Gun::bullet_time_running()) << "no bullet time for the sky";
+  EXPECT_DOUBLE_EQ(engine().clock().time_scale(), 1.0);
+  ASSERT_TRUE(run_until([&] { return text_at(engine(), "Canvas/HitText") == "MISSED"; }, 5.0));
+  EXPECT_EQ(coins(), 0);
+  ASSERT_TRUE(run_until([&] { return bullet_gone(); }, 5.0));
+
+  Object& ground = engine().create_object("GroundAhead");
+  ground.transform().set_position(gun().NormalCamera->transform().position() + glm::vec3(2.0f, -1.6f, 12.0f));
+  ASSERT_TRUE(run_until([&] { return text_at(engine(), "Canvas/HitText").empty(); }, 5.0));
+  aim(ground);
+  fire();
+  ASSERT_TRUE(run_until([&] { return text_at(engine(), "Canvas/HitText") == "MISSED"; }, 2.0))
+      << "the ground ends the flight at once";
+  Object* puff = engine().find("HitDust");
+  ASSERT_NE(puff, nullptr) << "a puff where the bullet struck";
+  EXPECT_LT(glm::length(puff->transform().position() - ground.transform().position()), 3.0f);
+}
+
+// The kill camera is the player's: a key during it skips to the strike, at
+// once, with the same kill and pay; with the bullet camera off in the
+// settings the finishing shot flies at full speed from the start.
+TEST_F(ShotRules, TheKillCameraIsThePlayers) {
+  for (bool camera_off : {false, true}) {
+    SCOPED_TRACE(camera_off ? "bullet camera off" : "skipped by a key");
+    hunt(0);
+    store().write_int("BulletCameraOff", camera_off ? 1 : 0);
+    const int before = coins();
+    auto stags = animals("Stag");
+    aim(*part(*stags[0], "Heart"));
+    fire();
+    frames(2);
+    EXPECT_EQ(Gun::bullet_time_running(), !camera_off);
+    if (!camera_off) {
+      frames(10);
+      boot.game.input->tap_key("Space");
+      frames(1);
+      EXPECT_FALSE(Gun::bullet_time_running()) << "the view is the rifle's again";
+      EXPECT_DOUBLE_EQ(engine().clock().time_scale(), 1.0);
+    }
+    ASSERT_TRUE(run_until([&] { return statics::DamageManager::KilledAnimal == 1; }, 1.0)) << "the strike comes at once";
+    EXPECT_EQ(coins() - before, 150 + DamageManager::kKillCoins);
+    EXPECT_DOUBLE_EQ(engine().clock().time_scale(), 1.0);
+  }
+}
+
+// With the colour-blind-safe pair the mark is cyan on an animal and yellow
+// elsewhere, and the cyan mark still starts bullet time.
+TEST_F(ShotRules, TheAimMarkTakesTheChosenColours) {
+  store().write_int("AimMarkColours", 1);
+  hunt(0);
+  Object& ground = engine().create_object("GroundAhead");
+  ground.transform().set_position(gun().NormalCamera->transform().position() + glm::vec3(2.0f, -1.6f, 12.0f));
+  aim(ground);
+  frames(1);
+  EXPECT_EQ(engine().find("Canvas/SimpleAim")->get<WidgetImage>()->color(), camRAy::kYellow);
+  auto stags = animals("Stag");
+  aim(*part(*stags[0], "Heart"));
+  frames(1);
+  EXPECT_EQ(engine().find("Canvas/SimpleAim")->get<WidgetImage>()->color(), camRAy::kCyan);
+  fire();
+  frames(2);
+  EXPECT_TRUE(Gun::bullet_time_running());
 }
 
 }  // namespace
