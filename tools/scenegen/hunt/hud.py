@@ -162,10 +162,10 @@ def tutorial():
 
 def objective_panel():
     # The level briefing types the level's quarry, kills and time limit here.
-    briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -40), (880, 260), [0.5, 0.5]), CREAM, wrap=True)
+    briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -50), (880, 240), [0.5, 0.5]), CREAM, wrap=True)
     briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing")})
     # On an organ level, the organ it wants, shown from the start.
-    organ = text("Organ", "", 40, rect([0.5, 0.5], (0, 115), (880, 56), [0.5, 0.5]), AMBER, shown=False)
+    organ = text("Organ", "", 40, rect([0.5, 0.5], (0, 98), (880, 56), [0.5, 0.5]), AMBER, shown=False)
     ok = screen_button("OkButton", "OK", rect([0.5, 1], (0, -90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
     return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, organ, ok], shown=True)
 
