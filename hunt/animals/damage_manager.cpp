@@ -1,6 +1,7 @@
 #include "hunt/animals/damage_manager.h"
 
 #include "hunt/animals/hunt_links.h"
+#include "hunt/events/hunt_events.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "kits/fps/score_display.h"
 #include "platform/audio/clip_library.h"
@@ -53,13 +54,15 @@ void DamageManager::Dead(int suffix) {
   if (!isDead) {
     // Once the level is decided the animal still falls, but the kill neither
     // counts nor pays: the success panel would read 2/1.
-    if (!hunt_outcome_decided()) {
+    const bool counts = !hunt_outcome_decided();
+    isDead = true;
+    if (counts) {
       ++KilledAnimal;
-      hunt_screen_complete_level();
       ProgressStore& store = progress_store(engine());
       store.write_int("Coins", store.read_int("Coins") + kKillCoins);
+      // The level's verdict and the shot report hear of it.
+      HuntEvents::of(engine()).publish(AnimalKilled{&object(), suffix});
     }
-    isDead = true;
     // A living animal kept in the scene stops moving.
     if (auto* ai = object().get<AnimalAI>()) ai->set_current_health(0.0f);
   }

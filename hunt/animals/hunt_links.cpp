@@ -23,10 +23,6 @@ bool hunt_outcome_decided() {
   return screen && screen->outcome_decided();
 }
 
-void hunt_screen_complete_level() {
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->Complete_level();
-}
-
 void hunt_screen_level_failed(const std::string& reason) {
   if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
     if (!reason.empty()) screen->fail_because(reason);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "hunt/events/hunt_events.h"
 #include "hunt/screen/tutorial_handler.h"
 #include "hunt/weapon/gun.h"
 #include "platform/core/engine.h"
@@ -91,6 +92,10 @@ void GamePlay_UI_Handler_B::describe(ClassBuilder<GamePlay_UI_Handler_B>& c) {
 
 void GamePlay_UI_Handler_B::on_create() {
   instance.set(this);
+  HuntEvents& events = HuntEvents::of(engine());
+  events.on_zone_paid(*this, [this](const ZonePaid& paid) { show_zone_paid(paid.message_child, paid.score_text); });
+  // A counted kill may finish the level.
+  events.on_animal_killed(*this, [this](const AnimalKilled&) { Complete_level(); });
   show(UICanvas, true);
   const int gun = statics::Guns_Selection_MQ::g_no;
   for (size_t k = 0; k < GunsModel.size(); ++k) {
@@ -174,11 +179,13 @@ void GamePlay_UI_Handler_B::Complete_level() {
   if (!organ.empty() && !struck) {
     fail_because("WRONG ORGAN");
     outcome_ = Outcome::kFailed;
+    HuntEvents::of(engine()).publish(HuntOutcome{false, fail_reason_});
     call_later("Lev_Fail_Text", kFailTextDelay);
     call_later("Lev_Fail_Wait", kOutcomeDelay);
     return;
   }
   outcome_ = Outcome::kWon;
+  HuntEvents::of(engine()).publish(HuntOutcome{true, {}});
   if (!mission && !story_started_) {
     story_started_ = true;
     if (TextLabel* t = GoodJobText.get()) t->object().set_shown(true);
@@ -203,7 +210,10 @@ void GamePlay_UI_Handler_B::Level_Completed() {
 void GamePlay_UI_Handler_B::Level_Failed() {
   if (outcome_ == Outcome::kWon) return;  // a won level is not failed afterwards
   if (restarting_) return;                // nor one that restarts behind the loading bar
-  outcome_ = Outcome::kFailed;
+  if (outcome_ == Outcome::kOpen) {
+    outcome_ = Outcome::kFailed;
+    HuntEvents::of(engine()).publish(HuntOutcome{false, fail_reason_});
+  }
   close_pause();
   outcome_scale_ = true;
   engine().time().request(TimeClaim::kOutcome, kFailedScale);
@@ -320,6 +330,19 @@ void GamePlay_UI_Handler_B::text_off() {
     for (size_t k = 0; k < t->object().child_count(); ++k) t->object().child(k)->set_shown(false);
   }
   if (TextLabel* t = ScoreText.get()) t->object().set_shown(false);
+}
+
+void GamePlay_UI_Handler_B::show_zone_paid(int picture, const std::string& score) {
+  if (TextLabel* hit = hitText.get()) {
+    hit->object().set_shown(true);
+    hit->set_text("");
+    if (Object* p = hit->object().child(size_t(picture))) p->set_shown(true);
+  }
+  if (TextLabel* s = ScoreText.get()) {
+    s->object().set_shown(true);
+    s->set_text(score);
+  }
+  hitText_Off();
 }
 
 void GamePlay_UI_Handler_B::show_miss() {

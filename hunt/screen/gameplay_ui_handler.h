@@ -109,6 +109,8 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   void OnTapRestart_Success();
   void OnTapHome();
   void hitText_Off();
+  // The hit message of a paid zone: its picture and its coins.
+  void show_zone_paid(int picture, const std::string& score);
   // The hit message of a bullet that struck no animal: "MISSED".
   void show_miss();
   void text_off();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hunt/events/hunt_events.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/gun.h"
@@ -81,18 +82,9 @@ void bulletRayHit::on_frame() {
 }
 
 void bulletRayHit::pay(const ZoneRow& row) {
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
-    if (TextLabel* hit = screen->hitText.get()) {
-      hit->object().set_shown(true);
-      hit->set_text("");
-      if (Object* picture = hit->object().child(size_t(row.message_child))) picture->set_shown(true);
-    }
-    if (TextLabel* score = screen->ScoreText.get()) {
-      score->object().set_shown(true);
-      score->set_text(std::string(row.score_text));
-    }
-    screen->hitText_Off();
-  }
+  // The screen shows the zone's message; the coins are the scorer's to pay.
+  HuntEvents::of(engine()).publish(
+      ZonePaid{&object(), std::string(row.tag), row.message_child, std::string(row.score_text), row.coins});
   if (auto* progress = engine().service<Progress>()) {
     ProgressStore& store = progress->store();
     store.write_int("Coins", store.read_int("Coins") + row.coins);
@@ -119,6 +111,7 @@ void bulletRayHit::resolve(PhysicsWorld& physics, const glm::vec3& from, const g
   Heart_s = name == "Heart";
   brain_s = name == "Brain Prefeb";
   Bullet_hitted = true;
+  HuntEvents::of(engine()).publish(BulletStruck{&object(), zone->object, std::string(zone->row->tag), zone->point});
   if (!hunt_outcome_decided()) pay(*zone->row);
   if (auto* organ = zone->object->get<OrganHit>(); organ && kb) organ->wound(zone->point, *kb);
 }

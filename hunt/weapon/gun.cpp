@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hunt/events/hunt_events.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/animals/damage_manager.h"
@@ -409,6 +410,7 @@ void Gun::Shoot() {
       if (KitBullet* kb = b.get<KitBullet>(); kb && BulletDamage > 0) kb->set_damage(BulletDamage);
       b.set_shown(true);
       bullet = b.ref();
+      HuntEvents::of(engine()).publish(ShotFired{&b, at, now});
       // A new bullet has struck nothing yet, though the last may linger.
       Bullet_hitted = false;
       if (!bullet_time_shot()) {
