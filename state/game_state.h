@@ -148,6 +148,10 @@ void reset_game_state();
 
 // Levels per level list.
 inline constexpr int kLevelsPerList = 30;
+// Levels from this index on are missions: a mixed group from a layout of its
+// own, each kill the group asks for, and no story.
+inline constexpr int kFirstMissionLevel = 15;
+inline constexpr bool is_mission_level(int level) { return level >= kFirstMissionLevel; }
 
 // The unlock rule, run when a level is won: each environment flag tests and
 // advances its own list's key (forest "Unlocked"; not forest "Unlocked1";

@@ -22,8 +22,8 @@
 // zone picture hides with its message, so a later hit shows only its own; a
 // mission level, which has no story, shows the success panel with its
 // verdict; a mission level completes on its own entry of `kills`, the
-// number its counter shows (the organ test of missions 28 and 29 is still
-// that of levels 13 and 14).
+// number its counter shows. The organ levels (the brain or heart shot the
+// level table's `organs` names) fail on a kill by any other zone.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +45,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
  public:
   static constexpr std::string_view kMainMenuScene = "MainMenu_MQ";
   static constexpr int kLastLevel = 29;
-  static constexpr int kFirstMission = 15;
-  static constexpr int kBrainLevel = 13;
-  static constexpr int kHeartLevel = 14;
+  static constexpr int kFirstMission = kFirstMissionLevel;
   static constexpr double kCompletedScale = 0.001;
   static constexpr double kFailedScale = 0.0001;
   static constexpr double kOutcomeDelay = 3.0;      // game seconds to the verdict

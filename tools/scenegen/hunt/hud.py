@@ -161,9 +161,11 @@ def tutorial():
 
 
 def objective_panel():
-    # The level briefing types the level's quarry, kills and time limit here.
+    # The level briefing types the level's quarry, kills and time limit here,
+    # each level's words from the level table.
     briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -50), (880, 240), [0.5, 0.5]), CREAM, wrap=True)
-    briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing")})
+    briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing"),
+                                   "Briefings": [levels.briefing(l) for l in range(levels.LEVEL_COUNT)]})
     # On an organ level, the organ it wants, shown from the start.
     organ = text("Organ", "", 40, rect([0.5, 0.5], (0, 98), (880, 56), [0.5, 0.5]), AMBER, shown=False)
     ok = screen_button("OkButton", "OK", rect([0.5, 1], (0, -90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
