@@ -1,20 +1,20 @@
 // GamePlay_UI_Handler_B: the controller of the hunt screen.
 //
 // It shows the chosen rifle, the objective popup and the kill counter,
-// judges the level after each counted kill (and the organ on the brain and
-// heart levels), runs the end of a level (the good-job story typed letter by
-// letter, then the success panel; or the failed panel), and serves pause,
-// resume, next, restart and home with their time scales and scene loads. It
-// owns the hit message (`hitText`, whose children 0..4 are the zone pictures
-// body, head, brain, heart, lungs) and the coin text beside it, which the
-// shot resolution fills and hitText_Off hides 2.5 s later.
+// judges the level after each counted kill (hunt event "animal killed"; and
+// the organ on the organ levels), runs the end of a level (the good-job story
+// typed letter by letter, then the success panel; or the failed panel, which
+// says why), and serves pause, resume, next, restart and home with their
+// claims on the time keeper and scene loads. It owns the hit message
+// (`hitText`, whose children 0..4 are the zone pictures body, head, brain,
+// heart, lungs) and the coin text beside it, filled at each "zone paid" event
+// (or with MISSED) and hidden by hitText_Off 2.5 s later.
 //
 // One per hunt scene, reached through the static `instance` (set when it is
-// created; the rifle and the animals' death step read it). Its object is
-// tagged "GameController", where the player's damage finds `BloodImage`.
+// created). Its object is tagged "GameController", where the player's damage
+// finds `BloodImage`.
 //
-// Where the design would strand or mislead the player this class does the
-// sound thing instead: Next after the last level reaches the main menu with
+// What it does so that no player is stranded or misled: Next after the last level reaches the main menu with
 // the kill counter back at 0; a wrong organ on the brain or heart level
 // fails the level without also winning it (no story, no success panel, no
 // unlock); a kill that lands after the level has failed changes nothing;

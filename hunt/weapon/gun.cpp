@@ -246,16 +246,16 @@ void Gun::cycle(ClipPlayer& anim) {
   const double now = engine().clock().game_time();
   PlayerController* pc = FPSmotor.get();
   switch (gunState) {
-    case 0:
+    case kReady:
       if (AmmoIn > 0) break;
       if (Clip <= 0) {
-        gunState = 3;
+        gunState = kReloadAsked;
         break;
       }
       anim.set_current_clip(BoltPose);
       anim.stop(BoltPose);
       anim.cross_fade(BoltPose, 0.5f, true);
-      gunState = 2;
+      gunState = kBolt;
       if (Zooming && pc) {
         pc->roll_offset = glm::vec3(0.0f, 0.0f, 20.0f);
         pc->kick = 0.2f;
@@ -263,10 +263,10 @@ void Gun::cycle(ClipPlayer& anim) {
       play(SoundBoltStart);
       Clip -= 1;
       break;
-    case 1:
-      if (now >= cooldowntime + CooldownTime) gunState = 0;
+    case kCooldown:
+      if (now >= cooldowntime + CooldownTime) gunState = kReady;
       break;
-    case 2: {
+    case kBolt: {
       const double t = anim.normalized_time(BoltPose);
       if (t > BoltTime && Shell && ShellSpawn && !boltout) {
         throw_shell();
@@ -278,30 +278,30 @@ void Gun::cycle(ClipPlayer& anim) {
       }
       if (t > 0.9) {
         AmmoIn = 1;
-        gunState = 0;
+        gunState = kReady;
         anim.cross_fade(IdlePose, ClipPlayer::kDefaultFade, true);
         play(SoundBoltEnd);
       }
       break;
     }
-    case 3:
+    case kReloadAsked:
       if (!anim.has_clip(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) {
-        gunState = 0;
+        gunState = kReady;
         break;
       }
       start_reload(anim);
       Zooming = false;
-      gunState = 4;
+      gunState = kReloading;
       play(SoundReloadStart);
       break;
-    case 4:
+    case kReloading:
       if (!anim.has_clip(ReloadPose)) {
-        gunState = 0;
+        gunState = kReady;
         break;
       }
       if (anim.current_clip() != ReloadPose) start_reload(anim);
       if (anim.normalized_time(ReloadPose) > 0.8) {
-        gunState = 0;
+        gunState = kReady;
         if (InfinityAmmo) {
           Clip = ClipSize;
         } else if (AmmoPack < ClipSize) {
@@ -318,7 +318,7 @@ void Gun::cycle(ClipPlayer& anim) {
       }
       break;
     default:
-      gunState = 0;
+      gunState = kReady;
   }
 }
 
@@ -368,12 +368,12 @@ bool Gun::bullet_time_running() {
 }
 
 bool Gun::ready_to_fire() const {
-  return Active && gunState == 0 && AmmoIn > 0 && engine().clock().game_time() > timefire + FireRate;
+  return Active && gunState == kReady && AmmoIn > 0 && engine().clock().game_time() > timefire + FireRate;
 }
 
 std::string Gun::cycle_word() const {
-  if (gunState == 3 || gunState == 4) return "RELOAD";
-  if (gunState == 1 || gunState == 2 || AmmoIn <= 0) return "BOLT";
+  if (gunState == kReloadAsked || gunState == kReloading) return "RELOAD";
+  if (gunState == kCooldown || gunState == kBolt || AmmoIn <= 0) return "BOLT";
   return "READY";
 }
 
@@ -454,14 +454,14 @@ void Gun::Shoot() {
     timefire = cooldowntime = now;
     if (SemiAuto) {
       throw_shell();
-      if (Clip <= 0) gunState = 3;
+      if (Clip <= 0) gunState = kReloadAsked;
       else Clip -= 1;
     } else {
       AmmoIn -= 1;
-      gunState = 1;
+      gunState = kCooldown;
     }
   }
-  if (Clip <= 0) gunState = 3;
+  if (Clip <= 0) gunState = kReloadAsked;
 }
 
 void Gun::bulletOn() {
@@ -488,7 +488,7 @@ Sequence Gun::GunParts() {
   // A player who skipped the kill camera keeps full speed.
   if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
     d->slowMotionNow(0.004f, 400.0f);
-  co_await game_seconds(0.008);
+  co_await game_seconds(kTrailDelay);
   if (Object* b = shot.get(); b && enabled()) {
     show(b->child(0), false);
     show(b->child(1), false);
@@ -500,7 +500,7 @@ Sequence Gun::GunParts() {
   }
   if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
     d->slowMotionNow(0.3f, 400.0f);
-  co_await game_seconds(0.004);
+  co_await game_seconds(kGlowDelay);
   if (ParticleEffect* glow = fireGlow.get()) glow->stop();
   show(firstGun.get(), false);
   for (auto& p : gunHideParts) show(p.get(), true);
@@ -662,10 +662,10 @@ void Gun::Zoom() { Zooming = !Zooming; }
 void Gun::OffsetAdjust(float x, float y) { Offset += glm::vec2(x, y); }
 
 void Gun::Reload() {
-  if (gunState != 0) return;
+  if (gunState != kReady) return;
   Clip = 0;
   AmmoIn = 0;
-  gunState = 3;
+  gunState = kReloadAsked;
 }
 
 void Gun::SetActive(bool active) {

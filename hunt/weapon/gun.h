@@ -4,8 +4,8 @@
 // sways with the player's walk, and for the shot that can finish the level
 // hands the view to the follow camera (bullet time) until the bullet ends.
 //
-// Cycle states (gunState): 0 ready, 1 cooldown after a bolt-action shot,
-// 2 bolt, 3 reload requested, 4 reloading. A bolt-action shot empties the
+// The cycle (gunState, by the names of Gun::Cycle): ready, cooldown after a
+// bolt-action shot, bolt, reload asked for, reloading. A bolt-action shot empties the
 // chamber; CooldownTime later the bolt clip runs, taking a cartridge from
 // the magazine (the casing flies at BoltTime of the clip) and chambering it
 // at 0.9 of the clip. An empty magazine reloads first.
@@ -49,12 +49,21 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   // in bullet time the follow camera takes the bullet kParentDelay before.
   static constexpr double kReleaseDelay = 0.01;
   static constexpr double kParentDelay = 0.0001;
+  // Then, in bullet time: the trail and the glide come on kTrailDelay after
+  // the release, and the muzzle glow goes kGlowDelay after that.
+  static constexpr double kTrailDelay = 0.008;
+  static constexpr double kGlowDelay = 0.004;
   // Real seconds the chamber mark flashes at a dry pull.
   static constexpr double kDryFlashSeconds = 0.35;
 
+  // The fire, bolt and reload cycle. Stored as its number in `gunState`,
+  // which scenes and the state dump read.
+  enum Cycle : int { kReady = 0, kCooldown = 1, kBolt = 2, kReloadAsked = 3, kReloading = 4 };
+
   static void describe(ClassBuilder<Gun>& c);
 
-  // Operations of the design.
+  // What the weapon handler, the screen's buttons and the bullet's end
+  // hook call.
   void Shoot();
   void ZoomButton();
   void ZoomButton1();
@@ -150,7 +159,7 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   float MouseSensitiveZoom = 0.5f;
   bool boltout = false;
   double timefire = 0.0;
-  int gunState = 0;
+  int gunState = kReady;
   Ref<SoundEmitter> audiosource;
   float fovTemp = 60.0f;
   double cooldowntime = 0.0;

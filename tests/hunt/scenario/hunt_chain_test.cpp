@@ -19,7 +19,7 @@ using OJson = nlohmann::ordered_json;
 // Lines of standard error that are not the game's own debug lines: what
 // the loader, a missing reference or a component reports.
 std::vector<std::string> complaints(const std::string& err) {
-  // The design's plain debug lines that a hunt writes as it runs.
+  // The plain debug lines that a hunt writes as it runs.
   static const std::set<std::string> kDebugLines = {"Script was destroyed", "Forest", "Desert", "Snow"};
   std::vector<std::string> out;
   std::istringstream lines(err);
