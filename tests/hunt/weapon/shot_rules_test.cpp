@@ -265,10 +265,14 @@ TEST_F(ShotRules, TheBulletChecksTheWholePathPastItsFirstStretch) {
     placed_right = nearest < first && lungs_at > first + 0.4f && lungs_at < organ_at;
   }
   ASSERT_TRUE(placed_right) << "a turn of the hippo puts its lungs 0.5 m past the first stretch";
-  // Held where it stands: the strike's push must not carry it along the path.
+  // Held where it stands: neither its navigation agent nor the strike's push
+  // may carry it off the line.
+  if (auto* agent = hippo->get<NavAgent>()) agent->set_enabled(false);
   for (PhysicsBody* body : hippo->get_all_in_children<PhysicsBody>(true)) body->set_kinematic(true);
+  const glm::vec3 placed = hippo->transform().position();
   ASSERT_TRUE(run_until([&] { return kb->released(); }, 1.0));
   ASSERT_TRUE(hippo) << "killed " << statics::DamageManager::KilledAnimal;
+  ASSERT_LT(glm::length(hippo->transform().position() - placed), 0.05f) << "the hippo stands where it was put";
   bool struck = false;
   ASSERT_TRUE(run_until([&] {
     if (kb && kb->struck(*lungs_collider)) struck = true;
@@ -311,14 +315,21 @@ TEST_F(ShotRules, NoKillCountsOrPaysOnceTheLevelIsDecided) {
   aim(*part(*quarry[0], "Heart"));
   fire();
   ASSERT_TRUE(run_until([&] { return statics::DamageManager::KilledAnimal == 1; }, 120.0));
-  ASSERT_TRUE(run_until([&] { return bullet_gone() && engine().clock().time_scale() == 1.0; }, 60.0));
+  // The kill camera skipped: the hunt runs on at full speed while the story
+  // types, the verdict still to come.
+  frames(2);
+  boot.game.input->tap_key("Space");
+  ASSERT_TRUE(run_until([&] { return !Gun::bullet_time_running(); }, 5.0));
   ASSERT_TRUE(screen().level_won());
+  ASSERT_FALSE(screen().successPanel->shown()) << "the story is still typing";
   const int paid = coins();
   ASSERT_TRUE(other);
   aim(*part(*other, "Heart"));
   fire();
-  run_until([&] { return statics::DamageManager::KilledAnimal > 1; }, 2.0);
+  const Object* second = other.get();
+  ASSERT_TRUE(run_until([&] { return !other || !second->shown() || bullet_gone(); }, 3.0));
   frames(5);
+  EXPECT_TRUE(!other || !other->shown()) << "the second stag falls";
   EXPECT_EQ(statics::DamageManager::KilledAnimal, 1);
   EXPECT_EQ(coins(), paid);
   Object* counter = engine().find("Canvas/KillCounter/Count");
