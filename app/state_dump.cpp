@@ -154,7 +154,8 @@ bool StateDump::build(const std::string& label, const std::vector<std::string>& 
   line["frame"] = clock.frame_count();
   line["real_time"] = time_value(clock.real_time());
   line["game_time"] = time_value(clock.game_time());
-  line["time_scale"] = clock.time_scale();
+  // A paused game stands still: its scale reads 0 whatever the claims hold.
+  line["time_scale"] = clock.paused() ? 0.0 : clock.time_scale();
   line["scene"] = engine_.active_scene().name();
   line["build_index"] = engine_.active_scene().build_index();
   OJson store = OJson::object();

@@ -13,44 +13,27 @@ namespace {
 using Json = nlohmann::json;
 using OJson = nlohmann::ordered_json;
 
-template <auto* V>
-StateKey bool_key(std::string_view name) {
-  return {name, StateKey::Kind::Bool, [](Engine&) { return OJson(*V); },
-          [](Engine&, const Json& j) { *V = j.get<bool>(); }};
-}
-
-template <auto* V>
-StateKey int_key(std::string_view name) {
-  return {name, StateKey::Kind::Int, [](Engine&) { return OJson(*V); },
-          [](Engine&, const Json& j) { *V = j.get<int32_t>(); }};
-}
-
 }  // namespace
 
 const std::vector<StateKey>& state_keys() {
-  namespace st = statics;
-  static const std::vector<StateKey> keys = {
-      int_key<&GlobalScripts::CurrLevelIndex>("GlobalScripts.CurrLevelIndex"),
-      bool_key<&GlobalScripts::GameStarted>("GlobalScripts.GameStarted"),
-      bool_key<&GlobalScripts::timeOver>("GlobalScripts.timeOver"),
-      bool_key<&st::Game_Controller_MQ::Forest>("Game_Controller_MQ.Forest"),
-      bool_key<&st::Game_Controller_MQ::Desert>("Game_Controller_MQ.Desert"),
-      bool_key<&st::Game_Controller_MQ::Snow>("Game_Controller_MQ.Snow"),
-      int_key<&st::Guns_Selection_MQ::g_no>("Guns_Selection_MQ.g_no"),
-      int_key<&st::DamageManager::KilledAnimal>("DamageManager.KilledAnimal"),
-      bool_key<&st::bulletRayHit::brain_s>("bulletRayHit.brain_s"),
-      bool_key<&st::bulletRayHit::Heart_s>("bulletRayHit.Heart_s"),
-      bool_key<&st::bulletRayHit::lung_s>("bulletRayHit.lung_s"),
-      bool_key<&st::bulletRayHit::Bullet_hitted>("bulletRayHit.Bullet_hitted"),
-      bool_key<&st::follow::followChk>("follow.followChk"),
-      bool_key<&st::Gun::camDetachChk>("Gun.camDetachChk"),
-      bool_key<&st::SettingPanel_MQ::issound>("SettingPanel_MQ.issound"),
-      bool_key<&st::SettingPanel_MQ::ismusic>("SettingPanel_MQ.ismusic"),
-      {"audio_paused", StateKey::Kind::Bool, [](Engine& e) { return OJson(e.audio_paused()); },
-       [](Engine& e, const Json& j) { e.set_audio_paused(j.get<bool>()); }},
-      {"quality_level", StateKey::Kind::Int, [](Engine& e) { return OJson(e.quality_level()); },
-       [](Engine& e, const Json& j) { e.set_quality_level(j.get<int32_t>()); }},
-  };
+  static const std::vector<StateKey> keys = [] {
+    std::vector<StateKey> out;
+    // The game's statics that the dump names, from the one state table.
+    for (const StateRow& r : state_table()) {
+      if (r.dump_name.empty()) continue;
+      if (bool* v = r.flag)
+        out.push_back({r.dump_name, StateKey::Kind::Bool, [v](Engine&) { return OJson(*v); },
+                       [v](Engine&, const Json& j) { *v = j.get<bool>(); }});
+      else if (int32_t* n = r.number)
+        out.push_back({r.dump_name, StateKey::Kind::Int, [n](Engine&) { return OJson(*n); },
+                       [n](Engine&, const Json& j) { *n = j.get<int32_t>(); }});
+    }
+    out.push_back({"audio_paused", StateKey::Kind::Bool, [](Engine& e) { return OJson(e.audio_paused()); },
+                   [](Engine& e, const Json& j) { e.set_audio_paused(j.get<bool>()); }});
+    out.push_back({"quality_level", StateKey::Kind::Int, [](Engine& e) { return OJson(e.quality_level()); },
+                   [](Engine& e, const Json& j) { e.set_quality_level(j.get<int32_t>()); }});
+    return out;
+  }();
   return keys;
 }
 

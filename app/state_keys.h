@@ -4,6 +4,7 @@
 // prints from.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,8 @@ struct StateKey {
   enum class Kind { Bool, Int };
   std::string_view name;
   Kind kind;
-  nlohmann::ordered_json (*get)(Engine&);
-  void (*set)(Engine&, const nlohmann::json&);  // the value is of `kind`
+  std::function<nlohmann::ordered_json(Engine&)> get;
+  std::function<void(Engine&, const nlohmann::json&)> set;  // the value is of `kind`
 };
 
 // In the order of the dump line.

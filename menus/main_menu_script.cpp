@@ -54,7 +54,7 @@ void MainMenuScript_MQ::describe(ClassBuilder<MainMenuScript_MQ>& c) {
 }
 
 void MainMenuScript_MQ::on_create() {
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   instance.set(this);
 }
 

@@ -33,7 +33,7 @@ void ModeSelection_MQ::on_start() {
   const int32_t unlocked = store.read_int(keys::kUnlocked);
   if (mode_entry_open(1, unlocked)) open_entry(1);
   if (mode_entry_open(2, unlocked)) open_entry(2);
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   levelOpen = clamp_mode_open(store);
 }
 

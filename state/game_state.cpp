@@ -5,38 +5,61 @@
 
 namespace hs {
 
+const std::vector<StateRow>& state_table() {
+  namespace st = statics;
+  using G = GlobalScripts;
+  auto flag = [](std::string_view name, bool* v, bool fresh) { return StateRow{name, v, nullptr, nullptr, fresh ? 1.0 : 0.0}; };
+  auto number = [](std::string_view name, int32_t* v, int32_t fresh) { return StateRow{name, nullptr, v, nullptr, double(fresh)}; };
+  static const std::vector<StateRow> rows = {
+      // Shown in the dump, in its order.
+      number("GlobalScripts.CurrLevelIndex", &G::CurrLevelIndex, 5),
+      flag("GlobalScripts.GameStarted", &G::GameStarted, false),
+      flag("GlobalScripts.timeOver", &G::timeOver, false),
+      flag("Game_Controller_MQ.Forest", &st::Game_Controller_MQ::Forest, false),
+      flag("Game_Controller_MQ.Desert", &st::Game_Controller_MQ::Desert, false),
+      flag("Game_Controller_MQ.Snow", &st::Game_Controller_MQ::Snow, false),
+      number("Guns_Selection_MQ.g_no", &st::Guns_Selection_MQ::g_no, 0),
+      number("DamageManager.KilledAnimal", &st::DamageManager::KilledAnimal, 0),
+      flag("bulletRayHit.brain_s", &st::bulletRayHit::brain_s, false),
+      flag("bulletRayHit.Heart_s", &st::bulletRayHit::Heart_s, false),
+      flag("bulletRayHit.lung_s", &st::bulletRayHit::lung_s, false),
+      flag("bulletRayHit.Bullet_hitted", &st::bulletRayHit::Bullet_hitted, false),
+      flag("follow.followChk", &st::follow::followChk, false),
+      flag("Gun.camDetachChk", &st::Gun::camDetachChk, false),
+      flag("SettingPanel_MQ.issound", &st::SettingPanel_MQ::issound, false),
+      flag("SettingPanel_MQ.ismusic", &st::SettingPanel_MQ::ismusic, false),
+      // Kept at their fresh values between scenes, not shown.
+      flag("", &G::ShowMainMenuAdd, false),
+      number("", &G::mainmenu_checkbt, 0),
+      StateRow{"", nullptr, nullptr, &G::damage_player, 0.0},
+      flag("", &G::HeadShot, false),
+      number("", &G::DimndCount, 0),
+      number("", &G::LevelNo, -1),
+      flag("", &G::currIndex, false),
+      flag("", &st::Guns_Selection_MQ::isnextClick, false),
+      number("", &st::MainMenuScript_MQ::index, 0),
+      flag("", &st::MainMenuScript_MQ::adsalternative, false),
+      flag("", &st::follow::rotationChk, false),
+      flag("", &st::LevelsContoller_MQ::Played_once, false),
+      flag("", &st::LevelsContoller_MQ::isReached, false),
+      flag("", &st::GamePlay_UI_Handler_B::AnimalDected, false),
+      flag("", &st::RewardedVideo::isRewarded, false),
+      number("", &st::RewardedVideo::RewardNo, 0),
+  };
+  return rows;
+}
+
 void reset_game_state() {
   SingleInstanceSlot::reset_all();
-  GlobalScripts::CurrLevelIndex = 5;
-  GlobalScripts::GameStarted = false;
-  GlobalScripts::timeOver = false;
-  GlobalScripts::ShowMainMenuAdd = false;
-  GlobalScripts::mainmenu_checkbt = 0;
+  for (const StateRow& r : state_table()) {
+    if (r.flag) *r.flag = r.fresh != 0.0;
+    if (r.number) *r.number = int32_t(r.fresh);
+    if (r.amount) *r.amount = float(r.fresh);
+  }
   GlobalScripts::gameState = GameState::GameReady;
-  GlobalScripts::damage_player = 0.0f;
-  GlobalScripts::HeadShot = false;
-  GlobalScripts::DimndCount = 0;
-  GlobalScripts::LevelNo = -1;
-  GlobalScripts::currIndex = false;
-
-  namespace st = statics;
-  st::Game_Controller_MQ::Forest = st::Game_Controller_MQ::Desert = st::Game_Controller_MQ::Snow = false;
-  st::Guns_Selection_MQ::g_no = 0;
-  st::Guns_Selection_MQ::isnextClick = false;
-  st::MainMenuScript_MQ::index = 0;
-  st::MainMenuScript_MQ::adsalternative = false;
-  st::SettingPanel_MQ::issound = st::SettingPanel_MQ::ismusic = false;
-  st::DamageManager::KilledAnimal = 0;
-  st::bulletRayHit::Bullet_hitted = st::bulletRayHit::lung_s = st::bulletRayHit::Heart_s = st::bulletRayHit::brain_s = false;
-  st::follow::followChk = st::follow::rotationChk = false;
-  st::Gun::camDetachChk = false;
-  st::LevelSelection_MQ::AnimalName.clear();
-  st::LevelSelection1_MQ::AnimalName.clear();
-  st::LevelSelection2_MQ::AnimalName.clear();
-  st::LevelsContoller_MQ::Played_once = st::LevelsContoller_MQ::isReached = false;
-  st::GamePlay_UI_Handler_B::AnimalDected = false;
-  st::RewardedVideo::isRewarded = false;
-  st::RewardedVideo::RewardNo = 0;
+  statics::LevelSelection_MQ::AnimalName.clear();
+  statics::LevelSelection1_MQ::AnimalName.clear();
+  statics::LevelSelection2_MQ::AnimalName.clear();
 }
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/handle.h"
 #include "state/single_instance.h"
@@ -142,12 +144,29 @@ struct ObjectiveHandler {
 
 }  // namespace statics
 
+// The game's statics of plain types in one table: where each lives, its
+// value in a fresh process, and its name in the automation dump's "state"
+// (empty for those the dump does not show; the dump shows the named ones in
+// this order). The reset and the dump both read it.
+struct StateRow {
+  std::string_view dump_name;
+  bool* flag = nullptr;      // one of these three
+  int32_t* number = nullptr;
+  float* amount = nullptr;
+  double fresh = 0.0;        // a flag's fresh value is 0 or 1
+};
+const std::vector<StateRow>& state_table();
+
 // Every static back to its default, as in a fresh process. The game never
 // calls it; tests do, so that each starts as a fresh launch would.
 void reset_game_state();
 
 // Levels per level list.
 inline constexpr int kLevelsPerList = 30;
+// Levels from this index on are missions: a mixed group from a layout of its
+// own, each kill the group asks for, and no story.
+inline constexpr int kFirstMissionLevel = 15;
+inline constexpr bool is_mission_level(int level) { return level >= kFirstMissionLevel; }
 
 // The unlock rule, run when a level is won: each environment flag tests and
 // advances its own list's key (forest "Unlocked"; not forest "Unlocked1";

@@ -1,6 +1,9 @@
 #include "hunt/animals/damage_character.h"
 
+#include <cctype>
+
 #include "hunt/animals/hunt_links.h"
+#include "kits/animal_ai/animal_ai.h"
 #include "platform/animation/clip_state_machine.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/sound_emitter.h"
@@ -67,14 +70,38 @@ void DamageCharacter::take(float damage) {
   if (currentHealth <= 0.0f && !PlayerDied && !died_) die();
 }
 
+// The animal that killed the hunter: the nearest living one, by the name
+// its kind goes by ("BEAR" for "Bear_aggressive").
+std::string DamageCharacter::killer_name() const {
+  const AnimalAI* nearest = nullptr;
+  float best = 0.0f;
+  for (const AnimalAI* ai : engine().find_all<AnimalAI>()) {
+    const float d = glm::length(ai->transform().position() - transform().position());
+    if (!nearest || d < best) {
+      nearest = ai;
+      best = d;
+    }
+  }
+  if (!nearest) return {};
+  std::string name;
+  for (char ch : nearest->object().name()) {
+    if (!std::isalpha(static_cast<unsigned char>(ch)) || (!name.empty() && std::isupper(static_cast<unsigned char>(ch))))
+      break;
+    name += char(std::toupper(static_cast<unsigned char>(ch)));
+  }
+  return name;
+}
+
 void DamageCharacter::die() {
   died_ = true;
-  show_bar_frame(false);
+  if (object().tag() != "Player") show_bar_frame(false);
   if (object().tag() == "Player") {
+    // The hunter's bar stays up, empty: what the last bite left.
     play(deadSound);
-    hunt_screen_level_failed();
+    const std::string killer = killer_name();
+    hunt_screen_level_failed(killer.empty() ? "KILLED" : "KILLED BY THE " + killer);
     PlayerDied = true;
-    engine().clock().set_time_scale(0.0);
+    engine().time().request(TimeClaim::kOutcome, 0.0);
   } else if (object().tag() == "Enemy") {
     report_enemy_killed(engine());
     play(deadSound);

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
@@ -53,6 +54,7 @@ class DamageCharacter : public Component {
   void on_start() override;
 
  private:
+  std::string killer_name() const;
   void take(float damage);
   void die();
   void show_bar_frame(bool shown);

@@ -1,6 +1,7 @@
 #include "hunt/animals/damage_manager.h"
 
 #include "hunt/animals/hunt_links.h"
+#include "hunt/events/hunt_events.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "kits/fps/score_display.h"
 #include "platform/audio/clip_library.h"
@@ -51,11 +52,17 @@ void DamageManager::alarm_the_hunt(const glm::vec3& velocity, float distance) {
 
 void DamageManager::Dead(int suffix) {
   if (!isDead) {
-    ++KilledAnimal;
-    hunt_screen_complete_level();
-    ProgressStore& store = progress_store(engine());
-    store.write_int("Coins", store.read_int("Coins") + kKillCoins);
+    // Once the level is decided the animal still falls, but the kill neither
+    // counts nor pays: the success panel would read 2/1.
+    const bool counts = !hunt_outcome_decided();
     isDead = true;
+    if (counts) {
+      ++KilledAnimal;
+      ProgressStore& store = progress_store(engine());
+      store.write_int("Coins", store.read_int("Coins") + kKillCoins);
+      // The level's verdict and the shot report hear of it.
+      HuntEvents::of(engine()).publish(AnimalKilled{&object(), suffix});
+    }
     // A living animal kept in the scene stops moving.
     if (auto* ai = object().get<AnimalAI>()) ai->set_current_health(0.0f);
   }

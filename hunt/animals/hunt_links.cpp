@@ -18,12 +18,16 @@ Component* first_named(const Object& o, std::string_view class_name) {
 
 }  // namespace
 
-void hunt_screen_complete_level() {
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->Complete_level();
+bool hunt_outcome_decided() {
+  const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
+  return screen && screen->outcome_decided();
 }
 
-void hunt_screen_level_failed() {
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->Level_Failed();
+void hunt_screen_level_failed(const std::string& reason) {
+  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
+    if (!reason.empty()) screen->fail_because(reason);
+    screen->Level_Failed();
+  }
 }
 
 void hunt_screen_slider_off() {

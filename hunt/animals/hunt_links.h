@@ -1,18 +1,21 @@
-// What the animals ask of the rest of the hunt: the hunt screen's level
-// judgement, its level failure and its blood overlay, and the objective
-// handler's kill report. Kept in one place so each caller stays a line and
+// What the animals ask of the rest of the hunt: whether the level is
+// decided, the hunt screen's level failure and its blood overlay, and the
+// objective handler's kill report (a counted kill itself is a hunt event). Kept in one place so each caller stays a line and
 // a scene without the screen (a test, a viewer) simply skips them.
 #pragma once
+
+#include <string>
 
 namespace hs {
 
 class Engine;
 class Object;
 
-// The hunt screen judges the level after a counted kill.
-void hunt_screen_complete_level();
-// The hunt screen shows its failed panel.
-void hunt_screen_level_failed();
+// Whether the hunt's outcome is decided (won, lost or restarting); false
+// without a hunt screen.
+bool hunt_outcome_decided();
+// The hunt screen shows its failed panel, saying why when `reason` is given.
+void hunt_screen_level_failed(const std::string& reason = {});
 // The hunt screen's timed sequence that hides the zoom slider after a kill.
 void hunt_screen_slider_off();
 // The hunt screen's blood overlay, through the object tagged "GameController".

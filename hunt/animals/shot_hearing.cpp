@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-#include "hunt/weapon/gun.h"
-#include "kits/action_camera/kit_bullet.h"
+#include "hunt/events/hunt_events.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "platform/core/engine.h"
 
 namespace hs {
 
-void ShotHearing::on_frame() {
-  const double now = engine().clock().game_time();
-  const Gun* gun = statics::Gun::instance.get();
-  if (Object* bullet = gun ? gun->bullet.get() : nullptr; bullet && bullet != last_bullet_.get()) {
-    last_bullet_ = bullet->ref();
-    const KitBullet* kb = bullet->get<KitBullet>();
-    sounds_.push_back({kb ? kb->start_position() : bullet->transform().position(), now, {}});
+void ShotHearing::on_start() {
+  // Each shot's sound starts from the muzzle as it is fired.
+  HuntEvents::of(engine()).on_shot_fired(*this, [this](const ShotFired& shot) {
+    sounds_.push_back({shot.muzzle, shot.game_time, {}});
     ++shots_;
     heard_ = 0;
-  }
+  });
+}
+
+void ShotHearing::on_frame() {
+  const double now = engine().clock().game_time();
   for (Sound& s : sounds_) spread(s, now);
   std::erase_if(sounds_, [&](const Sound& s) { return (now - s.fired) * kSpeedOfSound > kFarthest; });
 }

@@ -27,6 +27,7 @@ class ShotHearing : public Component {
   // Shots fired so far, and how many animals have heard the last one.
   int shots() const { return shots_; }
   int heard() const { return heard_; }
+  void on_start() override;
   void on_frame() override;
 
  private:
@@ -37,7 +38,6 @@ class ShotHearing : public Component {
   };
   void spread(Sound& s, double now);
 
-  Ref<Object> last_bullet_;
   std::vector<Sound> sounds_;
   int shots_ = 0;
   int heard_ = 0;

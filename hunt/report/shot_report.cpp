@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "hunt/animals/damage_manager.h"
+#include "hunt/events/hunt_events.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/gun.h"
 #include "hunt/weapon/zones.h"
@@ -133,16 +134,20 @@ void ShotReport::describe(ClassBuilder<ShotReport>& c) {
 }
 
 void ShotReport::on_start() {
-  kills_seen_ = statics::DamageManager::KilledAnimal;
+  HuntEvents& events = HuntEvents::of(engine());
+  events.on_shot_fired(*this, [this](const ShotFired& shot) {
+    ++shots_since_kill_;
+    fired_.push_back({shot.bullet->ref(), shot.game_time});
+  });
+  // The kill is drawn after the frame, as the animal lay when it fell.
+  events.on_animal_killed(*this, [this](const AnimalKilled&) { ++kills_pending_; });
   if (auto* progress = engine().service<Progress>()) coins_at_kill_ = progress->store().read_int("Coins");
   update_shown();
 }
 
 void ShotReport::on_after_frame() {
-  watch_shots();
-  const int kills = statics::DamageManager::KilledAnimal;
-  if (kills > kills_seen_) record_kill();
-  kills_seen_ = kills;
+  if (kills_pending_ > 0) record_kill();
+  kills_pending_ = 0;
   update_shown();
 }
 
@@ -154,14 +159,6 @@ void ShotReport::Open() {
 void ShotReport::Close() {
   opened_ = false;
   update_shown();
-}
-
-void ShotReport::watch_shots() {
-  const Gun* gun = statics::Gun::instance.get();
-  if (!gun || !gun->bullet || gun->bullet == last_bullet_) return;
-  last_bullet_ = gun->bullet;
-  ++shots_since_kill_;
-  fired_.push_back({gun->bullet, engine().clock().game_time()});
 }
 
 void ShotReport::record_kill() {

@@ -77,17 +77,15 @@ class ShotReport : public Component {
   void on_after_frame() override;
 
  private:
-  void watch_shots();
   void record_kill();
   void fill_panel();
   void update_shown();
 
   std::optional<KillRecord> last_;
   bool opened_ = false;
-  int kills_seen_ = 0;
+  int kills_pending_ = 0;  // kills told since the last frame
   int shots_since_kill_ = 0;
   int coins_at_kill_ = 0;
-  Ref<Object> last_bullet_;
   // Shots fired since the last kill: the bullet and the game time of its trigger.
   struct Fired {
     Ref<Object> bullet;

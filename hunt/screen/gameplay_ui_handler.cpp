@@ -1,5 +1,8 @@
 #include "hunt/screen/gameplay_ui_handler.h"
 
+#include <cctype>
+
+#include "hunt/events/hunt_events.h"
 #include "hunt/screen/tutorial_handler.h"
 #include "hunt/weapon/gun.h"
 #include "platform/core/engine.h"
@@ -56,6 +59,10 @@ void GamePlay_UI_Handler_B::describe(ClassBuilder<GamePlay_UI_Handler_B>& c) {
   c.field("HuntedAnimal", &GamePlay_UI_Handler_B::HuntedAnimal);
   c.field("loadingimage", &GamePlay_UI_Handler_B::loadingimage);
   c.field("kills", &GamePlay_UI_Handler_B::kills);
+  c.field("organs", &GamePlay_UI_Handler_B::organs);
+  c.field("OrganLine", &GamePlay_UI_Handler_B::OrganLine);
+  c.field("FailReason", &GamePlay_UI_Handler_B::FailReason);
+  c.field("FailOrgan", &GamePlay_UI_Handler_B::FailOrgan);
   c.field("story", &GamePlay_UI_Handler_B::story);
   c.field("GoodJobText", &GamePlay_UI_Handler_B::GoodJobText);
   c.field("GoodJobPanel", &GamePlay_UI_Handler_B::GoodJobPanel);
@@ -86,6 +93,10 @@ void GamePlay_UI_Handler_B::describe(ClassBuilder<GamePlay_UI_Handler_B>& c) {
 
 void GamePlay_UI_Handler_B::on_create() {
   instance.set(this);
+  HuntEvents& events = HuntEvents::of(engine());
+  events.on_zone_paid(*this, [this](const ZonePaid& paid) { show_zone_paid(paid.message_child, paid.score_text); });
+  // A counted kill may finish the level.
+  events.on_animal_killed(*this, [this](const AnimalKilled&) { Complete_level(); });
   show(UICanvas, true);
   const int gun = statics::Guns_Selection_MQ::g_no;
   for (size_t k = 0; k < GunsModel.size(); ++k) {
@@ -102,6 +113,28 @@ void GamePlay_UI_Handler_B::on_start() {
   show(ObjectivePanel, true);
   show(UICanvas, true);
   if (GlobalScripts::CurrLevelIndex >= kFirstMission) index = GlobalScripts::CurrLevelIndex - kFirstMission;
+  // An organ level says what it wants before the hunt starts, beside the
+  // briefing's own words.
+  if (TextLabel* line = OrganLine.get()) {
+    const std::string words = organ_words(GlobalScripts::CurrLevelIndex);
+    line->set_text(words);
+    line->object().set_shown(!words.empty());
+  }
+}
+
+std::string GamePlay_UI_Handler_B::organ_wanted(int level) const {
+  return level >= 0 && size_t(level) < organs.size() ? organs[size_t(level)] : std::string();
+}
+
+std::string GamePlay_UI_Handler_B::organ_words(int level) const {
+  std::string organ = organ_wanted(level);
+  if (organ.empty()) return {};
+  for (char& ch : organ) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  return organ + " SHOT ONLY";
+}
+
+void GamePlay_UI_Handler_B::fail_because(std::string reason) {
+  if (fail_reason_.empty()) fail_reason_ = std::move(reason);
 }
 
 int GamePlay_UI_Handler_B::kills_needed(int level) const {
@@ -122,7 +155,7 @@ void GamePlay_UI_Handler_B::on_frame() {
   // The bar and its hold run on the hunt's own time: whatever else stops
   // the clock behind them (the hunter killed by an animal still attacking)
   // must not leave them crawling.
-  if (restarting_ && engine().clock().time_scale() != 1.0) engine().clock().set_time_scale(1.0);
+  if (restarting_) engine().time().reset();
   if (!loading) return;
   engine().set_audio_paused(true);
   loading_fill_ += float(engine().clock().game_delta()) * kLoadingRate;
@@ -139,35 +172,32 @@ void GamePlay_UI_Handler_B::Complete_level() {
   if (outcome_ == Outcome::kFailed || restarting_) return;
   const int level = GlobalScripts::CurrLevelIndex;
   const bool mission = level >= kFirstMission;
-  const int k = mission ? index : level;
   if (statics::DamageManager::KilledAnimal < kills_needed(level)) return;
   GlobalScripts::GameStarted = false;
   GlobalScripts::timeOver = true;
 
   // The organ levels are judged by the last shot; a wrong organ fails the
   // level outright rather than winning and failing it at once.
-  const bool brain = statics::bulletRayHit::brain_s;
-  const bool heart = statics::bulletRayHit::Heart_s;
-  const bool lungs = statics::bulletRayHit::lung_s;
-  if ((k == kBrainLevel && !brain) || (k == kHeartLevel && !heart)) {
+  const std::string organ = organ_wanted(level);
+  const bool struck = (organ == "Brain" && statics::bulletRayHit::brain_s) ||
+                      (organ == "Heart" && statics::bulletRayHit::Heart_s) ||
+                      (organ == "Lungs" && statics::bulletRayHit::lung_s);
+  if (!organ.empty() && !struck) {
+    fail_because("WRONG ORGAN");
     outcome_ = Outcome::kFailed;
+    HuntEvents::of(engine()).publish(HuntOutcome{false, fail_reason_});
     call_later("Lev_Fail_Text", kFailTextDelay);
     call_later("Lev_Fail_Wait", kOutcomeDelay);
     return;
   }
   outcome_ = Outcome::kWon;
+  HuntEvents::of(engine()).publish(HuntOutcome{true, {}});
   if (!mission && !story_started_) {
     story_started_ = true;
     if (TextLabel* t = GoodJobText.get()) t->object().set_shown(true);
     start_sequence(success_delay());
   }
   call_later("Lev_Com_Wait", kOutcomeDelay);
-  if ((k == kBrainLevel && !lungs && !heart) || k == kHeartLevel) call_later("Lev_Com_Wait", kOutcomeDelay);
-}
-
-bool GamePlay_UI_Handler_B::time_held() {
-  const GamePlay_UI_Handler_B* screen = instance.get();
-  return screen && (screen->paused_ || screen->outcome_scale_);
 }
 
 void GamePlay_UI_Handler_B::Level_Completed() {
@@ -176,7 +206,7 @@ void GamePlay_UI_Handler_B::Level_Completed() {
   completed_ = true;
   close_pause();
   outcome_scale_ = true;
-  engine().clock().set_time_scale(kCompletedScale);
+  engine().time().request(TimeClaim::kOutcome, kCompletedScale);
   if (auto* progress = engine().service<Progress>(); progress && first) apply_unlock_rule(progress->store());
   // A mission has no story: its success panel shows with the verdict, so the
   // player is never left on a stopped hunt with nothing to press.
@@ -186,10 +216,19 @@ void GamePlay_UI_Handler_B::Level_Completed() {
 void GamePlay_UI_Handler_B::Level_Failed() {
   if (outcome_ == Outcome::kWon) return;  // a won level is not failed afterwards
   if (restarting_) return;                // nor one that restarts behind the loading bar
-  outcome_ = Outcome::kFailed;
+  if (outcome_ == Outcome::kOpen) {
+    outcome_ = Outcome::kFailed;
+    HuntEvents::of(engine()).publish(HuntOutcome{false, fail_reason_});
+  }
   close_pause();
   outcome_scale_ = true;
-  engine().clock().set_time_scale(kFailedScale);
+  engine().time().request(TimeClaim::kOutcome, kFailedScale);
+  if (TextLabel* reason = FailReason.get()) reason->set_text(fail_reason_);
+  if (TextLabel* line = FailOrgan.get()) {
+    const std::string words = organ_words(GlobalScripts::CurrLevelIndex);
+    line->set_text(words.empty() ? words : "THIS HUNT WANTS A " + words.substr(0, words.size() - 5));
+    line->object().set_shown(!words.empty());
+  }
   show(failedPanel, true);
 }
 
@@ -225,20 +264,20 @@ void GamePlay_UI_Handler_B::OnTapPause() {
   if (outcome_ != Outcome::kOpen) return;
   GlobalScripts::GameStarted = false;
   paused_ = true;
-  engine().clock().set_time_scale(kPausedScale);
+  engine().time().set_paused(true);
   show(pausedPanel, true);
 }
 
 void GamePlay_UI_Handler_B::OnTapResume() {
   GlobalScripts::GameStarted = true;
   paused_ = false;
-  engine().clock().set_time_scale(1.0);
+  engine().time().set_paused(false);
   show(pausedPanel, false);
 }
 
 void GamePlay_UI_Handler_B::OnTapNext() {
   settle_win();
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   statics::DamageManager::KilledAnimal = 0;
   if (GlobalScripts::CurrLevelIndex >= kLastLevel) {
     // Past the last level the player goes back to the main menu.
@@ -263,7 +302,7 @@ void GamePlay_UI_Handler_B::OnTapRestart() {
   // The loading bar fills on game time: the scale is the hunt's own again.
   paused_ = false;
   outcome_scale_ = false;
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   if (is_shown(successPanel) || is_shown(failedPanel) || is_shown(pausedPanel)) {
     show(successPanel, false);
     show(failedPanel, false);
@@ -276,14 +315,14 @@ void GamePlay_UI_Handler_B::OnTapRestart() {
 
 void GamePlay_UI_Handler_B::OnTapRestart_Success() {
   settle_win();
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   statics::DamageManager::KilledAnimal = 0;
   reload_active_scene();
 }
 
 void GamePlay_UI_Handler_B::OnTapHome() {
   settle_win();
-  engine().clock().set_time_scale(1.0);
+  engine().time().reset();
   statics::DamageManager::KilledAnimal = 0;
   engine().load_scene(kMainMenuScene);
 }
@@ -297,6 +336,26 @@ void GamePlay_UI_Handler_B::text_off() {
     for (size_t k = 0; k < t->object().child_count(); ++k) t->object().child(k)->set_shown(false);
   }
   if (TextLabel* t = ScoreText.get()) t->object().set_shown(false);
+}
+
+void GamePlay_UI_Handler_B::show_zone_paid(int picture, const std::string& score) {
+  if (TextLabel* hit = hitText.get()) {
+    hit->object().set_shown(true);
+    hit->set_text("");
+    if (Object* p = hit->object().child(size_t(picture))) p->set_shown(true);
+  }
+  if (TextLabel* s = ScoreText.get()) {
+    s->object().set_shown(true);
+    s->set_text(score);
+  }
+  hitText_Off();
+}
+
+void GamePlay_UI_Handler_B::show_miss() {
+  // The last hit's zone picture and coins go: the word stands alone.
+  if (TextLabel* t = hitText.get())
+    for (size_t k = 0; k < t->object().child_count(); ++k) t->object().child(k)->set_shown(false);
+  show_hit_message("MISSED", -1, "");
 }
 
 void GamePlay_UI_Handler_B::show_hit_message(std::string_view text, int picture, std::string_view coins) {

@@ -1,20 +1,20 @@
 // GamePlay_UI_Handler_B: the controller of the hunt screen.
 //
 // It shows the chosen rifle, the objective popup and the kill counter,
-// judges the level after each counted kill (and the organ on the brain and
-// heart levels), runs the end of a level (the good-job story typed letter by
-// letter, then the success panel; or the failed panel), and serves pause,
-// resume, next, restart and home with their time scales and scene loads. It
-// owns the hit message (`hitText`, whose children 0..4 are the zone pictures
-// body, head, brain, heart, lungs) and the coin text beside it, which the
-// shot resolution fills and hitText_Off hides 2.5 s later.
+// judges the level after each counted kill (hunt event "animal killed"; and
+// the organ on the organ levels), runs the end of a level (the good-job story
+// typed letter by letter, then the success panel; or the failed panel, which
+// says why), and serves pause, resume, next, restart and home with their
+// claims on the time keeper and scene loads. It owns the hit message
+// (`hitText`, whose children 0..4 are the zone pictures body, head, brain,
+// heart, lungs) and the coin text beside it, filled at each "zone paid" event
+// (or with MISSED) and hidden by hitText_Off 2.5 s later.
 //
 // One per hunt scene, reached through the static `instance` (set when it is
-// created; the rifle and the animals' death step read it). Its object is
-// tagged "GameController", where the player's damage finds `BloodImage`.
+// created). Its object is tagged "GameController", where the player's damage
+// finds `BloodImage`.
 //
-// Where the design would strand or mislead the player this class does the
-// sound thing instead: Next after the last level reaches the main menu with
+// What it does so that no player is stranded or misled: Next after the last level reaches the main menu with
 // the kill counter back at 0; a wrong organ on the brain or heart level
 // fails the level without also winning it (no story, no success panel, no
 // unlock); a kill that lands after the level has failed changes nothing;
@@ -23,8 +23,8 @@
 // zone picture hides with its message, so a later hit shows only its own; a
 // mission level, which has no story, shows the success panel with its
 // verdict; a mission level completes on its own entry of `kills`, the
-// number its counter shows (the organ test of missions 28 and 29 is still
-// that of levels 13 and 14).
+// number its counter shows. The organ levels (the brain or heart shot the
+// level table's `organs` names) fail on a kill by any other zone.
 #pragma once
 
 #include <cstdint>
@@ -46,10 +46,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
  public:
   static constexpr std::string_view kMainMenuScene = "MainMenu_MQ";
   static constexpr int kLastLevel = 29;
-  static constexpr int kFirstMission = 15;
-  static constexpr int kBrainLevel = 13;
-  static constexpr int kHeartLevel = 14;
-  static constexpr double kPausedScale = 0.001;
+  static constexpr int kFirstMission = kFirstMissionLevel;
   static constexpr double kCompletedScale = 0.001;
   static constexpr double kFailedScale = 0.0001;
   static constexpr double kOutcomeDelay = 3.0;      // game seconds to the verdict
@@ -71,6 +68,12 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   Ref<TextLabel> HuntedAnimal;
   Ref<WidgetImage> loadingimage;
   std::vector<int32_t> kills;
+  // Per level, the zone tag an organ level must kill with ("Brain",
+  // "Heart"), empty where any kill counts.
+  std::vector<std::string> organs;
+  // The organ an organ level wants, on the briefing and on the failed panel,
+  // and the failed panel's reason ("TIME UP", "KILLED BY THE BEAR", ...).
+  Ref<TextLabel> OrganLine, FailReason, FailOrgan;
   std::string story;
   Ref<TextLabel> GoodJobText;
   Ref<Object> GoodJobPanel;
@@ -84,6 +87,12 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   // Kills needed at a level index (0 for an index without an entry), on
   // standard and mission levels alike.
   int kills_needed(int level) const;
+  // The zone tag the level must kill with, or "".
+  std::string organ_wanted(int level) const;
+  // The words that say what an organ level wants ("BRAIN SHOT ONLY"), or "".
+  std::string organ_words(int level) const;
+  // Why the level is about to fail; the first reason given stands.
+  void fail_because(std::string reason);
   // The level-end test, after each counted kill.
   void Complete_level();
   void Level_Completed();
@@ -99,6 +108,10 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   void OnTapRestart_Success();
   void OnTapHome();
   void hitText_Off();
+  // The hit message of a paid zone: its picture and its coins.
+  void show_zone_paid(int picture, const std::string& score);
+  // The hit message of a bullet that struck no animal: "MISSED".
+  void show_miss();
   void text_off();
   void HeadShotScore();
   void BodyShotScore();
@@ -109,15 +122,12 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   Sequence success_delay();
   Sequence Loading_off();
 
-  // Whether the hunt screen holds the time scale where it set it (paused, or
-  // a level's outcome shown): the rifle's and the bullet time's restoring
-  // of the normal scale waits until it lets go.
-  static bool time_held();
-
   // What a test or the state dump reads of the run-time state.
   bool loading_now() const { return loading; }
   int typed_letters() const { return i; }
   bool level_won() const { return outcome_ == Outcome::kWon; }
+  // The level is won, lost or starting over: no kill counts and no zone pays.
+  bool outcome_decided() const { return outcome_ != Outcome::kOpen || restarting_; }
   bool level_failed() const { return outcome_ == Outcome::kFailed; }
 
  private:
@@ -131,6 +141,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   int32_t i = 0;
   enum class Outcome { kOpen, kWon, kFailed };
   Outcome outcome_ = Outcome::kOpen;  // decided once per scene
+  std::string fail_reason_;
   bool story_started_ = false;        // success_delay runs at most once per scene
   float loading_fill_ = 0.0f;         // the restart bar's fill, kept without a bar too
   bool paused_ = false;

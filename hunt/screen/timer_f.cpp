@@ -38,7 +38,7 @@ std::string TimerF::clock_text(float time) { return whole_minutes(time) + ":" + 
 void TimerF::on_create() {
   time = kProvisionalSeconds;
   timemanager.set(this);
-  engine().clock().set_time_scale(kHeldScale);
+  engine().time().request(TimeClaim::kBriefing, kHeldScale);
 }
 
 void TimerF::on_start() {
@@ -56,7 +56,10 @@ void TimerF::on_frame() {
   if (time <= 0.0f && !GlobalScripts::timeOver) {
     GlobalScripts::timeOver = true;
     if (Timeup) Timeup->set_shown(true);
-    if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->Level_Failed();
+    if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
+      screen->fail_because("TIME UP");
+      screen->Level_Failed();
+    }
   }
 }
 

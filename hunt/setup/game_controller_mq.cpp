@@ -134,7 +134,8 @@ void Game_Controller_MQ::on_create() {
 
 void Game_Controller_MQ::on_start() {
   const int level = GlobalScripts::CurrLevelIndex;
-  if (level == 13 || level == 14) show(InfraredBtn, true);
+  const LevelsContoller_MQ* levels = statics::LevelsContoller_MQ::instance.get();
+  if (levels && levels->offers_infrared(level)) show(InfraredBtn, true);
 }
 
 void ThermalCamView::describe(ClassBuilder<ThermalCamView>& c) { c.field("NormalCam", &ThermalCamView::NormalCam); }

@@ -28,6 +28,8 @@ void LevelsContoller_MQ::describe(ClassBuilder<LevelsContoller_MQ>& c) {
   c.field("Total_TargetCount", &LevelsContoller_MQ::Total_TargetCount);
   c.field("TimeCount", &LevelsContoller_MQ::TimeCount);
   c.field("TargetCount", &LevelsContoller_MQ::TargetCount);
+  c.field("TargetEntries", &LevelsContoller_MQ::TargetEntries);
+  c.field("InfraredLevels", &LevelsContoller_MQ::InfraredLevels);
   c.field("DummyMaterials", &LevelsContoller_MQ::DummyMaterials);
   c.field("StandredMaterial", &LevelsContoller_MQ::StandredMaterial);
   c.field("Animals", &LevelsContoller_MQ::Animals);
@@ -67,9 +69,20 @@ void LevelsContoller_MQ::on_create() {
     if (TimerF* timer = statics::TimerF::timemanager.get()) timer->time = level_time(level);
 }
 
+size_t LevelsContoller_MQ::target_entry(int level) const {
+  if (level >= 0 && size_t(level) < TargetEntries.size()) return size_t(TargetEntries[size_t(level)]);
+  return level >= 0 ? size_t(level) : 0;
+}
+
+int LevelsContoller_MQ::infrared_place(int level) const {
+  for (size_t i = 0; i < InfraredLevels.size(); ++i)
+    if (InfraredLevels[i] == level) return int(i);
+  return -1;
+}
+
 void LevelsContoller_MQ::on_start() {
   const int level = GlobalScripts::CurrLevelIndex;
-  if (level > 14) index = level - 15;
+  if (is_mission_level(level)) index = level - kFirstMissionLevel;
   AssignedTarget_RandomPostion(0);
   AssignedPlayer_RandomPostion(0);
   Target_Instantiater();
@@ -103,7 +116,7 @@ void LevelsContoller_MQ::Target_Instantiater() {
 
 void LevelsContoller_MQ::EnemyGenerator(int32_t animalCount) {
   const int level = GlobalScripts::CurrLevelIndex;
-  if (level > 14) return;
+  if (is_mission_level(level)) return;
   const int range = level >= 0 && level <= 4 ? 4 : static_cast<int>(RandomPostions.size());
   const int point = draw_spawn_point(engine().random(), isallocated, range);
   if (point < 0) {
@@ -111,9 +124,9 @@ void LevelsContoller_MQ::EnemyGenerator(int32_t animalCount) {
                          "LevelsContoller_MQ: more targets than free spawn points; the rest stay unspawned");
     return;
   }
-  const size_t c = level == 13 ? 0 : level == 14 ? 1 : static_cast<size_t>(level);
+  const size_t c = target_entry(level);
   const auto k = static_cast<size_t>(animalCount);
-  if (level == 13) {
+  if (infrared_place(level) == 0) {
     engine().log("temp index " + std::to_string(point));
     engine().log("Animals");  // the entry is still empty here
   }
@@ -192,8 +205,8 @@ void LevelsContoller_MQ::Infrared() {
     for (size_t i = 0; i < Animals.size(); ++i) {
       switch_infrared_look(engine(), true);
       if (Object* animal = Animals[i].get()) {
-        if (level == 13 && DummyMaterials.size() > 0) dress(*animal, DummyMaterials[0]);
-        if (level == 14 && DummyMaterials.size() > 1) dress(*animal, DummyMaterials[1]);
+        const int place = infrared_place(level);
+        if (place >= 0 && size_t(place) < DummyMaterials.size()) dress(*animal, DummyMaterials[size_t(place)]);
       }
       show_marker(AnimalBrain, i);
       show_marker(AnimalHeart, i);

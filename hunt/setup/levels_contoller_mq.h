@@ -45,6 +45,12 @@ class LevelsContoller_MQ : public Component, public statics::LevelsContoller_MQ 
 
   // The level's time limit (0 for an index without an entry).
   float level_time(int level) const;
+  // The entry of TargetsObject a standard level hunts.
+  size_t target_entry(int level) const;
+  // Whether the level offers the infrared view; its place among them picks
+  // the quarry's infrared dress from DummyMaterials (-1 for none).
+  bool offers_infrared(int level) const { return infrared_place(level) >= 0; }
+  int infrared_place(int level) const;
   bool infrared_on() const { return isInfrared; }
 
   std::vector<int32_t> isallocated;
@@ -53,6 +59,8 @@ class LevelsContoller_MQ : public Component, public statics::LevelsContoller_MQ 
   int32_t Total_TargetCount = 0;
   std::vector<float> TimeCount;
   std::vector<int32_t> TargetCount;
+  std::vector<int32_t> TargetEntries;
+  std::vector<int32_t> InfraredLevels;
   std::vector<MaterialRef> DummyMaterials;
   std::vector<MaterialRef> StandredMaterial;
   std::vector<Ref<Object>> Animals;

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "hunt/events/hunt_events.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/gun.h"
 #include "hunt/animals/damage_manager.h"
+#include "hunt/animals/hunt_links.h"
+#include "hunt/weapon/organ_hits.h"
+#include "kits/action_camera/kit_bullet.h"
 #include "hunt/weapon/zones.h"
 #include "kits/action_camera/hit_receiver.h"
 #include "platform/core/engine.h"
@@ -17,7 +21,7 @@ namespace hs {
 
 namespace {
 
-constexpr float kPayReach = 1.0f;
+constexpr float kStrikeReach = 1.0f;
 constexpr float kZoneReach = 2000.0f;
 constexpr float kOrganReach = 10.0f;
 
@@ -52,32 +56,64 @@ void bulletRayHit::describe(ClassBuilder<bulletRayHit>& c) {
   c.field("hitTarget", &bulletRayHit::hitTarget);
   c.operation("HittingDetect", &bulletRayHit::HittingDetect);
   c.operation("DoHit", &bulletRayHit::HittingDetect);
+  c.operation(KitBullet::kFlightEndedMessage, &bulletRayHit::FlightEnded);
 }
 
 void bulletRayHit::on_start() {
   statics::Gun::camDetachChk = false;
   hitted = false;
-  lung_s = false;
+}
+
+void bulletRayHit::FlightEnded() {
+  if (hitted || miss_told_) return;
+  miss_told_ = true;
+  auto* kb = object().get<KitBullet>();
+  if (!kb || !kb->released() || hunt_outcome_decided()) return;
+  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->show_miss();
+}
+
+// A bullet about to fly its lifetime out (into the sky) missed too.
+void bulletRayHit::on_frame() {
+  if (hitted || miss_told_) return;
+  auto* kb = object().get<KitBullet>();
+  if (kb && kb->released() && engine().clock().game_time() + 2.0 * engine().clock().game_delta() >=
+                                  kb->released_at() + kb->lifetime())
+    FlightEnded();
 }
 
 void bulletRayHit::pay(const ZoneRow& row) {
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
-    if (TextLabel* hit = screen->hitText.get()) {
-      hit->object().set_shown(true);
-      hit->set_text("");
-      if (Object* picture = hit->object().child(size_t(row.message_child))) picture->set_shown(true);
-    }
-    if (TextLabel* score = screen->ScoreText.get()) {
-      score->object().set_shown(true);
-      score->set_text(std::string(row.score_text));
-    }
-    screen->hitText_Off();
-  }
+  // The screen shows the zone's message; the coins are the scorer's to pay.
+  HuntEvents::of(engine()).publish(
+      ZonePaid{&object(), std::string(row.tag), row.message_child, std::string(row.score_text), row.coins});
   if (auto* progress = engine().service<Progress>()) {
     ProgressStore& store = progress->store();
     store.write_int("Coins", store.read_int("Coins") + row.coins);
   }
+}
+
+// The first strike on an animal decides the shot: of that animal's zones on
+// the bullet's line from the strike on, the organ it passes through, else
+// the head, else the body. That one zone is flagged, paid and dealt; what
+// the bullet meets after it, on this animal or another, changes nothing.
+void bulletRayHit::resolve(PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& dir) {
+  auto* kb = object().get<KitBullet>();
+  Object* struck = kb ? kb->last_struck() : nullptr;
+  // Without a kit bullet's strike, what lies just ahead is what was struck.
+  if (!struck)
+    if (auto ahead = physics.raycast(from, dir, kStrikeReach)) struck = ahead->object;
+  if (hitted || !struck || !zone_row(struck->tag())) return;
+  hitted = true;
+  auto zone = zone_on_line(physics, from, dir, kZoneReach, mask_from_signed(KitBullet::kAimMask), animal_of(*struck));
+  if (!zone) zone = ZoneHit{zone_row(struck->tag()), struck, from};
+  // The organ flags tell the level's verdict what this bullet did.
+  const std::string& name = zone->object->name();
+  lung_s = name == "LungAnim";
+  Heart_s = name == "Heart";
+  brain_s = name == "Brain Prefeb";
   Bullet_hitted = true;
+  HuntEvents::of(engine()).publish(BulletStruck{&object(), zone->object, std::string(zone->row->tag), zone->point});
+  if (!hunt_outcome_decided()) pay(*zone->row);
+  if (auto* organ = zone->object->get<OrganHit>(); organ && kb) organ->wound(zone->point, *kb);
 }
 
 void bulletRayHit::HittingDetect() {
@@ -85,23 +121,17 @@ void bulletRayHit::HittingDetect() {
   if (!physics) return;
   const glm::vec3 from = transform().position();
   const glm::vec3 dir = transform().forward();
-  if (physics->raycast(from, dir, kPayReach)) {
-    auto zone = zone_on_line(*physics, from, dir, kZoneReach);
-    if (!Bullet_hitted && zone) pay(*zone->row);
-  }
+  Ref<Component> self(this);
+  resolve(*physics, from, dir);
+  if (!self) return;
   if (auto hit = physics->raycast(from, dir, kOrganReach)) {
     if (hit->object->get<HitReceiver>()) {
-      const std::string& name = hit->object->name();
-      if (name == "LungAnim") lung_s = true;
-      if (name == "Heart") Heart_s = true;
-      if (name == "Brain Prefeb") brain_s = true;
       slow_motion(0.015f);
     } else {
       statics::Gun::camDetachChk = true;
       statics::follow::followChk = false;
     }
   }
-  hitted = true;
 }
 
 void bulletRayHit1::describe(ClassBuilder<bulletRayHit1>& c) {

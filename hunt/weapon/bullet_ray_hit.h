@@ -2,10 +2,13 @@
 // triggers.
 //
 // bulletRayHit (the scorer): its zone check, run by the bullet's impact
-// message "DoHit" at each strike on a hit receiver, pays the zone the line
-// ahead passes through (once per bullet until the rifle's CamReset), shows
-// the hit message, raises the organ flags by the struck object's name, and
-// deepens the slow motion on an animal or drops the follow on an obstacle.
+// message "DoHit" at each strike on a hit receiver. The first strike on an
+// animal decides the bullet's zone (the organ its line passes through on
+// that animal, else the head, else the body): it sets the organ flags,
+// pays the zone and shows the hit message (unless the level is already
+// decided) and deals that organ's wound, once per bullet. Each strike also
+// deepens the slow motion on an animal ahead or drops the follow on an
+// obstacle.
 //
 // bulletRayHit1 / bulletRayHit2: while the bullet is followed, each physics
 // step they look 40 and 10 units ahead: an animal deepens the slow motion
@@ -24,17 +27,23 @@ class bulletRayHit : public Component, public statics::bulletRayHit {
 
   void HittingDetect();
 
+  // This bullet has decided its zone (once per bullet).
   bool hitted = false;
   bool firstDetecte = false;
   bool runningDetect = false;
   bool hitTarget = false;
 
   void on_start() override;
+  void on_frame() override;
+  // The flight is over: a bullet that struck no animal is a miss.
+  void FlightEnded();
   // Kept empty: the zone check runs from the impact message.
   void on_physics_step() override {}
 
  private:
+  bool miss_told_ = false;
   void pay(const struct ZoneRow& row);
+  void resolve(class PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& dir);
 };
 
 class bulletRayHit1 : public Component, public statics::bulletRayHit1 {

@@ -11,6 +11,8 @@
 #include "platform/render/view_camera.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/widget_image.h"
+#include "state/progress.h"
+#include "state/progress_keys.h"
 
 namespace hs {
 
@@ -30,6 +32,23 @@ static void show(TextLabel* t, bool on) {
   if (t) t->object().set_shown(on);
 }
 
+static bool colour_blind_pair(Engine& engine) {
+  auto* progress = engine.service<Progress>();
+  return progress && progress->store().read_int(keys::kAimMarkColours) == 1;
+}
+
+glm::vec4 camRAy::on_animal_colour(Engine& engine) { return colour_blind_pair(engine) ? kCyan : kGreen; }
+
+glm::vec4 camRAy::off_animal_colour(Engine& engine) { return colour_blind_pair(engine) ? kYellow : kRed; }
+
+void camRAy::clear_reading() {
+  on_animal_ = false;
+  if (WidgetImage* aim = simpleAim.get()) aim->set_color(off_animal_colour(engine()));
+  set_aim_animation(false);
+  show(showDistance.get(), false);
+  show(BodyDetectiontext.get(), false);
+}
+
 void camRAy::on_frame() {
   auto* physics = engine().service<PhysicsWorld>();
   if (!physics) return;
@@ -44,12 +63,16 @@ void camRAy::on_frame() {
   const glm::vec3 from = transform().position();
   const glm::vec3 dir = transform().forward();
   auto hit = physics->raycast(from, dir, kReach, mask_from_signed(ignoreWalkThru));
-  if (!hit) return;
+  // Open sky reads as nothing at all: keeping the last reading would show
+  // an animal that is no longer under the crosshair (and let a shot into
+  // the sky start bullet time).
+  if (!hit) {
+    clear_reading();
+    statics::follow::followChk = false;
+    return;
+  }
   if (!hit->object->get<HitReceiver>()) {
-    if (WidgetImage* aim = simpleAim.get()) aim->set_color(kRed);
-    set_aim_animation(false);
-    show(showDistance.get(), false);
-    show(BodyDetectiontext.get(), false);
+    clear_reading();
     return;
   }
   if (auto zone = zone_on_line(*physics, from, dir, kReach, mask_from_signed(ignoreWalkThru)))
@@ -57,7 +80,8 @@ void camRAy::on_frame() {
       t->set_text(std::string(zone->row->aim_text));
       show(t, true);
     }
-  if (WidgetImage* aim = simpleAim.get()) aim->set_color(kGreen);
+  on_animal_ = true;
+  if (WidgetImage* aim = simpleAim.get()) aim->set_color(on_animal_colour(engine()));
   set_aim_animation(true);
   statics::follow::followChk = true;
   if (TextLabel* t = showDistance.get()) {

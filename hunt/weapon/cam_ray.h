@@ -20,6 +20,14 @@ class camRAy : public ActionPreset {
   static constexpr float kReach = 2000.0f;
   static constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
   static constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+  // The colour-blind-safe pair ("AimMarkColours" 1).
+  static constexpr glm::vec4 kCyan{0.0f, 0.9f, 1.0f, 1.0f};
+  static constexpr glm::vec4 kYellow{1.0f, 0.85f, 0.0f, 1.0f};
+  // The aim mark's colour on an animal and off one, as the player chose.
+  static glm::vec4 on_animal_colour(Engine& engine);
+  static glm::vec4 off_animal_colour(Engine& engine);
+  // Whether the aim reader last saw an animal under the crosshair.
+  bool on_animal() const { return on_animal_; }
 
   static void describe(ClassBuilder<camRAy>& c);
 
@@ -35,6 +43,9 @@ class camRAy : public ActionPreset {
 
  private:
   void set_aim_animation(bool on);
+  // Off an animal: the mark in its off colour, the words hidden.
+  void clear_reading();
+  bool on_animal_ = false;
 };
 
 }  // namespace hs

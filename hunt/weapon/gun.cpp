@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "hunt/events/hunt_events.h"
 #include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/animals/damage_manager.h"
@@ -22,6 +23,10 @@
 #include "platform/ui/value_slider.h"
 #include "platform/ui/widget_image.h"
 #include "state/progress.h"
+#include "state/progress_keys.h"
+#include "hunt/weapon/cam_ray.h"
+#include "platform/input/input_state.h"
+#include "platform/ui/text_label.h"
 
 namespace hs {
 
@@ -65,6 +70,9 @@ void Gun::describe(ClassBuilder<Gun>& c) {
   c.field("SoundBoltEnd", &Gun::SoundBoltEnd);
   c.field("SoundReloadStart", &Gun::SoundReloadStart);
   c.field("SoundReloadEnd", &Gun::SoundReloadEnd);
+  c.field("SoundDryClick", &Gun::SoundDryClick);
+  c.field("ChamberMark", &Gun::ChamberMark);
+  c.field("ChamberText", &Gun::ChamberText);
   c.field("MouseSensitive", &Gun::MouseSensitive);
   c.field("SemiAuto", &Gun::SemiAuto);
   c.field("InfinityAmmo", &Gun::InfinityAmmo);
@@ -128,8 +136,8 @@ void Gun::slow_motion(float value, float length) {
     return;
   }
   // Without a time manager the scale still goes where it was asked.
-  engine().clock().set_time_scale(value);
-  engine().clock().set_physics_step(engine().clock().time_scale() * TimeManager_MQ::kStepAtFullSpeed);
+  if (value >= 1.0f) engine().time().release(TimeClaim::kSlow);
+  else engine().time().request(TimeClaim::kSlow, value);
 }
 
 void Gun::set_view(ViewCamera* camera, float field_of_view) {
@@ -187,7 +195,27 @@ void Gun::on_physics_step() {
   tr.set_local_rotation(glm::slerp(tr.local_rotation(), euler_degrees(euler), glm::clamp(3.0f * step, 0.0f, 1.0f)));
 }
 
+void Gun::show_chamber() {
+  const bool flash = engine().clock().real_time() < dry_flash_until_;
+  const bool ready = ready_to_fire();
+  if (WidgetImage* mark = ChamberMark.get())
+    mark->set_color(flash ? glm::vec4(1.0f, 0.25f, 0.2f, 1.0f)
+                          : ready ? glm::vec4(0.3f, 0.9f, 0.3f, 1.0f) : glm::vec4(1.0f, 0.7f, 0.2f, 1.0f));
+  if (TextLabel* text = ChamberText.get()) text->set_text(flash ? "EMPTY" : cycle_word());
+}
+
+void Gun::skip_bullet_time() {
+  if (!bullet_time_running()) return;
+  statics::follow::followChk = false;
+  engine().time().release(TimeClaim::kSlow);
+  give_view_back();
+}
+
 void Gun::on_frame() {
+  // The kill camera is the player's: any press after the shot skips it.
+  if (bullet_time_running() && engine().clock().frame_count() > shot_frame_ + 1)
+    if (auto* input = engine().service<InputState>(); input && input->any_pressed()) skip_bullet_time();
+  if (Active && object().shown()) show_chamber();
   if (!Zooming)
     if (ValueSlider* s = mainSlider.get()) s->set_value(0.0f);
   PlayerController* pc = FPSmotor.get();
@@ -218,16 +246,16 @@ void Gun::cycle(ClipPlayer& anim) {
   const double now = engine().clock().game_time();
   PlayerController* pc = FPSmotor.get();
   switch (gunState) {
-    case 0:
+    case kReady:
       if (AmmoIn > 0) break;
       if (Clip <= 0) {
-        gunState = 3;
+        gunState = kReloadAsked;
         break;
       }
       anim.set_current_clip(BoltPose);
       anim.stop(BoltPose);
       anim.cross_fade(BoltPose, 0.5f, true);
-      gunState = 2;
+      gunState = kBolt;
       if (Zooming && pc) {
         pc->roll_offset = glm::vec3(0.0f, 0.0f, 20.0f);
         pc->kick = 0.2f;
@@ -235,10 +263,10 @@ void Gun::cycle(ClipPlayer& anim) {
       play(SoundBoltStart);
       Clip -= 1;
       break;
-    case 1:
-      if (now >= cooldowntime + CooldownTime) gunState = 0;
+    case kCooldown:
+      if (now >= cooldowntime + CooldownTime) gunState = kReady;
       break;
-    case 2: {
+    case kBolt: {
       const double t = anim.normalized_time(BoltPose);
       if (t > BoltTime && Shell && ShellSpawn && !boltout) {
         throw_shell();
@@ -250,30 +278,30 @@ void Gun::cycle(ClipPlayer& anim) {
       }
       if (t > 0.9) {
         AmmoIn = 1;
-        gunState = 0;
+        gunState = kReady;
         anim.cross_fade(IdlePose, ClipPlayer::kDefaultFade, true);
         play(SoundBoltEnd);
       }
       break;
     }
-    case 3:
+    case kReloadAsked:
       if (!anim.has_clip(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) {
-        gunState = 0;
+        gunState = kReady;
         break;
       }
       start_reload(anim);
       Zooming = false;
-      gunState = 4;
+      gunState = kReloading;
       play(SoundReloadStart);
       break;
-    case 4:
+    case kReloading:
       if (!anim.has_clip(ReloadPose)) {
-        gunState = 0;
+        gunState = kReady;
         break;
       }
       if (anim.current_clip() != ReloadPose) start_reload(anim);
       if (anim.normalized_time(ReloadPose) > 0.8) {
-        gunState = 0;
+        gunState = kReady;
         if (InfinityAmmo) {
           Clip = ClipSize;
         } else if (AmmoPack < ClipSize) {
@@ -290,7 +318,7 @@ void Gun::cycle(ClipPlayer& anim) {
       }
       break;
     default:
-      gunState = 0;
+      gunState = kReady;
   }
 }
 
@@ -327,6 +355,9 @@ glm::vec3 Gun::bullet_direction(const glm::vec3& view_forward, const glm::vec3& 
 bool Gun::bullet_time_shot() const {
   const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
   if (!statics::follow::followChk || !bullet || !screen) return false;
+  // The player may turn the bullet camera off: the shot resolves at speed.
+  if (auto* progress = engine().service<Progress>(); progress && progress->store().read_int(keys::kBulletCameraOff) == 1)
+    return false;
   return screen->kills_needed(GlobalScripts::CurrLevelIndex) - statics::DamageManager::KilledAnimal == 1;
 }
 
@@ -336,9 +367,34 @@ bool Gun::bullet_time_running() {
   return view && !view->enabled();
 }
 
+bool Gun::ready_to_fire() const {
+  return Active && gunState == kReady && AmmoIn > 0 && engine().clock().game_time() > timefire + FireRate;
+}
+
+std::string Gun::cycle_word() const {
+  if (gunState == kReloadAsked || gunState == kReloading) return "RELOAD";
+  if (gunState == kCooldown || gunState == kBolt || AmmoIn <= 0) return "BOLT";
+  return "READY";
+}
+
 void Gun::Shoot() {
   const double now = engine().clock().game_time();
-  if (!Active || now <= timefire + FireRate || gunState != 0) return;
+  // Shoot comes every frame the trigger is held: a new pull is one that did
+  // not come in the frame before.
+  const uint64_t frame = engine().clock().frame_count();
+  const bool new_pull = last_pull_frame_ + 1 != frame && last_pull_frame_ != frame;
+  last_pull_frame_ = frame;
+  if (!Active) return;
+  if (!ready_to_fire()) {
+    // A pull that cannot fire clicks dry and flashes the chamber mark; the
+    // same pull held on through the cycle clicks once.
+    if (new_pull && frame != shot_frame_ + 1 && frame != shot_frame_) {
+      play(SoundDryClick);
+      dry_flash_until_ = engine().clock().real_time() + kDryFlashSeconds;
+    }
+    return;
+  }
+  shot_frame_ = frame;
   if (AmmoIn > 0) {
     if (PlayerController* pc = FPSmotor.get()) pc->kick = KickPower;
     play(SoundGunFire);
@@ -346,7 +402,7 @@ void Gun::Shoot() {
     Object* tmpl = Bullets.get();
     for (int i = 0; i < BulletNum && tmpl && view; ++i) {
       WidgetImage* aim = simpleAim.get();
-      statics::follow::followChk = aim && aim->color() == glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+      statics::follow::followChk = aim && aim->color() == camRAy::on_animal_colour(engine());
       const glm::ivec2 screen = view->screen_size();
       const glm::vec3 at = view->screen_to_world(glm::vec3(float(screen.x / 2), float(screen.y / 2), 0.0f));
       const glm::vec3 dir = bullet_direction(view->forward(), spread_sample());
@@ -354,9 +410,12 @@ void Gun::Shoot() {
       if (KitBullet* kb = b.get<KitBullet>(); kb && BulletDamage > 0) kb->set_damage(BulletDamage);
       b.set_shown(true);
       bullet = b.ref();
+      HuntEvents::of(engine()).publish(ShotFired{&b, at, now});
+      // A new bullet has struck nothing yet, though the last may linger.
+      Bullet_hitted = false;
       if (!bullet_time_shot()) {
         pending_.push_back(b.ref());
-        call_later("bulletOn", 0.01);
+        call_later("bulletOn", kReleaseDelay);
         continue;
       }
       ViewCamera* follow_cam = followCam.get();
@@ -377,7 +436,7 @@ void Gun::Shoot() {
       if (follow_cam)
         if (Object* end = followCamEndPosition.get(); end)
           if (auto* tweens = engine().service<Tweens>())
-            tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = 0.045});
+            tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = kReleaseDelay});
       show(overlay(), false);
       if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
       // The zoom slider goes with the scope it belongs to.
@@ -395,14 +454,14 @@ void Gun::Shoot() {
     timefire = cooldowntime = now;
     if (SemiAuto) {
       throw_shell();
-      if (Clip <= 0) gunState = 3;
+      if (Clip <= 0) gunState = kReloadAsked;
       else Clip -= 1;
     } else {
       AmmoIn -= 1;
-      gunState = 1;
+      gunState = kCooldown;
     }
   }
-  if (Clip <= 0) gunState = 3;
+  if (Clip <= 0) gunState = kReloadAsked;
 }
 
 void Gun::bulletOn() {
@@ -415,17 +474,21 @@ void Gun::bulletOn() {
 
 Sequence Gun::GunParts() {
   Ref<Object> shot = handoff_bullet_;
-  co_await game_seconds(0.0455);
+  // The bullet leaves as early as an ordinary shot's: the quarry does not
+  // wait for the camera.
+  co_await game_seconds(kReleaseDelay - kParentDelay);
   ViewCamera* follow_cam = followCam.get();
   if (Object* b = shot.get(); b && follow_cam) {
     if (auto* tweens = engine().service<Tweens>()) tweens->look_at(follow_cam->object(), *b, {.seconds = 0.01});
     follow_cam->object().set_parent(b);
   }
-  co_await game_seconds(0.0001);
+  co_await game_seconds(kParentDelay);
   if (Object* b = shot.get())
     if (auto* kb = b->get<KitBullet>()) kb->set_enabled(true);
-  if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(0.004f, 400.0f);
-  co_await game_seconds(0.008);
+  // A player who skipped the kill camera keeps full speed.
+  if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
+    d->slowMotionNow(0.004f, 400.0f);
+  co_await game_seconds(kTrailDelay);
   if (Object* b = shot.get(); b && enabled()) {
     show(b->child(0), false);
     show(b->child(1), false);
@@ -435,8 +498,9 @@ Sequence Gun::GunParts() {
     }
     if (auto* trail = b->get_in_children<MotionTrail>(true)) trail->set_enabled(true);
   }
-  if (bulletDetector* d = statics::bulletDetector::instance.get()) d->slowMotionNow(0.3f, 400.0f);
-  co_await game_seconds(0.004);
+  if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
+    d->slowMotionNow(0.3f, 400.0f);
+  co_await game_seconds(kGlowDelay);
   if (ParticleEffect* glow = fireGlow.get()) glow->stop();
   show(firstGun.get(), false);
   for (auto& p : gunHideParts) show(p.get(), true);
@@ -448,9 +512,7 @@ void Gun::on_after_frame() {
   // leaves it lower, and also while a bullet lingers after its follow has
   // ended (or was never bullet time), so the hunt never crawls behind it.
   // A pause or a level's outcome holds its own scale until the hunt screen lets go.
-  if ((!bullet || !bullet_time_running()) && engine().clock().time_scale() != 1.0 &&
-      !GamePlay_UI_Handler_B::time_held())
-    slow_motion(1.0f, 1.0f);
+  if (!bullet || !bullet_time_running()) engine().time().release(TimeClaim::kSlow);
   // Bullet time gives the view back a few real seconds after the strike
   // (and after a long flight in any case): a bullet that lingers in deep
   // slow motion would otherwise hold the hunt still for most of a minute.
@@ -469,14 +531,7 @@ void Gun::on_after_frame() {
     camDetachChk = false;
   }
   if (!statics::follow::followChk || !bullet) {
-    ViewCamera* view = NormalCamera.get();
-    if (view && !view->enabled()) {
-      view->set_enabled(true);
-      if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
-      // Back from bullet time with the scope down, as its hidden overlay says.
-      ZoomButton1();
-    }
-    if (follow_cam) follow_cam->set_enabled(false);
+    give_view_back();
     return;
   }
   if (tempChk && follow_cam)
@@ -485,10 +540,20 @@ void Gun::on_after_frame() {
         tweens->move_to(follow_cam->object(), point->transform().position(), {.seconds = 0.1});
 }
 
+void Gun::give_view_back() {
+  ViewCamera* view = NormalCamera.get();
+  if (view && !view->enabled()) {
+    view->set_enabled(true);
+    if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
+    // Back from bullet time with the scope down, as its hidden overlay says.
+    ZoomButton1();
+  }
+  if (ViewCamera* follow_cam = followCam.get()) follow_cam->set_enabled(false);
+}
+
 void Gun::CamReset() {
   Bullet_hitted = false;
-  engine().clock().set_time_scale(1.0);
-  engine().clock().set_physics_step(TimeManager_MQ::kStepAtFullSpeed);
+  engine().time().release(TimeClaim::kSlow);
   if (ViewCamera* follow_cam = followCam.get()) {
     Object& o = follow_cam->object();
     if (ViewCamera* view = NormalCamera.get()) o.set_parent(&view->object(), false);
@@ -597,10 +662,10 @@ void Gun::Zoom() { Zooming = !Zooming; }
 void Gun::OffsetAdjust(float x, float y) { Offset += glm::vec2(x, y); }
 
 void Gun::Reload() {
-  if (gunState != 0) return;
+  if (gunState != kReady) return;
   Clip = 0;
   AmmoIn = 0;
-  gunState = 3;
+  gunState = kReloadAsked;
 }
 
 void Gun::SetActive(bool active) {

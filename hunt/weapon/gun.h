@@ -4,8 +4,8 @@
 // sways with the player's walk, and for the shot that can finish the level
 // hands the view to the follow camera (bullet time) until the bullet ends.
 //
-// Cycle states (gunState): 0 ready, 1 cooldown after a bolt-action shot,
-// 2 bolt, 3 reload requested, 4 reloading. A bolt-action shot empties the
+// The cycle (gunState, by the names of Gun::Cycle): ready, cooldown after a
+// bolt-action shot, bolt, reload asked for, reloading. A bolt-action shot empties the
 // chamber; CooldownTime later the bolt clip runs, taking a cartridge from
 // the magazine (the casing flies at BoltTime of the clip) and chambering it
 // at 0.9 of the clip. An empty magazine reloads first.
@@ -29,6 +29,7 @@
 namespace hs {
 
 class ClipPlayer;
+class TextLabel;
 class ParticleEffect;
 class PlayerController;
 class SoundClip;
@@ -44,10 +45,25 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   // most in all.
   static constexpr double kAfterStrikeSeconds = 4.0;
   static constexpr double kFlightSeconds = 40.0;
+  // Game seconds from the trigger to the bullet's release, for every shot;
+  // in bullet time the follow camera takes the bullet kParentDelay before.
+  static constexpr double kReleaseDelay = 0.01;
+  static constexpr double kParentDelay = 0.0001;
+  // Then, in bullet time: the trail and the glide come on kTrailDelay after
+  // the release, and the muzzle glow goes kGlowDelay after that.
+  static constexpr double kTrailDelay = 0.008;
+  static constexpr double kGlowDelay = 0.004;
+  // Real seconds the chamber mark flashes at a dry pull.
+  static constexpr double kDryFlashSeconds = 0.35;
+
+  // The fire, bolt and reload cycle. Stored as its number in `gunState`,
+  // which scenes and the state dump read.
+  enum Cycle : int { kReady = 0, kCooldown = 1, kBolt = 2, kReloadAsked = 3, kReloading = 4 };
 
   static void describe(ClassBuilder<Gun>& c);
 
-  // Operations of the design.
+  // What the weapon handler, the screen's buttons and the bullet's end
+  // hook call.
   void Shoot();
   void ZoomButton();
   void ZoomButton1();
@@ -96,6 +112,13 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   bool bullet_time_shot() const;
   // Whether the live rifle has handed the view to the follow camera.
   static bool bullet_time_running();
+  // The player's skip of the kill camera: the view comes back at once and
+  // the bullet flies on at full speed to the same strike.
+  void skip_bullet_time();
+  // Whether the rifle could fire now (a round chambered, no cycle running).
+  bool ready_to_fire() const;
+  // The word the chamber indicator shows for the state of the cycle.
+  std::string cycle_word() const;
 
   bool Active = true;
   Ref<Object> Bullets;
@@ -111,6 +134,12 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   float BoltTime = 0.35f;
   bool HideGunWhileZooming = true;
   std::shared_ptr<const SoundClip> SoundGunFire, SoundBoltStart, SoundBoltEnd, SoundReloadStart, SoundReloadEnd;
+  // A trigger pull that cannot fire.
+  std::shared_ptr<const SoundClip> SoundDryClick;
+  // The rifle's state on the hunt screen: a mark and its word (READY, BOLT,
+  // RELOAD); the mark flashes at a dry pull.
+  Ref<WidgetImage> ChamberMark;
+  Ref<TextLabel> ChamberText;
   float MouseSensitive = 1.0f;
   bool Zooming = false;
   bool SemiAuto = false;
@@ -130,7 +159,7 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   float MouseSensitiveZoom = 0.5f;
   bool boltout = false;
   double timefire = 0.0;
-  int gunState = 0;
+  int gunState = kReady;
   Ref<SoundEmitter> audiosource;
   float fovTemp = 60.0f;
   double cooldowntime = 0.0;
@@ -172,6 +201,12 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   void cycle(ClipPlayer& anim);
   void start_reload(ClipPlayer& anim);
   void slow_motion(float value, float length);
+  // The view back from the follow camera to the rifle.
+  void give_view_back();
+  void show_chamber();
+  uint64_t last_pull_frame_ = 0;  // frame of the last trigger pull (held or not)
+  uint64_t shot_frame_ = 0;       // frame of the last shot
+  double dry_flash_until_ = -1.0; // real time
   // The bullet the hand-off sequence releases.
   Ref<Object> handoff_bullet_;
   // Bullets of the shot that bulletOn releases.

@@ -1,6 +1,7 @@
 #include "hunt/weapon/organ_hits.h"
 
 #include "hunt/animals/damage_manager.h"
+#include "hunt/weapon/bullet_ray_hit.h"
 #include "kits/action_camera/kit_bullet.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
@@ -19,11 +20,17 @@ void OrganHit::on_start() {
     if (auto* dm = root_object()->get<DamageManager>()) damageManage = Ref<DamageManager>(dm);
 }
 
-void OrganHit::OnHit(const RayHit& hit, KitBullet& bullet) {
-  const float distance = glm::length(hit.point - bullet.shooting_point());
+void OrganHit::wound(const glm::vec3& point, KitBullet& bullet) {
+  const float distance = glm::length(point - bullet.shooting_point());
   if (DamageManager* dm = damageManage.get())
     dm->ApplyDamage(damage_of(DamageMult, bullet.damage()),
                     bullet.transform().forward() * float(bullet.hit_force()), distance, Suffix);
+}
+
+void OrganHit::OnHit(const RayHit& hit, KitBullet& bullet) {
+  // The scorer on the bullet has already dealt the zone it chose for this
+  // animal; an organ the line also crosses takes no second wound.
+  if (!bullet.object().get<bulletRayHit>()) wound(hit.point, bullet);
   play_hit_sound(hit.point);
   HitReceiver::OnHit(hit, bullet);
 }

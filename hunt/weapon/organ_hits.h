@@ -20,6 +20,10 @@ class OrganHit : public HitReceiver {
   static void describe(ClassBuilder<OrganHit>& c);
 
   void OnHit(const RayHit& hit, KitBullet& bullet) override;
+  // The organ's damage on its animal from a bullet that entered it at
+  // `point`. A bullet's zone scorer deals it once, for the zone it chose;
+  // a bullet without one deals it at each strike.
+  void wound(const glm::vec3& point, KitBullet& bullet);
   static int damage_of(float multiplier, int bullet_damage) { return int(multiplier * float(bullet_damage)); }
 
   int Suffix = 2;

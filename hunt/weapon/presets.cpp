@@ -66,7 +66,7 @@ void BulletFollower::TargetHited(KitBullet& bullet, HitReceiver& target, const g
   cam->take_over();
   cam->look_target.reset();
   cam->request_slow_motion(0.5f, 1.6f);
-  engine().clock().set_time_scale(0.5);
+  engine().time().request(TimeClaim::kSlow, 0.5);
   cam->follow = true;
   cam->look_at_position = point;
   const glm::vec3 fwd = cam->transform().forward();

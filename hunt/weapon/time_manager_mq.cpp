@@ -15,17 +15,21 @@ void TimeManager_MQ::describe(ClassBuilder<TimeManager_MQ>& c) {
 void TimeManager_MQ::DoSlowotion(float timeValue, float duration) {
   slowDownFactor = timeValue;
   slowDownLength = duration;
-  Clock& clock = engine().clock();
-  clock.set_time_scale(timeValue);
-  clock.set_physics_step(clock.time_scale() * kStepAtFullSpeed);
+  TimeKeeper& time = engine().time();
+  // A slow motion back to full speed is no slow motion at all.
+  if (timeValue >= 1.0f) time.release(TimeClaim::kSlow);
+  else time.request(TimeClaim::kSlow, timeValue);
 }
 
 void TimeManager_MQ::on_frame() {
-  Clock& clock = engine().clock();
-  if (clock.time_scale() > 1.0 || GamePlay_UI_Handler_B::time_held()) return;
+  // The recovery climbs the slow motion it set; a pause, a verdict or a
+  // briefing hold above it keep it where it is.
+  TimeKeeper& time = engine().time();
+  if (!time.held(TimeClaim::kSlow) || time.overruled(TimeClaim::kSlow)) return;
   // A zero length would climb at once; it reads as the shortest recovery.
   const double length = slowDownLength > 0.0f ? slowDownLength : 1e-6;
-  clock.set_time_scale(std::clamp(clock.time_scale() + clock.real_delta() / length, 0.000001, 0.5));
+  const double now = time.claimed(TimeClaim::kSlow);
+  time.request(TimeClaim::kSlow, std::clamp(now + engine().clock().real_delta() / length, 0.000001, 0.5));
 }
 
 }  // namespace hs

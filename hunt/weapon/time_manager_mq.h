@@ -7,12 +7,13 @@
 
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
+#include "platform/core/time_keeper.h"
 
 namespace hs {
 
 class TimeManager_MQ : public Component {
  public:
-  static constexpr double kStepAtFullSpeed = 0.02;
+  static constexpr double kStepAtFullSpeed = TimeKeeper::kStepAtFullSpeed;
 
   static void describe(ClassBuilder<TimeManager_MQ>& c);
 

@@ -24,10 +24,12 @@ const Object* root_of(const Object* o) {
   return o;
 }
 
-// Organs first, then the head, then the body.
+// Organs first (the brain and the heart before the lungs: a line through
+// the lungs into the heart is a heart shot), then the head, then the body.
 int rank(const ZoneRow& r) {
-  if (r.tag == "Body") return 2;
-  if (r.tag == "Head") return 1;
+  if (r.tag == "Body") return 3;
+  if (r.tag == "Head") return 2;
+  if (r.tag == "Lungs") return 1;
   return 0;
 }
 
@@ -39,18 +41,20 @@ const ZoneRow* zone_row(std::string_view tag) {
   return nullptr;
 }
 
+const Object* animal_of(const Object& zone_collider) { return root_of(&zone_collider); }
+
 std::optional<ZoneHit> zone_on_line(const PhysicsWorld& physics, const glm::vec3& origin, const glm::vec3& dir,
-                                    float length, LayerSet mask) {
+                                    float length, LayerSet mask, const Object* only) {
   std::vector<RayHit> hits = physics.raycast_all(origin, dir, length, mask);
   std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
-  const Object* animal = nullptr;
+  const Object* animal = only;
   std::optional<ZoneHit> best;
   for (const RayHit& h : hits) {
     const ZoneRow* row = zone_row(h.object->tag());
     if (!row) continue;
     if (!animal) animal = root_of(h.object);
     if (root_of(h.object) != animal) continue;
-    if (!best || rank(*row) < rank(*best->row)) best = ZoneHit{row, h.object};
+    if (!best || rank(*row) < rank(*best->row)) best = ZoneHit{row, h.object, h.point};
   }
   return best;
 }

@@ -1,5 +1,7 @@
 #include "kits/action_camera/action_camera.h"
 
+#include <cmath>
+
 #include "kits/action_camera/action_preset.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
@@ -96,10 +98,13 @@ void ActionCamera::on_frame() {
   Clock& clock = engine().clock();
   const double now = clock.real_time();
   if (in_action && now - action_start >= action_duration) end_action();
-  if (slow_motion.active || !other_time_system_) {
-    const double s = clock.time_scale() + (slow_motion.scale - clock.time_scale()) * 0.5;
-    clock.set_time_scale(s);
-    clock.set_physics_step(start_physics_step_ * s);
+  TimeKeeper& time = engine().time();
+  if ((slow_motion.active || !other_time_system_) && !time.overruled(TimeClaim::kSlow)) {
+    const double from = time.claimed(TimeClaim::kSlow);
+    const double s = from + (slow_motion.scale - from) * 0.5;
+    // Eased back to full speed, the camera lets go of the time.
+    if (!slow_motion.active && std::abs(s - 1.0) < 1e-3) time.release(TimeClaim::kSlow);
+    else time.request(TimeClaim::kSlow, s);
     if (slow_motion.active && now - slow_motion.start >= slow_motion.duration) {
       slow_motion.active = false;
       slow_motion.scale = 1.0f;

@@ -20,13 +20,19 @@ KitBullet::EndHook& end_hook() {
 // Strikes are placed this far short of the surface, so casts made from the
 // bullet afterwards still meet what it struck.
 constexpr float kStandOff = 0.02f;
-// Each step's cast starts this far back along the path already flown: a
+// Each step's cast starts this far back from where the last one ended: a
 // ray that starts a hair above a surface it grazes can miss it, and the
-// bullet would pass through the ground at a shallow angle.
-constexpr float kCastBack = 5.0f;
+// bullet would pass through the ground at a shallow angle. What the overlap
+// meets twice counts once (each collider is struck once).
+constexpr float kCastBack = 0.5f;
 }  // namespace
 
 ActionPreset* KitBullet::preset() const { return preset_.get(); }
+
+bool KitBullet::struck(const Component& collider) const {
+  return std::any_of(struck_colliders_.begin(), struck_colliders_.end(),
+                     [&](const Ref<Component>& c) { return c.get() == &collider; });
+}
 
 void KitBullet::set_end_hook(EndHook hook) { end_hook() = std::move(hook); }
 
@@ -65,6 +71,7 @@ glm::vec3 KitBullet::velocity() const {
 void KitBullet::on_switched_on() {
   if (!created() || released_) return;
   released_ = true;
+  released_at_ = engine().clock().game_time();
   if (auto* body = object().get<PhysicsBody>()) {
     body->set_mass(1.0f);
     body->set_drag(0.0f);
@@ -124,10 +131,19 @@ bool KitBullet::fly(float length) {
   auto* physics = engine().service<PhysicsWorld>();
   if (!physics || length <= 0.0f) return true;
   const glm::vec3 dir = glm::normalize(velocity());
+  // The path is cast on from where the last cast ended, not from where the
+  // bullet is: a strike moves the bullet back to the struck surface, and a
+  // cast from there would leave the rest of the last stretch (an organ
+  // behind the skin) unchecked.
+  const glm::vec3 end = transform().position() + dir * length;
+  const glm::vec3 start = travelled_ > 0.0f ? checked_to_ : transform().position();
+  const float span = glm::dot(end - start, dir);
+  if (span <= 0.0f) return true;
   const float back = std::min(kCastBack, travelled_);
-  const glm::vec3 from = transform().position() - dir * back;
-  travelled_ += length;
-  auto hits = physics->raycast_all(from, dir, back + length, mask_from_signed(aim_mask_));
+  const glm::vec3 from = start - dir * back;
+  travelled_ += span;
+  checked_to_ = start + dir * span;
+  auto hits = physics->raycast_all(from, dir, back + span, mask_from_signed(aim_mask_));
   std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
   // Handles, not pointers: a receiver may remove what was struck.
   std::vector<std::pair<RayHit, Ref<Object>>> live;
@@ -170,6 +186,7 @@ void KitBullet::strike(const RayHit& hit, const glm::vec3& dir) {
   if (!receiver) return;
   has_struck_ = true;
   strike_point_ = hit.point;
+  last_struck_ = struck.ref();
   Ref<Object> struck_ref(&struck);
   Ref<HitReceiver> receiver_ref(receiver);
   if (ActionPreset* p = preset_.get()) p->TargetHited(*this, *receiver, hit.point);
@@ -185,6 +202,10 @@ void KitBullet::strike(const RayHit& hit, const glm::vec3& dir) {
 void KitBullet::end_flight() {
   ended_ = true;
   if (ActionPreset* p = preset_.get()) p->OnBulletDestroy();
+  // The bullet's own listeners learn that its flight is over.
+  Ref<Component> self(this);
+  object().send_message(kFlightEndedMessage);
+  if (!self) return;
   if (auto* body = object().get<PhysicsBody>()) {
     body->set_velocity(glm::vec3(0.0f));
     body->set_kinematic(true);

@@ -10,8 +10,9 @@
 // gravity) it looks along its path up to `detector_length` and reports
 // every hit receiver there as FirstDetected. Its lifetime runs from then.
 //
-// Each physics step it casts the stretch it is about to fly, with the aim
-// mask, and handles what it strikes nearest first. Colliders tagged in
+// Each physics step it casts on from where its last cast ended to the end
+// of the stretch it is about to fly, with the aim mask, so every metre of
+// its path is checked once, and handles what it strikes nearest first. Colliders tagged in
 // `ignore_tags` or with its own tag are passed through. A strike pushes the
 // struck body, leaves a particle facing the surface (the receiver's, else
 // its own; stuck to the collider when `sticky_particles`, gone after 7 s)
@@ -22,8 +23,9 @@
 // Until something is struck it looks `running_length` ahead and reports
 // the first receiver it finds there once, as TargetDetected. With
 // `destroy_on_hit`, reaching `max_hits` or a collider tagged in
-// `destroyer_tags` ends it: the preset's OnBulletDestroy, it stops at that
-// strike, and its object is destroyed 3 s later.
+// `destroyer_tags` ends it: the preset's OnBulletDestroy, the message
+// "FlightEnded" to its own object, it stops at that strike, and its object
+// is destroyed 3 s later.
 //
 // End hook: when the object is destroyed for any reason, the hook that the
 // game registered (set_end_hook) runs with the bullet, once, before the
@@ -49,6 +51,8 @@ struct RayHit;
 class KitBullet : public Component {
  public:
   static constexpr int32_t kAimMask = -738197525;  // every layer but 2, 4, 26, 27, 29
+  // Sent to the bullet's own object when a strike ends its flight.
+  static constexpr const char* kFlightEndedMessage = "FlightEnded";
 
   static void describe(ClassBuilder<KitBullet>& c);
 
@@ -66,11 +70,17 @@ class KitBullet : public Component {
   glm::vec3 start_position() const { return start_position_; }
   glm::vec3 shooting_point() const { return shooting_point_; }
   bool released() const { return released_; }
+  // Game time of the release.
+  double released_at() const { return released_at_; }
   bool ended() const { return ended_; }
   int hits() const { return hits_; }
   // Where it struck a hit receiver last, once it has.
   bool has_struck() const { return has_struck_; }
   glm::vec3 strike_point() const { return strike_point_; }
+  // The hit receiver's object of the strike being handled now (or the last).
+  Object* last_struck() const { return last_struck_.get(); }
+  // Whether this bullet has struck that collider.
+  bool struck(const Component& collider) const;
   ActionPreset* preset() const;
 
   void on_create() override;
@@ -95,6 +105,7 @@ class KitBullet : public Component {
   int damage_ = 10;
   bool has_struck_ = false;
   glm::vec3 strike_point_{0.0f};
+  Ref<Object> last_struck_;
   int hit_force_ = 3000;
   float lifetime_ = 3.0f;
   int max_hits_ = 10;
@@ -110,6 +121,7 @@ class KitBullet : public Component {
   glm::vec3 shooting_point_{0.0f};
   Ref<ActionPreset> preset_;
   bool released_ = false;
+  double released_at_ = 0.0;
   bool ended_ = false;
   bool struck_ = false;
   bool running_detected_ = false;
@@ -117,6 +129,7 @@ class KitBullet : public Component {
   bool end_hook_ran_ = false;
   int hits_ = 0;
   float travelled_ = 0.0f;  // path length cast since the release
+  glm::vec3 checked_to_{0.0f};  // where the last cast ended
   std::vector<Ref<Component>> struck_colliders_;  // each collider counts once
 };
 

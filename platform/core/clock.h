@@ -20,8 +20,12 @@ class Clock {
   double real_delta() const { return real_delta_; }
   double game_delta() const { return game_delta_; }
   double time_scale() const { return time_scale_; }
-  // Negative scales read as 0.
+  // Negative scales read as 0. The game's time scale has one owner, the
+  // engine's TimeKeeper; tests set the clock directly.
   void set_time_scale(double s) { time_scale_ = s > 0.0 ? s : 0.0; }
+  // Paused, game time stands still whatever the scale.
+  bool paused() const { return paused_; }
+  void set_paused(bool p) { paused_ = p; }
   double physics_step() const { return physics_step_; }
   // Steps shorter than kMinPhysicsStep (including 0) pause the physics steps.
   void set_physics_step(double s) { physics_step_ = s > 0.0 ? s : 0.0; }
@@ -38,6 +42,7 @@ class Clock {
   double real_delta_ = 0.0;
   double game_delta_ = 0.0;
   double time_scale_ = 1.0;
+  bool paused_ = false;
   double physics_step_ = kDefaultPhysicsStep;
   double physics_accumulator_ = 0.0;
   double physics_time_ = 0.0;

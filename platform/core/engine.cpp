@@ -55,7 +55,7 @@ void Engine::run_frame(double real_seconds) {
   clock_.real_delta_ = std::max(0.0, real_seconds);
   clock_.real_time_ += clock_.real_delta_;
   const double clamped = std::min(clock_.real_delta_, Clock::kMaxFrameSeconds);
-  clock_.game_delta_ = clamped * clock_.time_scale_;
+  clock_.game_delta_ = clock_.paused_ ? 0.0 : clamped * clock_.time_scale_;
   clock_.game_time_ += clock_.game_delta_;
 
   advance_background_load();
@@ -517,6 +517,8 @@ void Engine::unload(Scene& s) {
 
 void Engine::activate(std::unique_ptr<Scene> scene) {
   unload(*active_);
+  // The last scene's slow motion, holds and pause went with it.
+  time_.reset();
   active_ = std::move(scene);
   active_->live_ = true;
   std::vector<Component*> all;

@@ -24,6 +24,7 @@
 
 #include "platform/core/class_registry.h"
 #include "platform/core/clock.h"
+#include "platform/core/time_keeper.h"
 #include "platform/core/event_log.h"
 #include "platform/core/object.h"
 #include "platform/core/object_index.h"
@@ -100,6 +101,9 @@ class Engine {
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
+  // The one owner of the time scale (slow motion, holds, the pause).
+  TimeKeeper& time() { return time_; }
+  const TimeKeeper& time() const { return time_; }
   Random& random() { return random_; }
   EventLog& events() { return events_; }
   void log(std::string line) { events_.log(std::move(line)); }
@@ -214,6 +218,7 @@ class Engine {
   std::unordered_map<std::type_index, std::shared_ptr<void>> libraries_;
   std::unordered_set<std::string> reported_;
   Clock clock_;
+  TimeKeeper time_{clock_};
   Random random_;
   EventLog events_;
   SceneTable scene_table_;

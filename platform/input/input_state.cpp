@@ -264,6 +264,19 @@ bool InputState::key_pressed(std::string_view name) const {
   return it != keys_.end() && it->second.pressed;
 }
 
+bool InputState::any_pressed() const {
+  for (const auto& [name, e] : keys_)
+    if (e.pressed) return true;
+  for (const Edge& b : buttons_)
+    if (b.pressed) return true;
+  for (const Touch& t : touches_)
+    if (t.phase == TouchPhase::Began) return true;
+  for (const auto& [id, pad] : pads_)
+    for (const auto& [name, e] : pad.buttons)
+      if (e.pressed) return true;
+  return false;
+}
+
 bool InputState::key_released(std::string_view name) const {
   auto it = keys_.find(fold(name));
   return it != keys_.end() && it->second.released;

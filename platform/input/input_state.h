@@ -143,6 +143,9 @@ class InputState : public Service {
   bool pad_held(std::string_view button) const;
   bool pad_pressed(std::string_view button) const;
   bool pad_released(std::string_view button) const;
+  // Whether anything went down this frame: a key, a mouse button, a finger
+  // or a gamepad button.
+  bool any_pressed() const;
   // The stick dead zone as a share of full travel, 0..0.95 (default 0.2).
   void set_stick_dead_zone(float dz);
   float stick_dead_zone() const { return dead_zone_; }

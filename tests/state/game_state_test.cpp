@@ -132,5 +132,40 @@ TEST(single_instance, ReadsItsComponentUntilItIsGoneAndEmptiesWithTheStatics) {
   EXPECT_EQ(the.ref(), Ref<Lookout>(&second));
 }
 
+// The one table of the statics: the reset puts every one back to the value
+// the table gives, and the names it gives the dump are the dump's own.
+TEST(state_table, ResetPutsEveryStaticBackToItsFreshValueAndNamesTheDumpsKeys) {
+  for (const StateRow& r : state_table()) {
+    if (r.flag) *r.flag = r.fresh == 0.0;
+    if (r.number) *r.number = int32_t(r.fresh) + 7;
+    if (r.amount) *r.amount = float(r.fresh) + 0.5f;
+  }
+  reset_game_state();
+  std::vector<std::string_view> dumped;
+  for (const StateRow& r : state_table()) {
+    SCOPED_TRACE(std::string(r.dump_name));
+    EXPECT_EQ(int(r.flag != nullptr) + int(r.number != nullptr) + int(r.amount != nullptr), 1);
+    if (r.flag) {
+      EXPECT_EQ(*r.flag, r.fresh != 0.0);
+    }
+    if (r.number) {
+      EXPECT_EQ(*r.number, int32_t(r.fresh));
+    }
+    if (r.amount) {
+      EXPECT_EQ(*r.amount, float(r.fresh));
+    }
+    if (!r.dump_name.empty()) dumped.push_back(r.dump_name);
+  }
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 5) << "a fresh game starts its hunts at level 5";
+  const std::vector<std::string_view> contract = {
+      "GlobalScripts.CurrLevelIndex", "GlobalScripts.GameStarted", "GlobalScripts.timeOver",
+      "Game_Controller_MQ.Forest",    "Game_Controller_MQ.Desert", "Game_Controller_MQ.Snow",
+      "Guns_Selection_MQ.g_no",       "DamageManager.KilledAnimal", "bulletRayHit.brain_s",
+      "bulletRayHit.Heart_s",         "bulletRayHit.lung_s",        "bulletRayHit.Bullet_hitted",
+      "follow.followChk",             "Gun.camDetachChk",           "SettingPanel_MQ.issound",
+      "SettingPanel_MQ.ismusic"};
+  EXPECT_EQ(dumped, contract) << "the automation contract's keys, in its order";
+}
+
 }  // namespace
 }  // namespace hs

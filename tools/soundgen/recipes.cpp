@@ -146,6 +146,14 @@ Buffer bolt_close() {
   return finish(std::move(b), 0.8f);
 }
 
+// The trigger pulled with nothing chambered: the striker's dry snap.
+Buffer dry_click() {
+  Buffer b = silence(0.12);
+  mix(b, metal_click(241, 1.2, 0.01, {2300.0, 4150.0, 6900.0}), 0.0, 1.0f);
+  mix(b, thump(242, 0.04, 420.0, 260.0, 0.006), 0.0, 0.25f);
+  return finish(std::move(b), 0.6f);
+}
+
 Buffer reload_start() {
   Buffer b = silence(0.6);
   mix(b, metal_click(221, 1.0, 0.025, {1650.0, 2900.0, 4400.0}), 0.0, 1.0f);
@@ -392,6 +400,7 @@ const std::vector<SoundRecipe>& all_sounds() {
       {"rifle_shot.wav", false, rifle_shot},
       {"bolt_open.wav", false, bolt_open},
       {"bolt_close.wav", false, bolt_close},
+      {"dry_click.wav", false, dry_click},
       {"reload_start.wav", false, reload_start},
       {"reload_end.wav", false, reload_end},
       {"shell_drop.wav", false, shell_drop},

@@ -67,7 +67,7 @@ TEST_F(HealthTest, TenTouchesOfTheAttackVolumeKillTheHundredHealthPlayerAndFailT
     }
   }
   EXPECT_FLOAT_EQ(bar->fill_amount(), 0.0f);
-  EXPECT_FALSE(bar_frame_shown()) << "the bar's frame hides at death";
+  EXPECT_TRUE(bar_frame_shown()) << "the hunter's bar stays up, empty, at death";
   EXPECT_EQ(engine.clock().time_scale(), 0.0) << "the player's death stops the game";
   EXPECT_TRUE(failed.shown_self());
 

@@ -6,6 +6,7 @@
 #include "hunt/animals/damage_manager.h"
 #include "hunt/animals/enemy.h"
 #include "hunt/animals/shot_hearing.h"
+#include "hunt/events/hunt_events.h"
 #include "hunt/weapon/gun.h"
 #include "kits/animal_ai/animal_ai.h"
 #include "platform/physics/character_mover.h"
@@ -109,9 +110,7 @@ TEST_F(MovementTest, ChangeAiSwapsForTheTwinOnlyStrictlyInsideItsDistance) {
   }
 }
 
-TEST_F(MovementTest, EachNewBulletOfTheRifleIsAShotTheAnimalsHearWhenItsSoundArrives) {
-  Object& rifle = engine.create_object("Rifle");
-  Gun& gun = rifle.add<Gun>();
+TEST_F(MovementTest, EachShotFiredIsHeardByTheAnimalsWhenItsSoundArrives) {
   auto& ears = engine.create_object("ShotHearing").add<ShotHearing>();
   Object& near_one = engine.create_object("Near");
   near_one.transform().set_position({0.0f, 0.0f, 60.0f});
@@ -122,8 +121,8 @@ TEST_F(MovementTest, EachNewBulletOfTheRifleIsAShotTheAnimalsHearWhenItsSoundArr
   frames(2);
   EXPECT_EQ(ears.heard(), 0) << "no shot yet";
   Object& bullet = engine.create_object("Bullet");
-  bullet.transform().set_position({0.0f, 1.6f, 0.0f});
-  gun.bullet = bullet.ref();
+  HuntEvents& events = HuntEvents::of(engine);
+  events.publish(ShotFired{&bullet, {0.0f, 1.6f, 0.0f}, engine.clock().game_time()});
   frames(1);
   EXPECT_EQ(ears.heard(), 0) << "the sound takes 0.17 s to the one 60 m off";
   EXPECT_NE(near_ai.mood(), AnimalAI::Mood::kAlert);
@@ -132,10 +131,9 @@ TEST_F(MovementTest, EachNewBulletOfTheRifleIsAShotTheAnimalsHearWhenItsSoundArr
   EXPECT_TRUE(near_ai.mood() == AnimalAI::Mood::kAlert || near_ai.mood() == AnimalAI::Mood::kFlee);
   EXPECT_NE(far_ai.mood(), AnimalAI::Mood::kAlert);
   frames(5);
-  EXPECT_EQ(ears.shots(), 1) << "the same bullet is one shot";
+  EXPECT_EQ(ears.shots(), 1);
   Object& second = engine.create_object("Bullet");
-  second.transform().set_position({0.0f, 1.6f, 200.0f});
-  gun.bullet = second.ref();
+  events.publish(ShotFired{&second, {0.0f, 1.6f, 200.0f}, engine.clock().game_time()});
   advance_game(0.2);
   EXPECT_EQ(ears.shots(), 2);
   EXPECT_EQ(ears.heard(), 1) << "fired near the far one: only it hears";

@@ -19,7 +19,7 @@ using OJson = nlohmann::ordered_json;
 // Lines of standard error that are not the game's own debug lines: what
 // the loader, a missing reference or a component reports.
 std::vector<std::string> complaints(const std::string& err) {
-  // The design's plain debug lines that a hunt writes as it runs.
+  // The plain debug lines that a hunt writes as it runs.
   static const std::set<std::string> kDebugLines = {"Script was destroyed", "Forest", "Desert", "Snow"};
   std::vector<std::string> out;
   std::istringstream lines(err);
@@ -188,7 +188,7 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
 // The camp cleared with the rifle: each fallen animal counts on the stage's
 // counter, and once the last is down the screen fades, the wolves of the
 // next stage stand past the gate, and the player stands at the gate, its
-// flag up. (The first stag shot strikes the heart zone without the kill.)
+// flag up.
 TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   auto shoot = [](const std::string& animal) {
     const std::string heart = animal + "/Root/Spine/Heart";
@@ -202,7 +202,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
       {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
       {"click": "text:OK"}, {"seconds": 1},)" +
                        shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
-                       shoot("Stag") + shoot("Boar") + shoot("Stag") + shoot("Stag") + R"({"seconds": 3},
+                       shoot("Stag") + shoot("Boar") + shoot("Stag") + R"({"seconds": 3},
       {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Hunters/Player", "Checkpoints/GateFlag",
                                  "KV1Stands/Gate", "Canvas/StageFade"],
        "fields": [["Objectives", "ObjectiveHandler", "Progress"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",

@@ -301,7 +301,7 @@ class Playthrough(unittest.TestCase):
         for label in ("RESUME", "RESTART", "HOME"):
             self.assertTrue(self.shown(w, "text:" + label), label)
         self.assertEqual(w[TIMER]["text"], at_pause, "the clock holds while paused")
-        self.assertEqual(d["time_scale"], 0.001)
+        self.assertEqual(d["time_scale"], 0.0)
         g.press("RESUME")
         g.step({"seconds": 3})
         d, w = self.look("resumed")

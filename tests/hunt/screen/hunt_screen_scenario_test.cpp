@@ -61,7 +61,7 @@ TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   EXPECT_NE(d[1]["watch"]["Canvas/Timer/Value"]["text"], "");
 
   EXPECT_EQ(d[2]["state"]["GlobalScripts.GameStarted"], false);
-  EXPECT_DOUBLE_EQ(d[2]["time_scale"].get<double>(), 0.001);
+  EXPECT_DOUBLE_EQ(d[2]["time_scale"].get<double>(), 0.0) << "the pause stands the game still";
   EXPECT_EQ(d[2]["watch"]["text:RESUME"]["active"], true);
   EXPECT_NEAR(timer_of(d[2]), timer_of(d[1]), 0.05) << "five paused seconds hold the clock";
   EXPECT_TRUE(has_screen_event(d[2], "ad", "pause"));

@@ -128,6 +128,11 @@ TEST_P(OrganLevels, TheLastShotDecidesWonOrFailedAndOnlyAWinOpensTheNextLevel) {
   advance_real(1.0);
   EXPECT_EQ(shown(screen->failedPanel), !c.won);
   EXPECT_EQ(shown(screen->successPanel), c.won);
+  if (!c.won) {
+    EXPECT_EQ(fail_reason->text(), "WRONG ORGAN");
+    EXPECT_TRUE(fail_organ->object().shown_self());
+    EXPECT_EQ(fail_organ->text(), std::string("THIS HUNT WANTS A ") + (c.level % 15 == 13 ? "BRAIN" : "HEART") + " SHOT");
+  }
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(),
                    c.won ? GamePlay_UI_Handler_B::kCompletedScale : GamePlay_UI_Handler_B::kFailedScale);
   EXPECT_EQ(store->read_int("Unlocked"), c.won ? c.level + 1 : c.level) << "at most one step, and none for a failure";
@@ -190,11 +195,11 @@ TEST_F(ScreenController, AMissionCompletesOnTheKillsItsCounterShowsWithNoStory) 
 TEST_F(ScreenController, AFailedLevelCannotBeWonByALateKillNorAWonOneFailedAfterwards) {
   build(4, std::vector<int32_t>(30, 1));
   start_hunt();
-  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
+  EXPECT_FALSE(engine->time().overruled(TimeClaim::kSlow));
   screen->Level_Failed();
   EXPECT_TRUE(shown(screen->failedPanel));
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), GamePlay_UI_Handler_B::kFailedScale);
-  EXPECT_TRUE(GamePlay_UI_Handler_B::time_held());
+  EXPECT_TRUE(engine->time().overruled(TimeClaim::kSlow));
   kill();
   advance_real(1.0);
   EXPECT_FALSE(shown(screen->GoodJobPanel));
@@ -310,11 +315,17 @@ TEST_F(ScreenController, ADeathBehindTheRestartLoadingBarNeitherFailsTheLevelNor
   EXPECT_TRUE(reloaded());
 }
 
-TEST_F(ScreenController, AVerdictThatLandsWhilePausedTakesThePausePanelsPlace) {
+// The pause stands game time still: a kill made as it comes holds its
+// verdict until the hunt resumes, and the verdict then shows alone.
+TEST_F(ScreenController, AVerdictMadeAsThePauseComesWaitsForTheResume) {
   build(15, std::vector<int32_t>(30, 1));  // a mission: its success panel shows with the verdict
   start_hunt();
   screen->OnTapPause();
   kill();  // a bullet still in flight
+  advance_real(GamePlay_UI_Handler_B::kOutcomeDelay + 1.0);
+  EXPECT_TRUE(shown(screen->pausedPanel));
+  EXPECT_FALSE(shown(screen->successPanel));
+  screen->OnTapResume();
   advance_game(GamePlay_UI_Handler_B::kOutcomeDelay + 0.1);
   EXPECT_FALSE(shown(screen->pausedPanel));
   EXPECT_TRUE(shown(screen->successPanel));
@@ -335,7 +346,7 @@ TEST_F(ScreenController, NoPauseOnceTheLevelIsDecided) {
   kill();
   screen->OnTapPause();
   EXPECT_FALSE(shown(screen->pausedPanel));
-  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
+  EXPECT_FALSE(engine->time().overruled(TimeClaim::kSlow));
 }
 
 TEST_F(ScreenController, RestartWithNoPanelShownFillsTheBarUnseenThenReloads) {
@@ -353,11 +364,12 @@ TEST_F(ScreenController, PauseHoldsTheHuntResumeLetsItGoAndHomeLeavesForTheMenu)
   start_hunt();
   screen->OnTapPause();
   EXPECT_FALSE(GlobalScripts::GameStarted);
-  EXPECT_DOUBLE_EQ(engine->clock().time_scale(), GamePlay_UI_Handler_B::kPausedScale);
+  EXPECT_TRUE(engine->clock().paused()) << "a pause is a flag of its own, not a scale";
+  EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0);
   EXPECT_TRUE(shown(screen->pausedPanel));
-  EXPECT_TRUE(GamePlay_UI_Handler_B::time_held()) << "the rifle leaves a pause's scale alone";
+  EXPECT_TRUE(engine->time().overruled(TimeClaim::kSlow)) << "the rifle leaves a pause's scale alone";
   screen->OnTapResume();
-  EXPECT_FALSE(GamePlay_UI_Handler_B::time_held());
+  EXPECT_FALSE(engine->time().overruled(TimeClaim::kSlow));
   EXPECT_TRUE(GlobalScripts::GameStarted);
   EXPECT_DOUBLE_EQ(engine->clock().time_scale(), 1.0);
   EXPECT_FALSE(shown(screen->pausedPanel));

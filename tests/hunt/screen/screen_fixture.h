@@ -77,11 +77,19 @@ class ScreenTest : public ::testing::Test {
     root.set_tag("GameController");
     screen = &root.add<GamePlay_UI_Handler_B>();
     screen->kills = std::move(kills);
+    // The organ levels as the shipped table has them.
+    screen->organs.assign(30, "");
+    screen->organs[13] = screen->organs[28] = "Brain";
+    screen->organs[14] = screen->organs[29] = "Heart";
     screen->story = kStory;
     screen->UICanvas = canvas.ref();
     auto panel = [&](const char* name) { return make(name, &canvas, false).ref(); };
     screen->successPanel = panel("Success");
     screen->failedPanel = panel("Failed");
+    fail_reason = &label("Reason", screen->failedPanel.get(), true);
+    fail_organ = &label("Organ", screen->failedPanel.get(), false);
+    screen->FailReason = Ref<TextLabel>(fail_reason);
+    screen->FailOrgan = Ref<TextLabel>(fail_organ);
     screen->pausedPanel = panel("Paused");
     screen->loadingPanel = panel("Loading");
     screen->ObjectivePanel = panel("Objective");
@@ -123,7 +131,7 @@ class ScreenTest : public ::testing::Test {
   void advance_game(double seconds) { test::advance_game(*engine, seconds, [&] { frames(1); }); }
   // The hunt as the briefing leaves it, with the objective popup closed.
   void start_hunt() {
-    engine->clock().set_time_scale(1.0);
+    engine->time().release(TimeClaim::kBriefing);
     screen->OnObjectiveOk();
   }
   void kill(int n = 1) {
@@ -154,6 +162,8 @@ class ScreenTest : public ::testing::Test {
   WidgetImage* loading_bar = nullptr;
   TextLabel* hit_text = nullptr;
   TextLabel* score_text = nullptr;
+  TextLabel* fail_reason = nullptr;
+  TextLabel* fail_organ = nullptr;
   TimerF* timer = nullptr;
   TextLabel* timer_text = nullptr;
   TutorialHandler* tutorial = nullptr;

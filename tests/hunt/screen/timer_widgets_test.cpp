@@ -26,7 +26,7 @@ TEST_F(HuntTimer, ItWaitsForTheObjectivePopupThenCountsDownInGameTimeAndHoldsOnP
   EXPECT_EQ(statics::TimerF::timemanager.get(), timer);
   EXPECT_FLOAT_EQ(timer->time, TimerF::kProvisionalSeconds);
   timer->time = 75.0f;  // as the level controller writes it
-  engine->clock().set_time_scale(1.0);
+  engine->time().reset();
   frames(30);
   EXPECT_FLOAT_EQ(timer->time, 75.0f) << "nothing runs before OK";
   EXPECT_EQ(timer_text->text(), "5:00") << "the clock shows what it started with";
@@ -83,7 +83,7 @@ TEST_F(Tutorial, TheFirstHuntShowsTheFiveHintsOnRealTimeAndNeverAgain) {
   build(0);
   EXPECT_TRUE(shown(tutorial->TutorialObjects[0]));
   start_hunt();
-  engine->clock().set_time_scale(0.001);  // a pause does not hold the tutorial
+  engine->time().set_paused(true);  // a pause does not hold the tutorial
   auto hints = [&] {
     std::string on;
     for (int k = 0; k < 5; ++k) on += shown(tutorial->TutorialObjects[size_t(k)]) ? char('0' + k) : '-';
@@ -114,7 +114,7 @@ TEST_F(Tutorial, TheFirstHuntShowsTheFiveHintsOnRealTimeAndNeverAgain) {
 
 TEST_F(ScreenWidgets, FillBarsFillOnGameTimeAndTheClosingOneSwitchesItsPanelOff) {
   build(0);
-  engine->clock().set_time_scale(1.0);
+  engine->time().reset();
   Object& panel = make("Panel");
   Object& other = make("Other");
   auto& closing = panel.add<fillimage>();
@@ -140,7 +140,7 @@ TEST_F(ScreenWidgets, FillBarsFillOnGameTimeAndTheClosingOneSwitchesItsPanelOff)
 
 TEST_F(ScreenWidgets, ASelfClosingPanelClosesFiveSecondsAfterEachShowing) {
   build(0);
-  engine->clock().set_time_scale(1.0);
+  engine->time().reset();
   Object& panel = make("Panel", nullptr, false);
   panel.add<OnenableSlider>();
   for (int showing = 0; showing < 2; ++showing) {

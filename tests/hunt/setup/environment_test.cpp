@@ -154,6 +154,8 @@ TEST_F(Environment, TheInfraredButtonShowsOnLevels13And14Only) {
     engine.open_empty_scene("Hunt");
     meshes.clear();
     GlobalScripts::CurrLevelIndex = level;
+    // The level controller says which levels offer it, as the level table does.
+    engine.create_object("Levels").add<LevelsContoller_MQ>().InfraredLevels = {13, 14};
     build(true, false, false);
     EXPECT_EQ(shown(controller_obj->InfraredBtn), level == 13 || level == 14);
   }

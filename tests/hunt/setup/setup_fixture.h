@@ -115,6 +115,10 @@ class SetupTest : public ::testing::Test {
     controller->TimeCount.assign(30, 0.0f);
     for (int i = 0; i < 30; ++i) controller->TimeCount[size_t(i)] = 60.0f + float(i);
     controller->TargetCount = std::move(target_count);
+    // As the level table has them: 13 and 14 hunt the first two entries.
+    for (int l = 0; l < 13; ++l) controller->TargetEntries.push_back(l);
+    controller->TargetEntries.insert(controller->TargetEntries.end(), {0, 1});
+    controller->InfraredLevels = {13, 14};
     controller->DummyMaterials = {MaterialRef{"infra", nullptr}, MaterialRef{"infra", nullptr}};
     controller->StandredMaterial = {MaterialRef{"normal", nullptr}, MaterialRef{"normal", nullptr}};
     controller->infraimg = Ref<WidgetImage>(bar);

@@ -18,12 +18,17 @@ TEST_F(BulletTime, TimeManagerDropsAtOnceAndRecoversOnRealTimeUpToHalf) {
   for (int i = 0; i < 180; ++i) engine.run_frame(kFrame);  // 3 s of real time
   EXPECT_NEAR(engine.clock().time_scale(), 0.02, 1e-6);
 
-  engine.clock().set_time_scale(1.0);
+  engine.time().request(TimeClaim::kSlow, 0.9);
   engine.run_frame(kFrame);
-  EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 0.5) << "the recovery cuts 1 to 0.5";
-  engine.clock().set_time_scale(2.0);
-  engine.run_frame(kFrame);
-  EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 2.0) << "a scale above 1 is left alone";
+  EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 0.5) << "the recovery never climbs past 0.5";
+  engine.time().set_paused(true);
+  engine.time().request(TimeClaim::kSlow, 0.01);
+  for (int i = 0; i < 60; ++i) engine.run_frame(kFrame);
+  EXPECT_DOUBLE_EQ(engine.time().claimed(TimeClaim::kSlow), 0.01) << "a pause holds the recovery";
+  engine.time().set_paused(false);
+  tm.DoSlowotion(1.0f, 1.0f);
+  EXPECT_FALSE(engine.time().held(TimeClaim::kSlow)) << "full speed lets go of the time";
+  EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 1.0);
 }
 
 TEST_F(BulletTime, AnIdleHuntRunsAtScaleOneWithTheTimeManagerPresent) {

@@ -101,7 +101,7 @@ bulletRayHit& probe(Engine& e, const glm::vec3& at, const glm::vec3& to) {
   return o.add<bulletRayHit>();
 }
 
-TEST_F(Shot, ScorerPaysOncePerBulletUntilCamResetAndShowsTheZoneMessage) {
+TEST_F(Shot, ScorerPaysOncePerBulletAndShowsTheZoneMessage) {
   rig();
   animal("Deer", {0.0f, 0.0f, 30.0f});
   frames(1);
@@ -120,12 +120,11 @@ TEST_F(Shot, ScorerPaysOncePerBulletUntilCamResetAndShowsTheZoneMessage) {
 
   s.HittingDetect();
   EXPECT_EQ(store->read_int("Coins"), 150) << "a second check of the same bullet pays nothing";
-  gun->CamReset();
-  EXPECT_FALSE(bits::Bullet_hitted);
-  s.transform().set_position({0.35f, 0.6f, 28.9f});
-  s.transform().look_at({0.35f, 0.6f, 31.0f});
-  s.HittingDetect();
-  EXPECT_EQ(store->read_int("Coins"), 200) << "re-armed: the next bullet's body pays 50";
+  // The next bullet pays its own zone, whether or not the last one has ended.
+  bulletRayHit& next = probe(engine, {0.35f, 0.6f, 28.9f}, {0.35f, 0.6f, 31.0f});
+  frames(1);
+  next.HittingDetect();
+  EXPECT_EQ(store->read_int("Coins"), 200) << "the next bullet's body pays 50";
   EXPECT_TRUE(hit_text->object().child(0)->shown_self());
   EXPECT_TRUE(hit_text->object().child(3)->shown_self()) << "both pictures stay on";
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -179,6 +181,46 @@ TEST(PhysicsSteps, FiftyPerRealSecondInSlowMotionWithAScaledStep) {
   s.steps = 0;
   for (int i = 0; i < 60; ++i) engine.run_frame(kDt);
   EXPECT_EQ(s.steps, 0);
+}
+
+// The time's one owner: the highest claim held decides the scale, the
+// physics step follows it, and a pause stands game time still without
+// touching the claims.
+TEST(TimeKeeperClaims, TheHighestClaimDecidesAndThePauseIsAFlag) {
+  Engine engine;
+  TimeKeeper& time = engine.time();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    double scale;
+  };
+  const std::vector<Step> steps = {
+      {"bullet time", [&] { time.request(TimeClaim::kSlow, 0.01); }, 0.01},
+      {"a briefing hold over it", [&] { time.request(TimeClaim::kBriefing, 1e-7); }, 1e-7},
+      {"the verdict over both", [&] { time.request(TimeClaim::kOutcome, 0.001); }, 0.001},
+      {"the slow motion climbing beneath", [&] { time.request(TimeClaim::kSlow, 0.3); }, 0.001},
+      {"the verdict gone", [&] { time.release(TimeClaim::kOutcome); }, 1e-7},
+      {"the hold gone", [&] { time.release(TimeClaim::kBriefing); }, 0.3},
+      {"bullet time over", [&] { time.release(TimeClaim::kSlow); }, 1.0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    EXPECT_DOUBLE_EQ(engine.clock().time_scale(), s.scale);
+    EXPECT_DOUBLE_EQ(engine.clock().physics_step(), s.scale * TimeKeeper::kStepAtFullSpeed);
+  }
+  time.request(TimeClaim::kSlow, 0.5);
+  time.set_paused(true);
+  EXPECT_TRUE(time.overruled(TimeClaim::kOutcome));
+  const double game = engine.clock().game_time();
+  for (int i = 0; i < 30; ++i) engine.run_frame(1.0 / 60.0);
+  EXPECT_DOUBLE_EQ(engine.clock().game_time(), game) << "paused, game time stands";
+  EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 0.5) << "and the slow motion waits beneath";
+  time.set_paused(false);
+  engine.run_frame(1.0 / 60.0);
+  EXPECT_NEAR(engine.clock().game_time() - game, 0.5 / 60.0, 1e-9);
+  time.reset();
+  EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 1.0);
 }
 
 TEST(Clock, LongFramesAreClampedForGameTimeButNotRealTime) {

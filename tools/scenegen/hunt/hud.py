@@ -207,11 +207,15 @@ def tutorial():
 
 
 def objective_panel():
-    # The level briefing types the level's quarry, kills and time limit here.
-    briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -20), (880, 300), [0.5, 0.5]), CREAM, wrap=True)
-    briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing")})
+    # The level briefing types the level's quarry, kills and time limit here,
+    # each level's words from the level table.
+    briefing = text("Briefing", "", 40, rect([0.5, 0.5], (0, -50), (880, 240), [0.5, 0.5]), CREAM, wrap=True)
+    briefing["components"].append({"type": "TypingText", "DlgBar_Text": path("ObjectivePanel", "Card", "Briefing"),
+                                   "Briefings": [levels.briefing(l) for l in range(levels.LEVEL_COUNT)]})
+    # On an organ level, the organ it wants, shown from the start.
+    organ = text("Organ", "", 40, rect([0.5, 0.5], (0, 98), (880, 56), [0.5, 0.5]), AMBER, shown=False)
     ok = screen_button("OkButton", "OK", rect([0.5, 1], (0, -90), (300, 100), [0.5, 0.5]), "OnObjectiveOk", PRIMARY)
-    return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, ok], shown=True, main="OkButton")
+    return modal("ObjectivePanel", "OBJECTIVE", AMBER, (1000, 560), [briefing, organ, ok], shown=True, main="OkButton")
 
 
 def pause_panel():
@@ -235,8 +239,11 @@ def success_panel():
 
 
 def failed_panel():
-    kids = [text("Message", "The hunt is over. Try again?", 38, rect([0.5, 0.5], (0, -30), (820, 120), [0.5, 0.5]),
-                 CREAM, wrap=True)]
+    # Why the hunt failed, and on an organ level the organ it wants.
+    kids = [text("Reason", "", 50, rect([0.5, 0.5], (0, -95), (820, 64), [0.5, 0.5]), AMBER),
+            text("Message", "The hunt is over. Try again?", 38, rect([0.5, 0.5], (0, -25), (820, 60), [0.5, 0.5]),
+                 CREAM, wrap=True),
+            text("Organ", "", 34, rect([0.5, 0.5], (0, 40), (820, 50), [0.5, 0.5]), CREAM, shown=False)]
     kids += button_row(90, ("HomeButton", "HOME", "OnTapHome", SECONDARY),
                        ("RestartButton", "RESTART", "OnTapRestart", PRIMARY))
     return modal("FailedPanel", "LEVEL FAILED", RED, (900, 520), kids, main="RestartButton",
@@ -277,6 +284,10 @@ def screen_controller():
         "HuntedAnimal": path("KillCounter", "Count"),
         "loadingimage": path("LoadingPanel", "Bar", "Fill"),
         "kills": list(levels.KILLS),
+        "organs": [levels.organ_wanted(l) for l in range(levels.LEVEL_COUNT)],
+        "OrganLine": path("ObjectivePanel", "Card", "Organ"),
+        "FailReason": path("FailedPanel", "Card", "Reason"),
+        "FailOrgan": path("FailedPanel", "Card", "Organ"),
         "story": STORY,
         "GoodJobText": path("GoodJobText"),
         "GoodJobPanel": path("GoodJobPanel"),

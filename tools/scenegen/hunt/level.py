@@ -63,7 +63,9 @@ def controller():
         "TimeCount": levels.TIME_COUNT,
         "TargetCount": levels.TARGET_COUNT,
         "TargetsObject": [{"template": levels.TEMPLATES[a]} for a in levels.TARGET_ANIMALS],
-        "DummyMaterials": ["animal_infrared", "animal_infrared"],
+        "TargetEntries": levels.TARGET_ENTRY,
+        "InfraredLevels": levels.INFRARED_LEVELS,
+        "DummyMaterials": ["animal_infrared" for _ in levels.INFRARED_LEVELS],
         "StandredMaterial": ["palette", "palette"],
         "infraimg": "Canvas/InfraredButton/Bar/Fill",
     }], children=[spawn_points("SpawnPoints", TARGET_POINTS), player_root()])

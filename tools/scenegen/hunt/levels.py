@@ -40,15 +40,16 @@ TEMPLATES = {
 # heart shot).
 TARGET_ANIMALS = ["Stag", "Bear", "Deer", "Elephant", "Boar", "Hippo", "Lion", "Rhinoceros", "Zebra", "Wolf",
                   "Rhinoceros", "Hippo", "Lion"]
+# The entry of TARGET_ANIMALS each standard level hunts.
+TARGET_ENTRY = list(range(len(TARGET_ANIMALS))) + [0, 1]
+# The standard levels that offer the infrared view (its dress for the quarry
+# is the level controller's DummyMaterials entry in this order).
+INFRARED_LEVELS = [13, 14]
 
 
 def target_animal(level):
     """The animal a standard level hunts."""
-    if level == 13:
-        return TARGET_ANIMALS[0]
-    if level == 14:
-        return TARGET_ANIMALS[1]
-    return TARGET_ANIMALS[level]
+    return TARGET_ANIMALS[TARGET_ENTRY[level]]
 
 
 # Targets spawned on the standard levels 0 to 14 (levels 0 to 4 draw from
@@ -143,6 +144,16 @@ def briefing(level):
     return _MISSION_BRIEFING[level - STANDARD_COUNT] + t + " Seconds"
 
 
+# The organ levels: a kill by any other zone fails them. The screen names the
+# organ before the hunt starts and on the failed panel.
+ORGAN_LEVELS = {13: "Brain", 14: "Heart", 28: "Brain", 29: "Heart"}
+
+
+def organ_wanted(level):
+    """The zone tag an organ level must kill with, or "" for any."""
+    return ORGAN_LEVELS.get(level, "")
+
+
 # The objective line of the level lists for levels 0 to 14; missions keep
 # whatever the list showed before.
 OBJECTIVES = ["Aim for the Body", "Kill With Head Shot ", "Hunt The Deer With LUNGS Shot", "Hunt With a BRAIN SHOT",
@@ -150,6 +161,7 @@ OBJECTIVES = ["Aim for the Body", "Kill With Head Shot ", "Hunt The Deer With LU
               "Becarfull From Attack", "Kill ZEBRA With HEAD SHOT", "Kill Wolf With a HEAD SHOT", "", "", "", "", ""]
 
 assert len(TARGET_COUNT) == STANDARD_COUNT and len(OBJECTIVES) == STANDARD_COUNT
+assert len(TARGET_ENTRY) == STANDARD_COUNT and all(l < STANDARD_COUNT for l in INFRARED_LEVELS)
 assert len(KILLS) == LEVEL_COUNT and len(TIME_COUNT) == LEVEL_COUNT and len(MISSION_GROUPS) == MISSION_COUNT
 assert len(_MISSION_BRIEFING) == MISSION_COUNT
 # Every level can be won: it asks for at least one kill and no more than it spawns.

@@ -72,6 +72,9 @@ def rifle(i):
         "SoundBoltEnd": "bolt_close",
         "SoundReloadStart": "reload_start",
         "SoundReloadEnd": "reload_end",
+        "SoundDryClick": "dry_click",
+        "ChamberMark": "Canvas/Chamber/Mark",
+        "ChamberText": "Canvas/Chamber/State",
         "crossHairOwnUse": ["Canvas/Scope0", "Canvas/Scope1", "Canvas/Scope2"],
         "simpleAim": "Canvas/SimpleAim",
         "mainSlider": "Canvas/ZoomSlider",
@@ -194,6 +197,21 @@ def reading(name, y, colour):
                         "valign": "middle"}])
 
 
+def chamber():
+    # The rifle's state at the lower left: a round in the chamber (READY) or
+    # the bolt or magazine at work; the mark flashes at a dry trigger pull.
+    return node("Chamber", [centred((150, -60), (230, 56), anchor=(0, 1)),
+                            {"type": "WidgetImage", "shape": "rounded_rect", "shape_param": 16,
+                             "color": [0, 0, 0, 0.45], "raycast_target": False}], [
+        node("Mark", [centred((30, 0), (26, 26), anchor=(0, 0.5)),
+                      {"type": "WidgetImage", "shape": "circle", "color": [0.3, 0.9, 0.3, 1],
+                       "raycast_target": False}]),
+        node("State", [centred((130, 0), (150, 44), anchor=(0, 0.5)),
+                       {"type": "TextLabel", "text": "READY", "font_size": 26, "color": [1, 1, 1, 1],
+                        "align": "left", "valign": "middle"}]),
+    ])
+
+
 def scope_button(name, caption, x, operation):
     return node(name, [
         centred((x, -150), (190, 90), anchor=(1, 1)),
@@ -226,6 +244,7 @@ def canvas_widgets():
                             "raycast_target": False}]),
         reading("Distance", -40, [1, 1, 1, 1]),
         reading("Zone", 0, [1, 0.9, 0.3, 1]),
+        chamber(),
         slider,
         scope_button("ScopeButton", "SCOPE", -170, "scope_up"),
         scope_button("DropButton", "DROP", -380, "scope_down"),
