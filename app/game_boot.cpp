@@ -97,7 +97,8 @@ BootResult boot_game(const BootSettings& settings) {
     // A folder the player named must be usable; the default one falls
     // back to an in-memory store inside ProgressStore when it is not.
     fs::create_directories(data, ec);
-    if (!fs::is_directory(data))
+    std::error_code probe;  // a folder that cannot even be looked at is no folder
+    if (!fs::is_directory(data, probe))
       return failure("--data-dir " + data.string() + ": not a folder that can be created or used" +
                          (ec ? " (" + ec.message() + ")" : std::string()),
                      2);

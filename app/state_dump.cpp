@@ -96,6 +96,12 @@ OJson StateDump::watch_entry(const Object* o) const {
     if (auto f = widgets_->fill(*o)) w["fill"] = float_digits(*f);
     if (auto v = widgets_->value(*o)) w["value"] = float_digits(*v);
     if (auto i = widgets_->interactable(*o)) w["interactable"] = *i;
+    // Where a shown widget is drawn now, for input sent as a device would.
+    if (o->shown()) {
+      const ScreenRect r = widgets_->screen_rect(*o);
+      const float box[4] = {r.min.x, r.min.y, r.size().x, r.size().y};
+      w["rect"] = vec_json(box, 4);
+    }
   }
   const glm::vec3 p = o->transform().position();
   w["position"] = vec_json(&p[0], 3);

@@ -18,6 +18,9 @@ inline constexpr std::string_view kModeOpen = "ModeOpen";
 inline constexpr std::string_view kPressed = "Pressed";
 inline constexpr std::string_view kCurrentMission = "CurrentMission";
 inline constexpr std::string_view kReward = "Reward";
+// The browser build: 1 when turning the phone turns the view (off, 0, by
+// default).
+inline constexpr std::string_view kGyroAim = "GyroAim";
 // Kept by the ads kit's start screen; no game code touches it.
 inline constexpr std::string_view kGdprConsent = "GDPRConsentAd";
 
