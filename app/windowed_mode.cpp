@@ -270,7 +270,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hs_page_step(const char* line) {
 namespace {
 // Look pixels per degree the phone turns: with the default look speed a
 // turn of the phone turns the view about as far.
-constexpr float kGyroPixelsPerDegree = 12.0f;
+constexpr float kGyroPixelsPerDegree = 5.0f;
 
 Progress* page_progress() { return page_game ? page_game->game.engine->service<Progress>() : nullptr; }
 }  // namespace

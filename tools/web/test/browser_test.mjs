@@ -136,35 +136,72 @@ async function drag(page, dx, dy) {
   await page.touchscreen.touchEnd();
 }
 
+// A point of the fire pad (its rect is a field of the touch layout, in
+// shares of the screen) that no shown widget covers.
+async function firePadSpot(page) {
+  const COVERS = ['Canvas/ScopeButton', 'Canvas/DropButton', 'Canvas/ZoomSlider', 'Canvas/ZoomSlider/Handle',
+    'Canvas/InfraredButton', ...[0, 1, 2, 3, 4].map(k => `Canvas/Tutorial/Hint${k}`)];
+  const d = await dump(page, COVERS, [['Player/TouchControls/Shoot', 'TouchButtonArea', 'rect']]);
+  const [sx, sy, sw, sh] = d.fields[0].value;
+  const boxes = COVERS.map(p => d.watch[p]).filter(e => e.exists && e.active && e.rect).map(e => e.rect);
+  for (let j = 1; j < 8; j++) for (let i = 1; i < 8; i++) {
+    const x = (sx + sw * i / 8) * PHONE.width, y = (sy + sh * j / 8) * PHONE.height;
+    if (!boxes.some(([bx, by, bw, bh]) => x >= bx - 4 && x <= bx + bw + 4 && y >= by - 4 && y <= by + bh + 4)) return [x, y];
+  }
+  fail('every point of the fire pad is under a widget');
+}
+
 async function hunt(page) {
   const AIM = 'Canvas/SimpleAim', COUNT = 'Canvas/KillCounter/Count', SUCCESS = 'Canvas/SuccessPanel';
   const MARKS = [AIM, 'Canvas/Scope0/Reticle', 'Canvas/Scope1/Reticle', 'Canvas/Scope2/Reticle'];
-  const watch = [CAMERA, MARKER, 'tag:Heart', COUNT, SUCCESS, ...MARKS];
+  // The first forest level's quarry: stags, copied into the scene's root.
+  const HEARTS = [0, 1, 2, 3].map(k => `Stag${k ? '#' + k : ''}/Root/Spine/Heart`);
+  const watch = [CAMERA, MARKER, COUNT, SUCCESS, ...MARKS, ...HEARTS];
+  let target = -1;
   const coinsAtStart = (await dump(page)).store.Coins || 0;
   let gain = 0.004;  // radians of view per pixel dragged; learnt as it goes
-  let scoped = false, shotTaken = false, fired = 0;
+  let scoped = false, shotTaken = false, fired = 0, still = 0;
+  const SEARCH = [[0, 0]];
+  for (let ring = 1; ring <= 5; ring++) {
+    for (let k = 0; k < 8; k++) SEARCH.push([0.003 * ring * Math.cos(k * Math.PI / 4), 0.003 * ring * Math.sin(k * Math.PI / 4)]);
+  }
   const end = Date.now() + 150000;
   while (Date.now() < end) {
     const d = await dump(page, watch);
     const w = d.watch;
     if (w[SUCCESS].active) return { coinsAtStart, dump: d, fired };
-    const animal = w['tag:Heart'];  // the first quarry's heart
-    if (!animal.exists) { await sleep(200); continue; }
     const [yaw, pitch] = viewAngles(w[CAMERA].position, w[MARKER].position);
+    // The stag nearest the view, kept until it stays out of reach (behind
+    // a tree, say) for a while.
+    const alive = HEARTS.map((h, k) => [k, w[h]]).filter(([, e]) => e.exists && e.active);
+    if (!alive.length) { await sleep(200); continue; }
+    if (target < 0 || !w[HEARTS[target]].exists || !w[HEARTS[target]].active || still > 4 * SEARCH.length) {
+      const apart = ([, e]) => { const [a, b] = angleTo(w[CAMERA].position, e.position); return Math.hypot(wrap(a - yaw), b - pitch); };
+      const others = alive.filter(([k]) => k !== target);
+      target = (others.length ? others : alive).sort((x, y) => apart(x) - apart(y))[0][0];
+      still = 0;
+    }
+    const animal = w[HEARTS[target]];
     const [wantYaw, wantPitch] = angleTo(w[CAMERA].position, animal.position);
-    const ey = wrap(wantYaw - yaw), ep = wantPitch - pitch;
-    // The aim mark shown now: the plain one, or a scope's reticle.
+    // Held on the heart without the mark turning green (a branch, the
+    // mark's own offset): search around it, a little wider each time.
+    const [oy, op] = SEARCH[Math.floor(still / 4) % SEARCH.length];
+    const ey = wrap(wantYaw + oy - yaw), ep = wantPitch + op - pitch;
+    // The aim mark's colour (kept while the scope's reticle shows instead).
     const mark = MARKS.map(m => w[m]).find(m => m.exists && m.active) || {};
-    const c = mark.color || [0, 0, 0, 0];
+    const c = w[AIM].color || [0, 0, 0, 0];
     const green = c[1] > 0.5 && c[1] > c[0] + 0.2 && c[1] > c[2] + 0.2;
     if (green) {
-      // The fire pad at the lower right (the hunt's touch layout).
-      await page.touchscreen.tap(PHONE.width * 0.89, PHONE.height * 0.71);
+      // The fire pad at the lower right, where no widget (a hint, a
+      // button) takes the finger first.
+      const [fx, fy] = await firePadSpot(page);
+      await page.touchscreen.tap(fx, fy);
       fired++;
       await sleep(1200);  // the bullet, the bolt
       continue;
     }
     const err = Math.hypot(ey, ep);
+    still = err < 0.004 ? still + 1 : Math.max(0, still - 1);
     if (process.env.HS_TEST_DEBUG) console.log(`aim yaw ${yaw.toFixed(3)} pitch ${pitch.toFixed(3)} error ${ey.toFixed(3)} ${ep.toFixed(3)} gain ${gain.toFixed(5)} colour ${c.map(v => v.toFixed(2))} animal ${animal.position.map(v => v.toFixed(1))}`);
     if (!scoped && err < 0.12) {
       // Close: raise the scope and close in.
@@ -203,6 +240,33 @@ async function hunt(page) {
   fail(`no kill paid in time (${fired} shots fired)`);
 }
 
+// Gyro aiming: off at first, turned on by its button, it turns the view
+// as the phone turns; off again, it leaves the view alone.
+async function gyro(page, turnPhone) {
+  const yaw = async () => {
+    const w = (await dump(page, [CAMERA, MARKER])).watch;
+    return viewAngles(w[CAMERA].position, w[MARKER].position)[0];
+  };
+  const tapButton = async () => {
+    const r = await page.$eval('#gyro', el => { const b = el.getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+    await page.touchscreen.tap(r[0] + r[2] / 2, r[1] + r[3] / 2);
+    await sleep(300);
+  };
+  check((await dump(page)).store.GyroAim === undefined, 'gyro aiming is off by default');
+  let before = await yaw();
+  await turnPhone(-0.5, 0.6);  // about 17 degrees to the right
+  check(Math.abs(wrap((await yaw()) - before)) < 0.01, 'with gyro aiming off, turning the phone leaves the view alone');
+  await page.waitForSelector('#gyro', { visible: true, timeout: 5000 });
+  await tapButton();
+  check((await dump(page)).store.GyroAim === 1, 'its button turns gyro aiming on, kept in the store');
+  before = await yaw();
+  await turnPhone(-0.5, 0.6);
+  const turned = wrap((await yaw()) - before);
+  check(turned > 0.1, `turning the phone to the right turns the view right (${(turned * 180 / Math.PI).toFixed(1)} degrees)`);
+  await tapButton();
+  check((await dump(page)).store.GyroAim === 0, 'and its button turns it off again');
+}
+
 async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'huntscope-browser-'));
   const browser = await puppeteer.launch({ executablePath: chromium(), headless: 'new', args: browserArgs(),
@@ -210,6 +274,20 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+    // A phone's motion sensors, emulated by the browser, held still for now.
+    const sensors = await page.createCDPSession();
+    for (const type of ['gyroscope', 'accelerometer', 'linear-acceleration']) {
+      await sensors.send('Emulation.setSensorOverrideEnabled', { enabled: true, type });
+    }
+    await sensors.send('Emulation.setSensorOverrideReadings', { type: 'accelerometer', reading: { xyz: { x: 0, y: 0, z: 9.8 } } });
+    await sensors.send('Emulation.setSensorOverrideReadings', { type: 'linear-acceleration', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+    const turnPhone = async (y, seconds) => {
+      await sensors.send('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y, z: 0 } } });
+      await sleep(seconds * 1000);
+      await sensors.send('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y: 0, z: 0 } } });
+      await sleep(200);
+    };
+    await sensors.send('Emulation.setSensorOverrideReadings', { type: 'gyroscope', reading: { xyz: { x: 0, y: 0, z: 0 } } });
     page.on('pageerror', e => console.log('page error:', e.message));
     await open(page);
     const first = await dump(page);
@@ -229,6 +307,7 @@ async function main() {
     }
     await until(page, 'the hunt', async () => (await dump(page)).scene === 'Game_Play_MQ', 90);
     await tap(page, 'Canvas/ObjectivePanel/Card/OkButton', 60);
+    await gyro(page, turnPhone);
     const result = await hunt(page);
     await sleep(1500);
     await shot(page, 'success.png');
