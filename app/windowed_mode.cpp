@@ -243,6 +243,7 @@ void page_frame() {
   // A page cannot close itself: quitting goes back to the title.
   if (events.quit_requested()) {
     events.clear_quit();
+    std::fprintf(stderr, "huntscope: a page stays open: back to the title\n");
     page_game->game.engine->load_scene(0);
   }
   page_game->frames.run_frame();

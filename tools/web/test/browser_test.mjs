@@ -156,20 +156,29 @@ async function hunt(page) {
   const MARKS = [AIM, 'Canvas/Scope0/Reticle', 'Canvas/Scope1/Reticle', 'Canvas/Scope2/Reticle'];
   // The first forest level's quarry: stags, copied into the scene's root.
   const HEARTS = [0, 1, 2, 3].map(k => `Stag${k ? '#' + k : ''}/Root/Spine/Heart`);
-  const watch = [CAMERA, MARKER, COUNT, SUCCESS, ...MARKS, ...HEARTS];
+  const ZONE = 'Canvas/Zone', FAILED = 'Canvas/FailedPanel';
+  const watch = [CAMERA, MARKER, COUNT, SUCCESS, FAILED, ZONE, ...MARKS, ...HEARTS];
   let target = -1;
   const coinsAtStart = (await dump(page)).store.Coins || 0;
   let gain = 0.004;  // radians of view per pixel dragged; learnt as it goes
-  let scoped = false, shotTaken = false, fired = 0, still = 0;
+  let scoped = false, shotTaken = false, fired = 0, still = 0, greenFor = 0, lastSpot = null;
   const SEARCH = [[0, 0]];
   for (let ring = 1; ring <= 5; ring++) {
     for (let k = 0; k < 8; k++) SEARCH.push([0.003 * ring * Math.cos(k * Math.PI / 4), 0.003 * ring * Math.sin(k * Math.PI / 4)]);
   }
-  const end = Date.now() + 150000;
+  const end = Date.now() + 420000;
   while (Date.now() < end) {
     const d = await dump(page, watch);
     const w = d.watch;
     if (w[SUCCESS].active) return { coinsAtStart, dump: d, fired };
+    if (w[FAILED].active) {
+      // Time ran out: again, as a player would.
+      await tap(page, `${FAILED}/Card/RestartButton`, 10);
+      await tap(page, 'Canvas/ObjectivePanel/Card/OkButton', 90);
+      scoped = false;
+      target = -1;
+      continue;
+    }
     const [yaw, pitch] = viewAngles(w[CAMERA].position, w[MARKER].position);
     // The stag nearest the view, kept until it stays out of reach (behind
     // a tree, say) for a while.
@@ -191,13 +200,26 @@ async function hunt(page) {
     const mark = MARKS.map(m => w[m]).find(m => m.exists && m.active) || {};
     const c = w[AIM].color || [0, 0, 0, 0];
     const green = c[1] > 0.5 && c[1] > c[0] + 0.2 && c[1] > c[2] + 0.2;
-    if (green) {
+    // A still stag's vitals under a green mark make a sure shot; a moving
+    // one, or the body only, is taken after a moment's wait.
+    const moved = lastSpot ? Math.hypot(animal.position[0] - lastSpot[0], animal.position[2] - lastSpot[2]) : 1;
+    lastSpot = animal.position;
+    const zone = (w[ZONE].text || '').toUpperCase();
+    const vital = /HEART|LUNG|BRAIN/.test(zone);
+    greenFor = green ? greenFor + 1 : 0;
+    if (green && ((vital && moved < 0.15) || greenFor > 6)) {
+      greenFor = 0;
       // The fire pad at the lower right, where no widget (a hint, a
       // button) takes the finger first.
       const [fx, fy] = await firePadSpot(page);
       await page.touchscreen.tap(fx, fy);
+      if (process.env.HS_TEST_DEBUG) console.log(`fire: zone ${zone} moved ${moved.toFixed(2)} stag ${target} at ${fx.toFixed(0)},${fy.toFixed(0)} coins ${(d.store.Coins || 0)}`);
       fired++;
       await sleep(1200);  // the bullet, the bolt
+      continue;
+    }
+    if (green) {
+      await sleep(60);
       continue;
     }
     const err = Math.hypot(ey, ep);
@@ -355,6 +377,35 @@ async function main() {
     check(offline.scene === 'StartScreen' && offline.store.Coins === coins,
           `with the network cut it still starts (${Date.now() - t0} ms), saves and all`);
     await page.setOfflineMode(false);
+
+    // EXIT, which cannot close a page, goes back to the title.
+    await until(page, 'the main menu', async () => (await dump(page)).scene === 'MainMenu_MQ', 20);
+    await tap(page, 'text:EXIT');
+    await tap(page, 'text:YES');
+    // The title is the start screen, which a second time round opens the
+    // main menu at once: a fresh menu, the question gone, the game running.
+    const back = await until(page, 'the title', async () =>
+      (await page.evaluate(() => huntscope.errors())).some(l => /back to the title/.test(l)), 10);
+    const menu = await until(page, 'the main menu again', async () => {
+      const d = await dump(page, ['text:PLAY', 'text:YES']);
+      return d.scene === 'MainMenu_MQ' && d.watch['text:PLAY'].active && !d.watch['text:YES'].active ? d : null;
+    }, 20);
+    await sleep(500);
+    check(back && !!menu && (await dump(page)).frame > menu.frame, 'EXIT goes back to the title and the game plays on');
+
+    // A damaged store: set aside, never deleted, and a fresh one started,
+    // with one message, as on a computer.
+    await page.evaluate(() => new Promise(done => {
+      Module.FS.writeFile('/data/progress.db', 'these bytes are no store');
+      Module.FS.syncfs(false, done);
+    }));
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.huntscope && window.huntscope.firstFrameMs() !== null, { timeout: 60000 });
+    const mended = await dump(page);
+    const files = await page.evaluate(() => Module.FS.readdir('/data'));
+    const said = (await page.evaluate(() => huntscope.errors())).filter(l => /progress\.db/.test(l));
+    check(Object.keys(mended.store).length === 0 && files.some(f => f.startsWith('progress.db.corrupt-')) && said.length === 1,
+          `a damaged store is moved aside and play starts afresh (${files.join(' ')}; "${said[0] || ''}")`);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
