@@ -134,7 +134,7 @@ TEST_F(appRunner, ClickPressesAndReleasesAtTheWidgetCentreOverTwoFrames) {
   widgets.mark(off, "Gone");
   off.set_shown(false);
 
-  RunOutcome r = run(R"({"steps": [{"click": "text:PLAY"}, {"dump": "d", "watch": ["Button/Text"]}]})",
+  RunOutcome r = run(R"({"steps": [{"click": "text:PLAY"}, {"dump": "d", "watch": ["Button/Text", "Button", "Off"]}]})",
                      {&widgets, nullptr});
   ASSERT_EQ(r.exit_code, 0) << r.message;
   ASSERT_EQ(widgets.touches.size(), 2u);
@@ -148,7 +148,11 @@ TEST_F(appRunner, ClickPressesAndReleasesAtTheWidgetCentreOverTwoFrames) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0]["frame"], 2);
   EXPECT_EQ(d[0]["watch"]["Button/Text"], nlohmann::json::parse(R"({"exists": true, "active": true,
-      "text": "Play", "color": [1.0, 0.5, 0.25, 1.0], "interactable": true, "position": [0.0, 0.0, 0.0]})"));
+      "text": "Play", "color": [1.0, 0.5, 0.25, 1.0], "interactable": true, "rect": [0.0, 0.0, 0.0, 0.0],
+      "position": [0.0, 0.0, 0.0]})"));
+  // Where each shown widget is drawn, as [x, y, width, height]; none for a hidden one.
+  EXPECT_EQ(d[0]["watch"]["Button"]["rect"], nlohmann::json::parse("[100.0, 200.0, 200.0, 60.0]"));
+  EXPECT_FALSE(d[0]["watch"]["Off"].contains("rect"));
 
   r = run(R"({"steps": [{"click": "Off"}]})", {&widgets, nullptr});
   EXPECT_EQ(r.exit_code, 3);

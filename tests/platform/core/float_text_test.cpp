@@ -63,6 +63,20 @@ TEST(FloatText, WritesWhatToCharsWrites) {
   expect_same_text_over_random_bits<double>(20000);
 }
 
+// Where parsing stops, the error and the value, as from_chars has them.
+template <class T>
+void expect_same_parse(const char* t) {
+  const size_t n = std::strlen(t);
+  T want = 42, got = 42;
+  const auto a = std::from_chars(t, t + n, want);
+  const auto b = hs::parse_chars(t, t + n, got);
+  EXPECT_EQ(b.ptr - t, a.ptr - t) << t;
+  EXPECT_EQ(b.ec, a.ec) << t;
+  if (a.ec == std::errc() && !std::isnan(want)) {
+    EXPECT_EQ(got, want) << t;
+  }
+}
+
 TEST(FloatText, ReportsATooSmallBuffer) {
   char buf[4];
   EXPECT_EQ(hs::shortest_chars(buf, buf + sizeof buf, 0.125).ec, std::errc::value_too_large);
@@ -70,28 +84,12 @@ TEST(FloatText, ReportsATooSmallBuffer) {
 }
 
 TEST(FloatText, ReadsWhatFromCharsReads) {
-  // Each text: where parsing stops, the error and the value, as from_chars.
   const char* texts[] = {"1.5",   "-0.25",  "10",   ".5",    "5.",      "1e5",   "1e",      "1e+",  "2.5E-3x",
                          "inf",   "-Infinity", "infx", "nan",  "nan(1)",  "",      "-",       "+1",   " 1",
                          "0x10",  "abc",    "1e400", "1.2.3", "007",   "3.4028236e38", "16.666666"};
   for (const char* t : texts) {
-    const size_t n = std::strlen(t);
-    double want = 42.0, got = 42.0;
-    const auto a = std::from_chars(t, t + n, want);
-    const auto b = hs::parse_chars(t, t + n, got);
-    EXPECT_EQ(b.ptr - t, a.ptr - t) << t;
-    EXPECT_EQ(b.ec, a.ec) << t;
-    if (a.ec == std::errc() && !std::isnan(want)) {
-      EXPECT_EQ(got, want) << t;
-    }
-    float wantf = 42.0f, gotf = 42.0f;
-    const auto af = std::from_chars(t, t + n, wantf);
-    const auto bf = hs::parse_chars(t, t + n, gotf);
-    EXPECT_EQ(bf.ptr - t, af.ptr - t) << t;
-    EXPECT_EQ(bf.ec, af.ec) << t;
-    if (af.ec == std::errc() && !std::isnan(wantf)) {
-      EXPECT_EQ(gotf, wantf) << t;
-    }
+    expect_same_parse<double>(t);
+    expect_same_parse<float>(t);
   }
   // Every written text reads back as its value.
   std::mt19937_64 bits(11);
