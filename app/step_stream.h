@@ -16,4 +16,8 @@ class AutomationRunner;
 // Runs until the input ends; returns the number of steps that failed.
 int run_step_stream(AutomationRunner& runner, std::istream& in, std::ostream& out);
 
+// Runs one line of a stream, the index-th step: its dump line, or its error
+// line, goes to out. False when the step failed.
+bool run_stream_line(AutomationRunner& runner, const std::string& line, int index, std::ostream& out);
+
 }  // namespace hs

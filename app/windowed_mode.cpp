@@ -9,6 +9,15 @@
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <sstream>
+
+#include "app/step_stream.h"
+#include "state/progress.h"
+#include "state/progress_keys.h"
+#endif
 
 #include "app/automation_runner.h"
 #include "app/game_boot.h"
@@ -204,7 +213,85 @@ void finish(Game& game, Window& window, const WindowRun& run) {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+#ifdef __EMSCRIPTEN__
+// The game in a browser page: the page calls page_frame once per animation
+// frame, and its step stream (hs_page_step) runs between two of them.
+struct PageGame {
+  PageGame(Game& g, Window& w, Renderer& r)
+      : game(g), frames(g, w, r, nullptr), widgets(*g.engine), runner(*g.engine, *g.input, 0.0, out, {&widgets, &aimer, &frames}) {}
+  Game& game;
+  WindowFrames frames;
+  ScreenWidgetProbe widgets;
+  CameraAimer aimer;
+  std::ostringstream out;
+  AutomationRunner runner;
+  int steps = 0;
+  std::string answer;
+};
+PageGame* page_game = nullptr;
+
+// Tells the page a frame was drawn: the time since the last one began and
+// the time this one took, in milliseconds.
+EM_JS(void, hs_page_frame_drawn, (double interval_ms, double work_ms), {
+  if (Module.hsFrame) Module.hsFrame(interval_ms, work_ms);
+});
+
+void page_frame() {
+  static double last_start = 0.0;
+  const double start = emscripten_get_now();
+  EventLog& events = page_game->game.engine->events();
+  // A page cannot close itself: quitting goes back to the title.
+  if (events.quit_requested()) {
+    events.clear_quit();
+    std::fprintf(stderr, "huntscope: a page stays open: back to the title\n");
+    page_game->game.engine->load_scene(0);
+  }
+  page_game->frames.run_frame();
+  hs_page_frame_drawn(last_start > 0.0 ? start - last_start : 0.0, emscripten_get_now() - start);
+  last_start = start;
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// One step of the page's step stream, as a line of JSON; the answer is the
+// step's dump line or error line ("" for a step that prints nothing),
+// valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hs_page_step(const char* line) {
+  if (!page_game) return "{\"error\": \"the game has not started yet\", \"step\": 0}";
+  page_game->out.str({});
+  const std::string text = line ? line : "";
+  if (text.find_first_not_of(" \t\r\n") != std::string::npos)
+    run_stream_line(page_game->runner, text, page_game->steps++, page_game->out);
+  page_game->answer = page_game->out.str();
+  return page_game->answer.c_str();
+}
+
+namespace {
+// Look pixels per degree the phone turns: with the default look speed a
+// turn of the phone turns the view about as far.
+constexpr float kGyroPixelsPerDegree = 5.0f;
+
+Progress* page_progress() { return page_game ? page_game->game.engine->service<Progress>() : nullptr; }
+}  // namespace
+
+// The phone turned by these degrees since the last call (right and up
+// positive). It turns the view as a mouse would, when gyro aiming is on.
+extern "C" EMSCRIPTEN_KEEPALIVE void hs_page_turn(float right_degrees, float up_degrees) {
+  Progress* p = page_progress();
+  if (!p || p->store().read_int(keys::kGyroAim) != 1) return;
+  page_game->game.input->add_look({right_degrees * kGyroPixelsPerDegree, -up_degrees * kGyroPixelsPerDegree});
+}
+
+// Gyro aiming on (1) or off (0), kept in the store; returns the setting now.
+extern "C" EMSCRIPTEN_KEEPALIVE int hs_page_gyro(int on) {
+  Progress* p = page_progress();
+  if (!p) return 0;
+  if (on == 0 || on == 1) p->store().write_int(keys::kGyroAim, on);
+  return p->store().read_int(keys::kGyroAim);
+}
+#endif
 
 bool open_game_window(Window& window, const WindowRun& run) {
   // X11 encodes a UTF-8 window title only under the user's character set;
@@ -242,6 +329,12 @@ int run_windowed(Game& game, Window& window, const WindowRun& run) {
     finish(game, window, run);
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame in turn, in its animation-frame callback;
+  // this call never returns, and game and window live on as they stand.
+  page_game = new PageGame(game, window, *renderer);
+  emscripten_set_main_loop(page_frame, 0, 1);
+#endif
   WindowFrames frames(game, window, *renderer, run.frame_log ? &log : nullptr);
   int status = 0;
   while (!game.engine->events().quit_requested() && frames.run_frame()) {

@@ -25,6 +25,9 @@ inline constexpr std::string_view kBulletCameraOff = "BulletCameraOff";    // 1:
 inline constexpr std::string_view kMouseSensitivity = "MouseSensitivity";  // percent, 25..400; 0 = 100
 inline constexpr std::string_view kInvertY = "InvertY";                    // 1: inverted vertical look
 inline constexpr std::string_view kAimMarkColours = "AimMarkColours";      // 1: cyan / yellow mark
+// The browser build: 1 when turning the phone turns the view (off, 0, by
+// default).
+inline constexpr std::string_view kGyroAim = "GyroAim";
 // Kept by the ads kit's start screen; no game code touches it.
 inline constexpr std::string_view kGdprConsent = "GDPRConsentAd";
 

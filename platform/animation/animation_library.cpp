@@ -8,7 +8,10 @@ namespace hs {
 namespace {
 
 std::string key_of(const std::filesystem::path& root, const std::string& file) {
-  return (std::filesystem::absolute(root) / file).lexically_normal().string();
+  std::error_code ec;  // absolute() fails only without a working folder: keep the path as given
+  std::filesystem::path base = std::filesystem::absolute(root, ec);
+  if (ec) base = root;
+  return (base / file).lexically_normal().string();
 }
 
 }  // namespace

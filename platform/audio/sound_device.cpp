@@ -25,6 +25,10 @@ using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char
 void alsa_says_nothing(const char*, int, const char*, int, const char*, ...) {}
 
 void quiet_sound_libraries() {
+#ifdef __EMSCRIPTEN__
+  // A browser's OpenAL is Web Audio: no ALSA to quieten.
+  return;
+#endif
   setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
   if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY)) {
     using SetHandler = int (*)(AlsaErrorHandler);

@@ -26,6 +26,9 @@ class EventLog {
     quit_ = true;
     push("quit");
   }
+  // Where nothing can quit (a browser page), the request is answered by
+  // going back to the title and then forgotten.
+  void clear_quit() { quit_ = false; }
   // Echo log lines to stderr (on by default).
   void set_echo(bool on) { echo_ = on; }
 

@@ -154,6 +154,13 @@ struct Navigation::Impl {
 
   // Starts the build of a staged scene's triangles on a thread of its own;
   // the activation takes its result when its own triangles hash the same.
+  // A browser page has one thread: there the build waits for the
+  // activation, behind the loading bar.
+#ifdef __EMSCRIPTEN__
+  static constexpr std::launch kEarlyLaunch = std::launch::deferred;
+#else
+  static constexpr std::launch kEarlyLaunch = std::launch::async;
+#endif
   void start_early(TriangleSoup soup) {
     if (!validate_nav_input(soup, settings).empty()) return;
     early.reset();  // an older one, never taken, is waited for here
@@ -162,7 +169,7 @@ struct Navigation::Impl {
     s.build_threads = background_threads(settings);
     const std::filesystem::path file = cache_dir.empty() ? std::filesystem::path() : nav_cache_file(cache_dir, early_key);
     early = std::make_unique<std::future<EarlyBuild>>(
-        std::async(std::launch::async, [soup = std::move(soup), s, file, key = early_key] {
+        std::async(kEarlyLaunch, [soup = std::move(soup), s, file, key = early_key] {
           EarlyBuild b;
           if (!file.empty()) {
             b.cached = read_nav_cache(file, key);

@@ -62,8 +62,14 @@ class Program {
   std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
+#ifdef __EMSCRIPTEN__
+constexpr ShaderTarget kShaderTarget = ShaderTarget::Es30;  // WebGL 2
+#else
+constexpr ShaderTarget kShaderTarget = ShaderTarget::DesktopGl33;
+#endif
+
 std::string compile(GLenum kind, const char* name, GLuint& out, const std::vector<std::string_view>& defines) {
-  const std::string text = shader_text(name, ShaderTarget::DesktopGl33, defines);
+  const std::string text = shader_text(name, kShaderTarget, defines);
   if (shader_body(name).empty()) return std::string("no shader named ") + name;
   out = glCreateShader(kind);
   const char* src = text.c_str();

@@ -109,9 +109,16 @@ std::string Window::open(const std::string& title, int width, int height, const 
   const bool placed = options.position && area.w > 0;
   const glm::ivec2 corner = placed ? *options.position : glm::ivec2(0);
   if (options.fit_to_screen) size = fitted(size, area.w > 0 ? area : usable_area(std::nullopt));
+#ifdef __EMSCRIPTEN__
+  // A browser's WebGL 2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The 3D has a target of its own with depth: the window takes only the
   // finished picture and the widgets, and a window without depth lets a
@@ -139,12 +146,14 @@ std::string Window::open(const std::string& title, int width, int height, const 
     return err;
   }
   SDL_GL_MakeCurrent(sdl(window_), static_cast<SDL_GLContext>(context_));
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     std::string err = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                       std::to_string(epoxy_gl_version() % 10);
     close();
     return err;
   }
+#endif
   fullscreen_ = false;
   SDL_GetWindowPosition(sdl(window_), &windowed_position_.x, &windowed_position_.y);
   windowed_size_ = size;

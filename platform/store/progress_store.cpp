@@ -6,6 +6,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A browser page's files live in memory until the page copies them to its
+// lasting storage (IndexedDB); this asks it to, now.
+EM_JS(void, hs_store_written, (), {
+  if (Module.hsStoreWritten) Module.hsStoreWritten();
+});
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -232,8 +242,23 @@ std::string timestamp() {
   return text;
 }
 
+// Tells a browser page a write reached the store file; elsewhere the file
+// system itself keeps it.
+void written_to_file() {
+#ifdef __EMSCRIPTEN__
+  hs_store_written();
+#endif
+}
+
 // Renames without ever replacing an existing file. Returns 0 or an errno.
 int rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef __EMSCRIPTEN__
+  // A browser page's file system has neither renameat2 nor hard links, and
+  // no other process that could take the name in between.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot rename exclusively; a hard link fails on an
@@ -241,6 +266,7 @@ int rename_no_replace(const fs::path& from, const fs::path& to) {
   if (link(from.c_str(), to.c_str()) != 0) return errno;
   if (unlink(from.c_str()) != 0) return errno;
   return 0;
+#endif
 }
 
 // Moves the store file (and its journal files, which belong with it) to the
@@ -738,7 +764,10 @@ void ProgressStore::write_int(std::string_view key, int32_t value) {
   Impl& s = *impl_;
   std::lock_guard lock(s.mutex);
   int rc = s.step_write(key, value);
-  if (rc == SQLITE_DONE) return;
+  if (rc == SQLITE_DONE) {
+    if (!s.memory) written_to_file();
+    return;
+  }
   if (!s.memory && primary(rc) == SQLITE_FULL && s.release_room()) {
     // The disk filled up: the room kept beside the store takes this write
     // and the next ones.
@@ -746,6 +775,7 @@ void ProgressStore::write_int(std::string_view key, int32_t value) {
     if (rc == SQLITE_DONE) {
       report("the disk holding " + s.file.string() +
              " is full; progress is still saved, in the room kept for it, until space is freed");
+      written_to_file();
       return;
     }
   }

@@ -3,6 +3,15 @@
 #include <cstdio>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In a browser page: a new tab, which gets no hold on the game's page
+// (and so tells nothing back, not even whether a blocker stopped it).
+EM_JS(void, hs_open_in_new_tab, (const char* address), {
+  window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
+});
+#endif
 
 #include "platform/core/engine.h"
 #include "platform/web/web_addresses.h"
@@ -72,10 +81,14 @@ bool WebPages::open_url(std::string_view address) {
     return false;
   }
   const std::string text(address);
+#ifdef __EMSCRIPTEN__
+  if (opening_ == Opening::kBrowser) hs_open_in_new_tab(text.c_str());
+#else
   if (opening_ == Opening::kBrowser && SDL_OpenURL(text.c_str()) != 0) {
     std::fprintf(stderr, "huntscope: cannot open %s: %s\n", text.c_str(), SDL_GetError());
     return false;
   }
+#endif
   engine_.events().push("open_url", text);
   return true;
 }

@@ -146,7 +146,7 @@ TEST_F(appRunner, ClickMovesTheMouseToTheWidgetCentreAndPressesThereOverTwoFrame
   widgets.mark(off, "Gone");
   off.set_shown(false);
 
-  RunOutcome r = run(R"({"steps": [{"click": "text:PLAY"}, {"dump": "d", "watch": ["Button/Text"]}]})",
+  RunOutcome r = run(R"({"steps": [{"click": "text:PLAY"}, {"dump": "d", "watch": ["Button/Text", "Button", "Off"]}]})",
                      {&widgets, nullptr});
   ASSERT_EQ(r.exit_code, 0) << r.message;
   // The mouse's own events: the motion there, the press, the release.

@@ -1,0 +1,2 @@
+# No X server in a browser.
+set(X11_FOUND FALSE)
