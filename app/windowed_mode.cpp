@@ -281,7 +281,7 @@ Progress* page_progress() { return page_game ? page_game->game.engine->service<P
 extern "C" EMSCRIPTEN_KEEPALIVE void hs_page_turn(float right_degrees, float up_degrees) {
   Progress* p = page_progress();
   if (!p || p->store().read_int(keys::kGyroAim) != 1) return;
-  page_game->game.input->add_look({right_degrees * kGyroPixelsPerDegree, -up_degrees * kGyroPixelsPerDegree});
+  page_game->game.input->add_device_turn({right_degrees * kGyroPixelsPerDegree, -up_degrees * kGyroPixelsPerDegree});
 }
 
 // Gyro aiming on (1) or off (0), kept in the store; returns the setting now.

@@ -182,6 +182,8 @@ void VirtualInput::on_frame_start() {
     // Pixels grow downwards; looking up is positive.
     if (update_capture(*in, over_widget))
       look += glm::vec2(in->look_delta().x, -in->look_delta().y) * settings_.mouse_look;
+    // A phone turned in the hand looks whether or not a pointer is held.
+    look += glm::vec2(in->device_turn().x, -in->device_turn().y) * settings_.mouse_look;
     look += in->right_stick() * (settings_.gamepad_look * dt);
     const int shoulders = (in->pad_pressed("rightshoulder") ? 1 : 0) - (in->pad_pressed("leftshoulder") ? 1 : 0);
     wheel = static_cast<float>(in->wheel() + shoulders) * settings_.wheel_step;

@@ -229,6 +229,7 @@ void InputState::begin_frame() {
   incoming_[1].clear();
   wheel_ = std::exchange(incoming_wheel_, 0);
   look_ = std::exchange(incoming_look_, glm::vec2(0.0f));
+  turn_ = std::exchange(incoming_turn_, glm::vec2(0.0f));
   axes_ = std::exchange(incoming_axes_, {});
   apply_touches();
   apply_pads();
@@ -250,6 +251,7 @@ void InputState::end_frame() {
   }
   wheel_ = 0;
   look_ = glm::vec2(0.0f);
+  turn_ = glm::vec2(0.0f);
   axes_.clear();
   focus_lost_ = false;
 }

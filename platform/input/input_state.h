@@ -72,6 +72,10 @@ class InputState : public Service {
   void add_wheel(int steps);
   // Pointer motion in pixels; adds up until the next frame.
   void add_look(glm::vec2 delta_pixels);
+  // The device itself turned (a phone's motion sensor), in the same pixels
+  // as pointer motion; adds up until the next frame. Unlike pointer motion
+  // it needs no captured pointer to look.
+  void add_device_turn(glm::vec2 delta_pixels) { incoming_turn_ += delta_pixels; }
   // Holds a virtual axis at value for the next frame only.
   void set_axis(std::string_view name, float value);
   // Pointer position in window pixels (kept until moved again).
@@ -124,6 +128,7 @@ class InputState : public Service {
   bool button_released(MouseButton b) const { return buttons_[index(b)].released; }
   int wheel() const { return wheel_; }
   glm::vec2 look_delta() const { return look_; }
+  glm::vec2 device_turn() const { return turn_; }
   // 0 for an axis not held this frame.
   float axis(std::string_view name) const;
   // Whether something (a script step) holds the axis this frame, even at 0.
@@ -193,6 +198,7 @@ class InputState : public Service {
   std::array<std::vector<Change>, 2> incoming_;
   int incoming_wheel_ = 0;
   glm::vec2 incoming_look_{0.0f};
+  glm::vec2 incoming_turn_{0.0f};
   std::map<std::string, float> incoming_axes_;
   struct TouchChange {
     int64_t id = 0;
@@ -215,6 +221,7 @@ class InputState : public Service {
   std::array<Edge, 3> buttons_{};
   int wheel_ = 0;
   glm::vec2 look_{0.0f};
+  glm::vec2 turn_{0.0f};
   std::map<std::string, float> axes_;
   glm::vec2 pointer_{0.0f};
 };

@@ -515,5 +515,20 @@ TEST_F(touch_input_widgets, APressOnTheViewCapturesThePointerAndAModalPanelFrees
   EXPECT_FALSE(reader->fire1_held);
 }
 
+TEST_F(touch_input_widgets, APhoneTurnedInTheHandLooksWithoutAHeldPointerButNotUnderAPanel) {
+  input->want_pointer_capture(true);
+  input->add_device_turn({40, -20});
+  frame();
+  EXPECT_FALSE(input->pointer_captured());
+  EXPECT_GT(reader->look.x, 0.0f) << "turning right looks right";
+  EXPECT_GT(reader->look.y, 0.0f) << "tilting up looks up";
+
+  Object& panel = engine.create_object("Pause");
+  panel.add<ModalPanel>();
+  input->add_device_turn({40, 0});
+  frame();
+  EXPECT_EQ(reader->look, glm::vec2(0.0f)) << "a panel stops the turn too";
+}
+
 }  // namespace
 }  // namespace hs::test
