@@ -15,7 +15,8 @@ relative mouse motion turns the view until the aim mark turns green and
 names the heart or the brain; the left button fires; the level is won and
 NEXT opens the next one. There a shot brings the bears, and a hunter who
 walks up to them (W) dies; the failed panel's RESTART, clicked, fills the
-loading bar into the same level again.
+loading bar into the same level again, where the keyboard's focus leaving
+the window pauses the hunt and RESUME, clicked, goes on.
 
 It prints the real time from launch to the win.
 
@@ -52,6 +53,10 @@ PANELS = {"briefing": "Canvas/ObjectivePanel", "pause": "Canvas/PausedPanel", "s
 
 class Failure(RuntimeError):
     pass
+
+
+class OutOfTime(RuntimeError):
+    """The level's clock ran out while the bot was aiming."""
 
 
 class Screen:
@@ -177,6 +182,15 @@ class Hands:
             xtest.fake_input(self.d, X.KeyRelease, code)
             self.d.sync()
 
+    def focus_away(self):
+        """The keyboard's focus leaves the game's window, as when the
+        player switches to another."""
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.d.sync()
+        time.sleep(0.2)
+        self.root.set_input_focus(X.RevertToNone, X.CurrentTime)
+        self.d.sync()
+
     def cursor_shown(self):
         """Whether the X server draws a cursor now (SDL hides it by an empty one)."""
         image = self.d.xfixes_get_cursor_image(self.root)
@@ -247,16 +261,32 @@ class RealInputPlay:
         def reading():
             # The wide view's mark turns green on an animal; the scope's view
             # hides the mark and names the zone under its crosshair.
-            w = s.after_a_frame(AIM, ZONE)["watch"]
+            w = s.after_a_frame(AIM, ZONE, PANELS["failed"])["watch"]
+            if w[PANELS["failed"]]["active"]:
+                raise OutOfTime()
             zone = (w[ZONE].get("text") or "").strip().upper() if w[ZONE]["active"] else ""
             return (w[AIM]["active"] and w[AIM].get("color") == GREEN) or bool(zone), zone
 
-        def held(zone):
-            # Still there a frame later: the animal stands, the shot can wait no more.
-            on, again = reading()
-            return on and again == zone
+        def centre(zone, reach=6):
+            """Moves to the middle of the zone under the mark, one pixel at a
+            time out to each edge and back, across and then up and down:
+            the shot has the whole organ's width to spare."""
+            for ax in ((1, 0), (0, 1)):
+                ends = []
+                for sign in (1, -1):
+                    n = 0
+                    while n < reach:
+                        h.move_by(sign * ax[0], sign * ax[1])
+                        n += 1
+                        if reading()[1] != zone:
+                            break
+                    h.move_by(-sign * ax[0] * n, -sign * ax[1] * n)
+                    ends.append(n)
+                shift = (ends[0] - ends[1]) // 2
+                h.move_by(shift * ax[0], shift * ax[1])
+            return reading()[1] == zone
 
-        def spiral(step=2, turns=18):
+        def spiral(step=2, turns=12):
             """Small steps round the point, out to `turns` steps away; the
             zone found, or None."""
             x = y = 0
@@ -269,7 +299,7 @@ class RealInputPlay:
                         h.move_by(dx * step, dy * step)
                         x, y = x + dx, y + dy
                         on, zone = reading()
-                        if on and zone in ("HEART", "BRAIN") and held(zone):
+                        if on and zone in ("HEART", "BRAIN") and centre(zone):
                             return zone
                     d += 1
                 run += 1
@@ -296,8 +326,7 @@ class RealInputPlay:
             h.move_by(0, -height)
             return False
 
-        end = time.time() + 100
-        while time.time() < end:
+        while True:
             # Scoped: across the field ahead and back.
             if not scoped():
                 h.click(3)
@@ -310,7 +339,7 @@ class RealInputPlay:
                 h.click(3)
                 s.after_a_frame()
             on, zone = reading()
-            if on and zone in ("HEART", "BRAIN") and held(zone):
+            if on and zone in ("HEART", "BRAIN") and centre(zone):
                 return zone
             found = spiral()
             if found:
@@ -319,28 +348,50 @@ class RealInputPlay:
             on, zone = reading()
             if on:
                 return zone or "animal"
-        raise Failure("no heart or brain came under the mark")
 
-    def shoot_to_win(self, shots=10):
-        """Aims and fires until the kill counts; a shot that misses (the
-        rifle's own view and mark come back without a kill) is followed by
-        the scope raised again and another."""
+    def shoot_to_win(self, tries=3):
+        """Aims and fires until the kill counts. A shot that does not kill
+        (the rifle's own view comes back without a kill) is followed by
+        another; a level whose time runs out is started again with RESTART,
+        as a player would."""
         s, h = self.screen, self.hands
-        for _ in range(shots):
-            zone = self.aim()
-            h.click(1)
-            self.say("fired on the %s" % zone)
-            fired = time.time()
-            while time.time() - fired < 20:
-                w = s.read(AIM, ZONE, "Canvas/KillCounter/Count")["watch"]
-                if w["Canvas/KillCounter/Count"].get("text", "").startswith("1/"):
-                    self.say("the kill counts")
-                    return
-                if time.time() - fired > 4 and w[AIM]["active"]:
-                    break  # back behind the rifle, nothing down: a miss
-                time.sleep(0.2)
-            self.say("a miss")
-        raise Failure("%d shots and no kill" % shots)
+        for attempt in range(tries):
+            try:
+                while True:
+                    zone = self.aim()
+                    h.click(1)
+                    self.say("fired on the %s" % zone)
+                    if self.killed():
+                        return
+            except OutOfTime:
+                self.say("the time ran out")
+                self.press("RESTART")
+                self.screen.wait_for(PANELS["briefing"], 60)
+                self.press("OK")
+                s.wait_gone(PANELS["briefing"])
+                h.move_to(640, 360)
+                h.click(3)
+        raise Failure("%d hunts and no kill" % tries)
+
+    def killed(self):
+        """After a shot: whether the kill counted (slow motion and all)."""
+        s = self.screen
+        fired = time.time()
+        hit = set()
+        parts = ["Canvas/HitText"] + ["Canvas/HitText/" + z for z in ("Body", "Head", "Brain", "Heart", "Lungs")]
+        while time.time() - fired < 20:
+            w = s.read(AIM, "Canvas/KillCounter/Count", *parts)["watch"]
+            for p in parts:
+                if w[p]["exists"] and w[p]["active"]:
+                    hit.add(p.split("/")[-1] + ("=" + w[p]["text"] if w[p].get("text") else ""))
+            if w["Canvas/KillCounter/Count"].get("text", "").startswith("1/"):
+                self.say("the kill counts")
+                return True
+            if time.time() - fired > 4 and w[AIM]["active"]:
+                break  # back behind the rifle, nothing down
+            time.sleep(0.2)
+        self.say("no kill (the screen showed %s)" % (", ".join(sorted(hit)) or "no hit"))
+        return False
 
     def run(self):
         with tempfile.TemporaryDirectory(prefix="hs_real_input_") as data, VirtualDisplay() as vd:
@@ -419,6 +470,17 @@ class RealInputPlay:
         self.panel_up("loading", 10)
         self.panel_up("briefing", 60)
         self.say("the same level again, waiting for OK")
+
+        # Switching away from the window pauses the hunt.
+        h.key("Return")
+        s.wait_gone(PANELS["briefing"])
+        time.sleep(0.5)
+        h.focus_away()
+        self.screen.wait_for(PANELS["pause"], 10)
+        self.say("the window lost the focus: paused")
+        self.press("RESUME")
+        s.wait_gone(PANELS["pause"])
+        self.say("RESUME clicked")
 
 
 def main():
