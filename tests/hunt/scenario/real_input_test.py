@@ -125,6 +125,11 @@ class Hands:
         if not self.d.has_extension("XFIXES"):
             raise Failure("the X server has no XFIXES to read the cursor")
         self.d.xfixes_query_version()
+        # The server's pointer acceleration would make a move of 8 pixels
+        # more than eight moves of 1: motion as sent, so a move and its way
+        # back meet.
+        self.d.change_pointer_control(accel=(1, 1), threshold=1)
+        self.d.sync()
 
     def find_window(self, title="huntscope", timeout=30):
         end = time.time() + timeout
@@ -286,7 +291,7 @@ class RealInputPlay:
                 h.move_by(shift * ax[0], shift * ax[1])
             return reading()[1] == zone
 
-        def spiral(step=2, turns=12):
+        def spiral(step=1, turns=16):
             """Small steps round the point, out to `turns` steps away; the
             zone found, or None."""
             x = y = 0
@@ -369,8 +374,10 @@ class RealInputPlay:
                 self.screen.wait_for(PANELS["briefing"], 60)
                 self.press("OK")
                 s.wait_gone(PANELS["briefing"])
-                h.move_to(640, 360)
+                time.sleep(0.5)
+                h.move_to(640, 300)
                 h.click(3)
+                self.expect_cursor(False, "looking again")
         raise Failure("%d hunts and no kill" % tries)
 
     def killed(self):
