@@ -48,7 +48,7 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
     const bool takes_value = flag == "--script" || flag == "--seed" || flag == "--dt" || flag == "--data-dir" ||
                              flag == "--screenshot" || flag == "--frames" || flag == "--frame-log";
     const bool is_switch = flag == "--help" || flag == "--headless" || flag == "--version" || flag == "--step-stream" ||
-                           flag == "--verbose";
+                           flag == "--verbose" || flag == "--query-stream";
     if (!takes_value && !is_switch) return fail("unknown option '" + std::string(flag) + "'");
     if (!seen.insert(std::string(flag)).second) return fail(std::string(flag) + " given more than once");
     if (is_switch) {
@@ -57,6 +57,7 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
       else if (flag == "--version") o.version = true;
       else if (flag == "--step-stream") o.step_stream = true;
       else if (flag == "--verbose") o.verbose = true;
+      else if (flag == "--query-stream") o.query_stream = true;
       else o.headless = true;
       continue;
     }
@@ -100,6 +101,8 @@ CommandLineResult parse_command_line(const std::vector<std::string_view>& args) 
   if (o.step_stream && o.script) return fail("--step-stream reads its steps from standard input: give no --script");
   if (o.headless && !o.script && !o.step_stream)
     return fail("--headless needs --script FILE (or --script - for standard input, or --step-stream)");
+  if (o.query_stream && (o.headless || o.script || o.screenshot))
+    return fail("--query-stream goes with a player's window: no --headless, --script or --screenshot");
   if (seen.contains("--dt") && !o.headless) return fail("--dt applies to --headless runs only (a window runs on real time)");
   if (o.screenshot && o.headless) return fail("--screenshot needs a window (headless runs draw nothing)");
   if (o.frame_log && o.headless) return fail("--frame-log needs a window (headless runs draw no frames)");
@@ -117,6 +120,7 @@ CommandLineResult parse_command_line(int argc, char** argv) {
 
 std::string usage_text() {
   return R"(usage: huntscope [--seed N] [--data-dir DIR] [--screenshot FILE [--frames N]] [--frame-log FILE]
+       huntscope --query-stream [--seed N] [--data-dir DIR] [--frame-log FILE]
        huntscope --headless --script FILE|- [--seed N] [--dt SECONDS] [--data-dir DIR]
        huntscope --headless --step-stream [--seed N] [--dt SECONDS] [--data-dir DIR]
        huntscope --script FILE|- [--seed N] [--data-dir DIR] [--frame-log FILE]
@@ -149,6 +153,11 @@ Controls:
                     flushed after every step, a step that fails answers
                     with {"error": ..., "step": N} on standard output and
                     the run goes on; the run ends at the end of the input
+  --query-stream    in a player's window: read one dump step per line from
+                    standard input and answer each between two frames with
+                    its line (what widgets show and where, in window
+                    pixels); any other step is refused with an error line,
+                    so nothing but the player's own input moves the game
   --seed N          seed of the game's random numbers (default 1)
   --dt SECONDS      real time of one headless frame, from 0.001 to 0.333
                     (default 1/60); game time never advances by more than

@@ -30,6 +30,9 @@ struct CommandLine {
   // Headless: steps arrive one JSON object a line on standard input and run
   // as they come, so a program (a bot) can answer what the dumps show.
   bool step_stream = false;
+  // A player's window: one dump step a line on standard input, answered
+  // between frames; it reads what the screen shows and never moves the game.
+  bool query_stream = false;
   uint64_t seed = 1;
   double dt = 1.0 / 60.0;             // real seconds of one headless frame
   std::optional<std::filesystem::path> data_dir;

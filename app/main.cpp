@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   }
 
   hs::Window window;
-  hs::WindowRun window_run{opt.screenshot, opt.frames, opt.frame_log, opt.script.has_value(),
+  hs::WindowRun window_run{opt.screenshot, opt.frames, opt.frame_log, opt.script.has_value(), opt.query_stream,
                            opt.data_dir.value_or(hs::default_data_dir())};
   if (!opt.headless && !hs::open_game_window(window, window_run)) return 1;
 

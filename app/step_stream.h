@@ -8,6 +8,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace hs {
 
@@ -16,8 +17,10 @@ class AutomationRunner;
 // Runs until the input ends; returns the number of steps that failed.
 int run_step_stream(AutomationRunner& runner, std::istream& in, std::ostream& out);
 
-// Runs one line of a stream, the index-th step: its dump line, or its error
-// line, goes to out. False when the step failed.
-bool run_stream_line(AutomationRunner& runner, const std::string& line, int index, std::ostream& out);
+// Answers one line of a stream (step number `index`, from 0): runs it, or
+// with `dumps_only` refuses every step but a dump. Writes an error line
+// when it fails and flushes; returns whether it ran.
+bool answer_step_line(AutomationRunner& runner, const std::string& line, int index, std::ostream& out,
+                      bool dumps_only = false);
 
 }  // namespace hs

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -22,6 +24,7 @@
 #include "app/automation_runner.h"
 #include "app/game_boot.h"
 #include "app/launch_clock.h"
+#include "app/query_stream.h"
 #include "app/view_aimer.h"
 #include "app/widget_probe.h"
 #include "app/window_icon.h"
@@ -67,7 +70,7 @@ double process_cpu_seconds() {
 }
 
 // A player's own window, as against a screenshot or script run.
-bool remembers(const WindowRun& run) { return !run.screenshot && !run.scripted; }
+bool remembers(const WindowRun& run) { return !run.screenshot && !run.scripted && !run.query_stream; }
 
 // One frame at a time in the window: events, the engine's frame, drawing,
 // the frame log. Both the plain window run and a script played in the
@@ -263,7 +266,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hs_page_step(const char* line) {
   page_game->out.str({});
   const std::string text = line ? line : "";
   if (text.find_first_not_of(" \t\r\n") != std::string::npos)
-    run_stream_line(page_game->runner, text, page_game->steps++, page_game->out);
+    answer_step_line(page_game->runner, text, page_game->steps++, page_game->out);
   page_game->answer = page_game->out.str();
   return page_game->answer.c_str();
 }
@@ -336,8 +339,15 @@ int run_windowed(Game& game, Window& window, const WindowRun& run) {
   emscripten_set_main_loop(page_frame, 0, 1);
 #endif
   WindowFrames frames(game, window, *renderer, run.frame_log ? &log : nullptr);
+  // The query stream reads through a runner that is never given a frame to
+  // run or an input to feed: it only answers dumps.
+  ScreenWidgetProbe widgets(*game.engine);
+  AutomationRunner reader(*game.engine, *game.input, 0.0, std::cout, {&widgets, nullptr, nullptr});
+  std::optional<QueryStream> queries;
+  if (run.query_stream) queries.emplace(reader, std::cout);
   int status = 0;
   while (!game.engine->events().quit_requested() && frames.run_frame()) {
+    if (queries) queries->answer_waiting();
     if (run.screenshot && frames.frames() >= run.frames) {
       if (std::string err = frames.screenshot(*run.screenshot); !err.empty()) {
         std::fprintf(stderr, "huntscope: %s\n", err.c_str());

@@ -40,6 +40,9 @@ struct WindowRun {
   std::optional<std::filesystem::path> frame_log;
   // A script plays in the window (it sets the window's size, as above).
   bool scripted = false;
+  // A player's window that answers dump steps on standard input (see
+  // query_stream.h); it opens at the default size like a script run.
+  bool query_stream = false;
   // Where window.json lives.
   std::filesystem::path data_dir;
 };

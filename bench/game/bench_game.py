@@ -172,6 +172,9 @@ def window_script(env, look_seconds):
         {"until_scene": HUNT, "timeout": 60},
         {"until_active": "text:OK", "timeout": 30},
         {"click": "text:OK"},
+        # A press on the view takes the mouse for looking (the middle button
+        # neither fires nor scopes).
+        {"mouse": "middle"},
         {"dump": "hunt"},
         *looks[:half],
         {"aim_at": quarry},
@@ -180,7 +183,8 @@ def window_script(env, look_seconds):
         {"seconds": 5},
         *looks[half:],
         {"dump": "hunt_end"},
-        {"click": "text:PAUSE"},
+        # The mouse is the rifle's: the keyboard pauses.
+        {"key": "Escape"},
         {"until_active": "text:RESTART", "timeout": 10},
         {"click": "text:RESTART"},
         {"until_active": "text:OK", "timeout": 60},

@@ -52,6 +52,23 @@ TEST(menu_scenario, FirstLaunchAsksForConsentOnceThenTheSplashOpensTheMenuThreeS
   EXPECT_LT(d2[0]["game_time"].get<double>(), 1.2);
 }
 
+TEST(menu_scenario, EscapeOnTheMainMenuAsksToExitAndEscapeAgainStays) {
+  TempDir data;
+  GameRun r = play(std::string(kToMenu) + R"(, {"until_active": "text:PLAY", "timeout": 5},
+      {"key": "Escape"}, {"frames": 3}, {"dump": "asked", "watch": ["Canvas/ExitPanel", "text:YES"]},
+      {"key": "Escape"}, {"frames": 3}, {"dump": "stayed", "watch": ["Canvas/ExitPanel", "text:PLAY"]},
+      {"click": "text:PLAY"}, {"key": "Escape"}, {"frames": 3},
+      {"dump": "back", "watch": ["Canvas/ExitPanel", "text:PLAY"]})", data);
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 3u) << r.out << r.err;
+  EXPECT_EQ(d[0]["watch"]["Canvas/ExitPanel"]["active"], true);
+  EXPECT_EQ(d[0]["watch"]["text:YES"]["active"], true);
+  EXPECT_EQ(d[1]["watch"]["Canvas/ExitPanel"]["active"], false) << "the back key answers NO";
+  EXPECT_EQ(d[1]["watch"]["text:PLAY"]["active"], true);
+  EXPECT_EQ(d[2]["watch"]["Canvas/ExitPanel"]["active"], false) << "a panel over the menu takes the back key";
+  EXPECT_EQ(d[2]["watch"]["text:PLAY"]["active"], true) << "and goes back to the menu";
+}
+
 TEST(menu_scenario, PlayAModeALevelAndStartRunTheLoadingBarToItsEnd) {
   TempDir data;
   GameRun r = play(std::string(kToMenu) + R"(,

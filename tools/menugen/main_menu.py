@@ -288,7 +288,9 @@ def main_panel():
                       [bind(MENU, "MainMenuScript_MQ", "OnClickNewGame")], font=34))
     for i, (n, caption, click) in enumerate(rows):
         col.append(button(n, caption, rect((0, 0.5), (0, 0.5), (120, 40 + 84 * i), (520, 74)), click, font=34))
-    return node("MainMenuPanel", children=col)
+    # Escape (a phone's back button) on the main menu asks to exit, below
+    # every panel that opens over it.
+    return node("MainMenuPanel", [back_key("Canvas/MainMenuPanel/Exit", priority=-1)], children=col)
 
 
 def tab_clicks(panel, tab):

@@ -35,6 +35,46 @@ bool has_screen_event(const OJson& dump, const std::string& kind, const std::str
   return false;
 }
 
+// The mouse as a player holds it: SCOPE, the zoom slider and DROP take its
+// clicks and drags while the cursor is shown; a press on the view captures
+// it; a panel frees it again, and under the panel the rifle does nothing.
+TEST(hunt_screen_scenario, TheMouseWorksTheScopeButtonsAndSliderAndNothingFiresUnderAPanel) {
+  const std::string rifle = R"(["Player/FPSCamera/Weapons/Rifle0", "Gun", "AmmoIn"])";
+  GameRun r = play_screen(hunt_at(0) + R"(, {"seconds": 1}, {"click": "text:OK"}, {"seconds": 0.5},
+      {"click": "text:SCOPE"}, {"seconds": 0.5},
+      {"dump": "scoped", "watch": ["Canvas/SimpleAim", "Canvas/ZoomSlider", "Canvas/ZoomSlider/Handle"]})");
+  auto d = r.dumps();
+  ASSERT_EQ(d.size(), 1u) << r.err;
+  EXPECT_FALSE(d[0]["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "SCOPE raised the scope";
+  ASSERT_TRUE(d[0]["watch"]["Canvas/ZoomSlider"]["active"].get<bool>());
+  const auto& track = d[0]["watch"]["Canvas/ZoomSlider"]["rect"];
+  const auto& handle = d[0]["watch"]["Canvas/ZoomSlider/Handle"]["rect"];
+  const float x = track[0].get<float>() + track[2].get<float>() / 2;
+  const float from = handle[1].get<float>() + handle[3].get<float>() / 2, to = track[1].get<float>() + 2;
+  GameRun s = play_screen(hunt_at(0) + R"(, {"seconds": 1}, {"click": "text:OK"}, {"seconds": 0.5},
+      {"click": "text:SCOPE"}, {"seconds": 0.5},
+      {"mouse_to": [)" + std::to_string(x) + ", " + std::to_string(from) + R"(]}, {"mouse_down": "left"}, {"frames": 2},
+      {"mouse_to": [)" + std::to_string(x) + ", " + std::to_string(to) + R"(]}, {"frames": 2}, {"mouse_up": "left"},
+      {"frames": 2}, {"dump": "zoomed", "watch": ["Canvas/ZoomSlider"], "fields": [)" + rifle + R"(]},
+      {"click": "text:DROP"}, {"seconds": 0.5}, {"dump": "dropped", "watch": ["Canvas/SimpleAim"]},
+      {"key": "Escape"}, {"frames": 2},
+      {"mouse_to": [640, 600]}, {"mouse": "left"}, {"look": [300, 0]}, {"mouse": "right"}, {"seconds": 1},
+      {"dump": "under the panel", "watch": ["Canvas/SimpleAim", "Canvas/PausedPanel"], "fields": [)" + rifle + R"(]},
+      {"key": "Return"}, {"frames": 2},
+      {"mouse_to": [640, 600]}, {"mouse": "left"}, {"seconds": 1},
+      {"dump": "fired", "watch": ["Canvas/PausedPanel"], "fields": [)" + rifle + R"(]})");
+  auto e = s.dumps();
+  ASSERT_EQ(e.size(), 4u) << s.err;
+  EXPECT_EQ(e[0]["watch"]["Canvas/ZoomSlider"]["value"], 2) << "dragged to the top: the last zoom step";
+  EXPECT_TRUE(e[1]["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "DROP lowered the scope";
+  EXPECT_TRUE(e[2]["watch"]["Canvas/PausedPanel"]["active"].get<bool>());
+  EXPECT_TRUE(e[2]["watch"]["Canvas/SimpleAim"]["active"].get<bool>()) << "the right button scoped nothing";
+  EXPECT_EQ(e[2]["fields"][0]["value"], e[0]["fields"][0]["value"]) << "nor did the left one fire";
+  EXPECT_FALSE(e[3]["watch"]["Canvas/PausedPanel"]["active"].get<bool>()) << "Enter resumed";
+  EXPECT_EQ(e[3]["fields"][0]["value"].get<int>(), e[0]["fields"][0]["value"].get<int>() - 1)
+      << "a click on the view fires once the panel is gone";
+}
+
 TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {
   GameRun r = play_screen(hunt_at(0) + R"(, {"seconds": 2},
       {"key": "Escape"}, {"frames": 2},
