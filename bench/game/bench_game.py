@@ -172,6 +172,7 @@ def window_script(env, look_seconds):
         {"until_scene": HUNT, "timeout": 60},
         {"until_active": "text:OK", "timeout": 30},
         {"click": "text:OK"},
+        {"mouse": "left"},  # the click into the view that captures the mouse, so that the looks turn it
         {"dump": "hunt"},
         *looks[:half],
         {"aim_at": quarry},

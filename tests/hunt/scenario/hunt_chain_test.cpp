@@ -49,6 +49,7 @@ std::string hunt_level(int level, const std::string& outcome_panel,
     {"dump": "briefed", "watch": ["Canvas/ObjectivePanel/Card/Briefing", "Canvas/Timer/Value"]},
     {"click": "text:OK"}, {"seconds": 1},
     {"dump": "started", "watch": ["Canvas/ObjectivePanel", "Canvas/Timer/Value"]},
+    {"mouse": "left"}, {"frames": 2},
     {"call": "Stag", "component": "NavAgent", "method": "stop"},
     {"aim_at": ")" + organ + R"("}, {"seconds": 0.3}, {"aim_at": ")" + organ + R"("}, {"frames": 1},
     {"dump": "aimed", "watch": ["Canvas/Zone"]},
@@ -188,7 +189,7 @@ TEST(staged_hunt, TheSelectedRigHuntsTheFirstStageFromOkWithTheTimeItsKillsEarn)
 // The camp cleared with the rifle: each fallen animal counts on the stage's
 // counter, and once the last is down the screen fades, the wolves of the
 // next stage stand past the gate, and the player stands at the gate, its
-// flag up. (The first stag shot strikes the heart zone without the kill.)
+// flag up.
 TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   auto shoot = [](const std::string& animal) {
     const std::string heart = animal + "/Root/Spine/Heart";
@@ -200,9 +201,9 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   TempDir data;
   GameRun r = play_chain(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
       {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
-      {"click": "text:OK"}, {"seconds": 1},)" +
+      {"click": "text:OK"}, {"seconds": 1}, {"mouse": "left"}, {"frames": 2},)" +
                        shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
-                       shoot("Stag") + shoot("Boar") + shoot("Stag") + shoot("Stag") + R"({"seconds": 3},
+                       shoot("Stag") + shoot("Boar") + shoot("Stag") + R"({"seconds": 3},
       {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Hunters/Player", "Checkpoints/GateFlag",
                                  "KV1Stands/Gate", "Canvas/StageFade"],
        "fields": [["Objectives", "ObjectiveHandler", "Progress"], ["Objectives", "ObjectiveHandler", "Enemies"]]})",
