@@ -53,6 +53,10 @@ MAP_RIM_METRES = 160.0
 # The organs that drop an animal soonest, best first; a briefing that asks
 # for a "BRAIN SHOT" or "HEART SHOT" wants that one alone.
 ORGANS = ["Heart", "Brain", "Lungs"]
+# The ones that drop it with one shot: fired at the moment they show. A lung
+# shot wounds first and the animal bolts, so the lungs are taken only where
+# a search found neither of these.
+ONE_SHOT = ["Heart", "Brain"]
 
 
 def kills(text):
@@ -68,6 +72,7 @@ class FairHunter:
         self.trace = trace or (lambda s: None)
         self.shots = 0  # fired in the level being played
         self.px_per_degree = 8.0  # learned from how the map turns
+        self.left_over = (0.0, 0.0)  # of a pixel, from the last motion
         self.forest_won = 0  # forest levels won in order from the first, this run
 
     def close(self):
@@ -103,14 +108,23 @@ class FairHunter:
         c = w[AIM].get("color") or [1, 0, 0, 1]
         return c[1] > 0.5 and c[1] >= c[0]
 
+    def motion(self, dx, dy):
+        """Moves the mouse by (dx, dy) pixels. A mouse moves by whole pixels:
+        the part of a pixel left over is kept for the next motion, so that a
+        sweep and the way back add up to nothing."""
+        fx, fy = self.left_over[0] + dx, self.left_over[1] + dy
+        px, py = round(fx), round(fy)
+        self.left_over = (fx - px, fy - py)
+        if px or py:
+            self.game.step({"look": [px, py]})
+
     def turn(self, degrees):
-        dx = max(-600.0, min(600.0, degrees * self.px_per_degree))
-        self.game.step({"look": [dx, 0]})
+        self.motion(max(-600.0, min(600.0, degrees * self.px_per_degree)), 0)
         self.game.step({"frames": 2})
 
     def move(self, yaw, pitch):
         """Looks by (yaw, pitch) degrees (pitch down positive)."""
-        self.game.step({"look": [yaw * self.px_per_degree, pitch * self.px_per_degree]})
+        self.motion(yaw * self.px_per_degree, pitch * self.px_per_degree)
         self.game.step({"frames": 1})
 
     def scan(self, rows, cols, at, fire_on=()):
@@ -157,13 +171,15 @@ class FairHunter:
         k = max(1.0, min(25.0, 50.0 / max(metres, 1.0)))
         coarse, at = self.scan([k * r for r in (0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8)],
                                [k * x * 0.2 for x in range(-7, 8)], (0, 0),
-                               fire_on=order)
+                               fire_on=[z for z in order if z in ONE_SHOT] or order)
         if coarse is None:
             self.move(-at[0], -at[1])
             return True
         if not coarse:
+            self.trace("nothing under the mark in the sweep")
             self.move(-at[0], -at[1])
             return False
+        self.trace("the sweep saw %s" % sorted({z for z, _, _ in coarse}))
         hits = [(c, p) for _, p, cs in coarse for c in cs]
         cy = sum(c for c, _ in hits) / len(hits)
         cp = sum(p for _, p in hits) / len(hits)
@@ -263,7 +279,7 @@ class FairHunter:
                 self.trace("failed at %s" % w[CLOCK].get("text"))
                 return "lost", clock_seconds(w[CLOCK].get("text"))
             zone = (w[ZONE].get("text") or "").strip().title()
-            if self.on_animal(w) and zone in ([wanted] if wanted else ORGANS):
+            if self.on_animal(w) and zone in ([wanted] if wanted else ONE_SHOT):
                 self.fire()
                 self.await_shot(kills(w[COUNTER].get("text")))
                 continue
@@ -272,7 +288,7 @@ class FairHunter:
                 continue
             # The nearest animal on the map; turn until it is straight ahead.
             bearing, metres = min(marks, key=lambda m: m[1])
-            self.trace("nearest at %.0f degrees, %.0f m" % (bearing, metres))
+            self.trace("nearest at %.0f degrees, %.0f m (%.1f px a degree)" % (bearing, metres, self.px_per_degree))
             # A near animal is wide: near enough ahead sooner.
             if abs(bearing) > max(2.0, min(15.0, 100.0 / max(metres, 1.0))):
                 self.turn(bearing)
@@ -305,6 +321,7 @@ class FairHunter:
         g = self.game
         g.press("PLAY")
         g.step({"until_active": "text:HUNTING", "timeout": 10})
+        g.step({"seconds": 0.3})  # the cards settle as the screen opens
         modes = ["MISSIONS"] if level >= level_table.STANDARD_COUNT else []
         if env == "desert":
             modes.append("DESERT HUNT")
@@ -317,6 +334,7 @@ class FairHunter:
         if needed is None:
             # The modes are open: is the environment's tab?
             g.press("MISSIONS" if level >= level_table.STANDARD_COUNT else "HUNTING")
+            g.step({"seconds": 0.3})
             tab = "text:" + TABS[env]
             if not g.dump("tabs", watch=[tab])["watch"][tab].get("interactable", False):
                 needed = -1
