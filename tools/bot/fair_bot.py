@@ -44,6 +44,8 @@ AIM, ZONE, DISTANCE = "Canvas/SimpleAim", "Canvas/Zone", "Canvas/Distance"
 COUNTER, CLOCK = "Canvas/KillCounter/Count", "Canvas/Timer/Value"
 COMPLETE, FAILED = "text:LEVEL COMPLETE", "text:LEVEL FAILED"
 BRIEFING = "Canvas/ObjectivePanel/Card/Briefing"
+# Up with the scope: the zoom slider and the step on its handle.
+ZOOM_SLIDER, ZOOM_STEP = "Canvas/ZoomSlider", "Canvas/ZoomSlider/Handle/Step"
 # The mode cards' lock notes, for the missions and for the desert.
 MODE_NOTES = {"MISSIONS": "Canvas/LevelSelection/Modescrollview/Cards/Mode1/LockNote",
               "DESERT HUNT": "Canvas/LevelSelection/Modescrollview/Cards/Mode2/LockNote"}
@@ -73,6 +75,7 @@ class FairHunter:
         self.shots = 0  # fired in the level being played
         self.px_per_degree = 8.0  # learned from how the map turns
         self.left_over = (0.0, 0.0)  # of a pixel, from the last motion
+        self.scoped_share = None  # how much slower the scope turns, once learned
         self.forest_won = 0  # forest levels won in order from the first, this run
 
     def close(self):
@@ -194,10 +197,21 @@ class FairHunter:
                 key = (order.index(zone), -len(cs))
                 if best is None or key < best[0]:
                     best = (key, zone, p, sorted(cs)[len(cs) // 2])
-        if best is None:
-            self.trace("no organ under the mark (%s)" % sorted({z for z, _, _ in fine}))
-            self.move(-at[0], -at[1])
-            return False
+        if best is None or (wanted and best[1] != wanted) or best[1] not in ONE_SHOT:
+            # Too small to find in the open view: over the middle of what
+            # was seen, through the scope.
+            seen = [(c, p) for _, p, cs in fine for c in cs] or hits
+            c = sum(x for x, _ in seen) / len(seen)
+            p = sum(y for _, y in seen) / len(seen)
+            self.move(c - at[0], p - at[1])
+            self.trace("through the scope over %s" % sorted({z for z, _, _ in fine}))
+            if self.scoped_shot([z for z in order if z in ONE_SHOT] or order):
+                self.move(-c, -p)
+                return True
+            at = (c, p)
+            if best is None:
+                self.move(-at[0], -at[1])
+                return False
         _, zone, p, c = best
         self.move(c - at[0], p - at[1])
         # The quarry may have stepped on while the patch was searched: find
@@ -217,6 +231,75 @@ class FairHunter:
         self.trace("lost the %s again" % zone)
         self.move(-at[0], -at[1])
         return False
+
+    def scoped(self):
+        w = self.game.dump("scope", watch=[ZOOM_SLIDER, ZOOM_STEP])["watch"]
+        return bool(w[ZOOM_SLIDER].get("active")), w[ZOOM_STEP].get("text")
+
+    def scope(self, up):
+        """Raises or drops the scope with the right button, and zooms in a
+        step with the wheel once it is up; whether it is up now."""
+        if self.scoped()[0] != up:
+            self.game.step({"mouse": "right"})
+            self.game.step({"seconds": 0.2})
+            if up:
+                self.game.step({"wheel": 1})
+            self.game.step({"seconds": 0.5})  # the view closes in
+        return self.scoped()[0]
+
+    def learn_scoped_turn(self):
+        """How far the view turns through the scope for a pixel, against the
+        open view: turns a way through it, reads the map, and turns back."""
+        _, before = self.look("scoped")
+        if not before:
+            return
+        b0 = min(before, key=lambda m: m[1])[0]
+        px = 240
+        self.motion(px, 0)
+        self.game.step({"frames": 2})
+        _, after = self.look("scoped, turned")
+        self.motion(-px, 0)
+        self.game.step({"frames": 2})
+        if after:
+            turned = b0 - min(after, key=lambda m: m[1])[0]
+            if turned > 0.5:
+                self.scoped_share = max(0.02, min(1.0, turned * self.px_per_degree / px))
+                self.trace("the scope turns %.2f of the open view" % self.scoped_share)
+
+    def scoped_shot(self, order):
+        """Through the scope, searches round where the mark is for an organ
+        of `order` (best first) and fires the moment the zone word names
+        one; drops the scope after. Whether it fired."""
+        if not self.scope(True):
+            return False
+        if self.scoped_share is None:
+            self.learn_scoped_turn()
+        share = self.scoped_share or 0.3
+        px_deg = self.px_per_degree / share
+        # A spiral out from the mark, in steps of 0.04 degrees (a pixel or
+        # more through the scope), up to 0.8 degrees out.
+        step = max(0.04, 1.0 / px_deg)
+        at, fired = (0.0, 0.0), False
+        ring = 0
+        while not fired and ring * step <= 0.8:
+            cells = [(0, 0)] if ring == 0 else [(i, j) for i in range(-ring, ring + 1) for j in range(-ring, ring + 1)
+                                                if max(abs(i), abs(j)) == ring]
+            for i, j in cells:
+                x, y = i * step, j * step
+                self.motion((x - at[0]) * px_deg, (y - at[1]) * px_deg)
+                self.game.step({"frames": 1})
+                at = (x, y)
+                zone = (self.game.dump("scoped aim", watch=[ZONE])["watch"][ZONE].get("text") or "").strip().title()
+                if zone in order:
+                    self.trace("fire through the scope at %s (%.2f, %.2f)" % (zone, x, y))
+                    self.fire()
+                    fired = True
+                    break
+            ring += 1
+        self.game.step({"seconds": 0.3})
+        self.motion(-at[0] * px_deg, -at[1] * px_deg)
+        self.scope(False)
+        return fired
 
     def fire(self):
         # A press held for a few frames, as a finger or a mouse button is.
@@ -266,6 +349,7 @@ class FairHunter:
         g.step({"frames": 5})
         self.take_the_mouse()
         at_zero = 0
+        self.clicked_at = None
         while True:
             w, marks = self.look("hunt")
             # The clock at 0:00 brings the failed panel; a panel that never
@@ -278,6 +362,11 @@ class FairHunter:
             if w[FAILED].get("active"):
                 self.trace("failed at %s" % w[CLOCK].get("text"))
                 return "lost", clock_seconds(w[CLOCK].get("text"))
+            done, needed = kills(w[COUNTER].get("text"))
+            if needed and done >= needed:
+                # Every kill made: the story and the panel are on their way.
+                g.step({"seconds": 0.5})
+                continue
             zone = (w[ZONE].get("text") or "").strip().title()
             if self.on_animal(w) and zone in ([wanted] if wanted else ONE_SHOT):
                 self.fire()
@@ -298,9 +387,15 @@ class FairHunter:
                     turned = bearing - b2
                     if abs(bearing) > 5 and abs(turned) < 0.05:
                         # The view stood still: the mouse is free (a panel
-                        # took it); click into the view again.
-                        self.trace("the view did not turn: clicking into it")
-                        self.take_the_mouse()
+                        # took it) or the camera rides with a bullet. Click
+                        # into the view again, at most once in a while.
+                        now = clock_seconds(w[CLOCK].get("text"))
+                        if now is not None and now != self.clicked_at:
+                            self.trace("the view did not turn: clicking into it")
+                            self.clicked_at = now
+                            self.take_the_mouse()
+                        else:
+                            g.step({"seconds": 0.5})
                         continue
                     if abs(bearing) > 5 and abs(turned) > 0.5 and (turned > 0) == (bearing > 0):
                         # How far the view turned for what was sent: learn it.
