@@ -108,10 +108,6 @@ class FairHunter:
         self.game.step({"frames": 2})
 
     def on_animal(self, w):
-        if not w[AIM].get("active"):
-            # Through the scope the mark is its reticle: the zone word alone
-            # says that the line meets an animal.
-            return bool((w[ZONE].get("text") or "").strip()) and bool(w[ZONE].get("active"))
         c = w[AIM].get("color") or [1, 0, 0, 1]
         return c[1] > 0.5 and c[1] >= c[0]
 
@@ -164,21 +160,6 @@ class FairHunter:
                 runs.append((run_zone, p, run))
         return runs, (yaw, pitch)
 
-    def far_sweep(self, wanted, metres):
-        """The sweep through the scope, for an animal too far off to find in
-        the open view: the same search, each pixel of motion a finer turn."""
-        if not self.scope(True):
-            return self.sweep(wanted, metres)
-        if self.scoped_share is None:
-            self.learn_scoped_turn()
-        open_rate = self.px_per_degree
-        self.px_per_degree = open_rate / (self.scoped_share or 0.3)
-        try:
-            return self.sweep(wanted, metres)
-        finally:
-            self.px_per_degree = open_rate
-            self.scope(False)
-
     def sweep(self, wanted, metres=50.0):
         """Looks round the view for the quarry and fires at an organ. A coarse
         sweep, row by row out from level, finds where the mark turns green;
@@ -191,16 +172,9 @@ class FairHunter:
         # A near animal fills more of the view: the sweep's steps grow with
         # it (and the lowest rows, where a near body stands, come sooner).
         k = max(1.0, min(25.0, 50.0 / max(metres, 1.0)))
-        rows, cols = [k * r for r in (0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8)], [k * x * 0.2 for x in range(-7, 8)]
-        if metres > 65:
-            # Far off, the map's bearing is rougher and the land may rise or
-            # fall to the animal: a wider, taller sweep.
-            rows = [0.0, 0.3, -0.3, 0.6, -0.6, 0.9, -0.9, 1.3, -1.3, 1.8, -1.8, 2.4, -2.4]
-            cols = [x * 0.25 for x in range(-10, 11)]
-        # An animal at the hunter's feet is charging: any organ, at once.
-        close = metres < 12
-        coarse, at = self.scan(rows, cols, (0, 0),
-                               fire_on=order if close else [z for z in order if z in ONE_SHOT] or order)
+        coarse, at = self.scan([k * r for r in (0.0, 0.3, -0.3, 0.6, -0.6, 0.9, 1.3, 1.8)],
+                               [k * x * 0.2 for x in range(-7, 8)], (0, 0),
+                               fire_on=[z for z in order if z in ONE_SHOT] or order)
         if coarse is None:
             self.move(-at[0], -at[1])
             return True
@@ -223,7 +197,7 @@ class FairHunter:
                 key = (order.index(zone), -len(cs))
                 if best is None or key < best[0]:
                     best = (key, zone, p, sorted(cs)[len(cs) // 2])
-        if not close and (best is None or (wanted and best[1] != wanted) or best[1] not in ONE_SHOT):
+        if best is None or (wanted and best[1] != wanted) or best[1] not in ONE_SHOT:
             # Too small to find in the open view: over the middle of what
             # was seen, through the scope.
             seen = [(c, p) for _, p, cs in fine for c in cs] or hits
@@ -235,10 +209,9 @@ class FairHunter:
                 self.move(-c, -p)
                 return True
             at = (c, p)
-        if best is None:
-            self.trace("no organ under the mark (%s)" % sorted({z for z, _, _ in fine}))
-            self.move(-at[0], -at[1])
-            return False
+            if best is None:
+                self.move(-at[0], -at[1])
+                return False
         _, zone, p, c = best
         self.move(c - at[0], p - at[1])
         # The quarry may have stepped on while the patch was searched: find
@@ -296,17 +269,13 @@ class FairHunter:
     def scoped_shot(self, order):
         """Through the scope, searches round where the mark is for an organ
         of `order` (best first) and fires the moment the zone word names
-        one; drops the scope after, unless it was up already. Whether it
-        fired."""
-        was_up = self.scoped()[0]
-        if was_up:
-            px_deg = self.px_per_degree  # the far sweep's rate already
-        else:
-            if not self.scope(True):
-                return False
-            if self.scoped_share is None:
-                self.learn_scoped_turn()
-            px_deg = self.px_per_degree / (self.scoped_share or 0.3)
+        one; drops the scope after. Whether it fired."""
+        if not self.scope(True):
+            return False
+        if self.scoped_share is None:
+            self.learn_scoped_turn()
+        share = self.scoped_share or 0.3
+        px_deg = self.px_per_degree / share
         # A spiral out from the mark, in steps of 0.04 degrees (a pixel or
         # more through the scope), up to 0.8 degrees out.
         step = max(0.04, 1.0 / px_deg)
@@ -329,8 +298,7 @@ class FairHunter:
             ring += 1
         self.game.step({"seconds": 0.3})
         self.motion(-at[0] * px_deg, -at[1] * px_deg)
-        if not was_up:
-            self.scope(False)
+        self.scope(False)
         return fired
 
     def fire(self):
@@ -437,7 +405,7 @@ class FairHunter:
             # Ahead on the map but not under the mark: sweep round the map's
             # bearing, row by row from level down (the quarry stands below
             # the eye), then back to level and look at the map again.
-            if self.far_sweep(wanted, metres) if metres > 65 else self.sweep(wanted, metres):
+            if self.sweep(wanted, metres):
                 self.await_shot(kills(w[COUNTER].get("text")))
 
     def what_opens(self, env, level):
