@@ -54,7 +54,7 @@ constexpr std::string_view kMission1925 =
 constexpr std::string_view kMission2024 =
     "Hunt down 1 Deer, 2 Elephant,2 Fox, 2 Zebra and 1 Lion that are showing on your map With In ";
 constexpr std::string_view kMission2127 =
-    "Hunt down 2 Bear, 2 Boar, 1 Fox, 2 Wolf, 1 Zebra and 1 Lion that are showing on your map With In ";
+    "Hunt down 1 Bear, 2 Boar, 1 Fox, 1 Wolf, 1 Zebra and 1 Lion that are showing on your map With In ";
 
 constexpr std::array<std::string_view, 15> kMission{{
     "Hunt down 1 Stag, 1 Bear and 1 Zebra that are showing on your map With In ",

@@ -60,7 +60,7 @@ const std::vector<Case>& cases() {
       {20, 21, 140,
        "Hunt down 1 Deer, 2 Elephant,2 Fox, 2 Zebra and 1 Lion that are showing on your map With In 140 Seconds"},
       {21, 22, 141,
-       "Hunt down 2 Bear, 2 Boar, 1 Fox, 2 Wolf, 1 Zebra and 1 Lion that are showing on your map With In 141 "
+       "Hunt down 1 Bear, 2 Boar, 1 Fox, 1 Wolf, 1 Zebra and 1 Lion that are showing on your map With In 141 "
        "Seconds"},
       {22, 23, 142,
        "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer that are showing on your map "
@@ -72,7 +72,7 @@ const std::vector<Case>& cases() {
       {25, 26, 145, "Hunt down 2 Lion, 2 Stag, 1 Wolf and 2 Boar that are showing on your map With In 145 Seconds"},
       {26, 27, 146, "Hunt down 2 Pigs, 1 Deer and 1 Boar that are showing on your map With In 146 Seconds"},
       {27, 28, 147,
-       "Hunt down 2 Bear, 2 Boar, 1 Fox, 2 Wolf, 1 Zebra and 1 Lion that are showing on your map With In 147 "
+       "Hunt down 1 Bear, 2 Boar, 1 Fox, 1 Wolf, 1 Zebra and 1 Lion that are showing on your map With In 147 "
        "Seconds"},
       {28, 29, 148,
        "Hunt down 2 Rhinoceros, 2 Elephants and 2 Hippopotamus that are showing on your map With In 148 Seconds"},
