@@ -172,9 +172,7 @@ def window_script(env, look_seconds):
         {"until_scene": HUNT, "timeout": 60},
         {"until_active": "text:OK", "timeout": 30},
         {"click": "text:OK"},
-        # A press on the view takes the mouse for looking (the middle button
-        # neither fires nor scopes).
-        {"mouse": "middle"},
+        {"mouse": "left"},  # the click into the view that captures the mouse, so that the looks turn it
         {"dump": "hunt"},
         *looks[:half],
         {"aim_at": quarry},

@@ -90,7 +90,12 @@ bool VirtualInput::update_capture(InputState& in, bool over_widget) {
   if (!in.pointer_captured()) {
     const bool pressed = in.button_pressed(MouseButton::Left) || in.button_pressed(MouseButton::Right) ||
                          in.button_pressed(MouseButton::Middle);
-    if (pressed && !over_widget) in.set_pointer_captured(true);
+    if (pressed && !over_widget) {
+      in.set_pointer_captured(true);
+      // A player clicks into the view to start looking, not to shoot.
+      if (in.button_pressed(MouseButton::Left)) left_taken_ = true;
+      if (in.button_pressed(MouseButton::Right)) right_taken_ = true;
+    }
     // The motion that brought the cursor here was the cursor's, not a look.
     return false;
   }
@@ -164,8 +169,8 @@ void VirtualInput::on_frame_start() {
     if (in) {
       in->set_pointer_captured(false);
       // A press made on the panel stays the panel's after it closes.
-      if (in->button_pressed(MouseButton::Left)) left_on_widget_ = true;
-      if (in->button_pressed(MouseButton::Right)) right_on_widget_ = true;
+      if (in->button_pressed(MouseButton::Left)) left_taken_ = true;
+      if (in->button_pressed(MouseButton::Right)) right_taken_ = true;
     }
   } else if (in) {
     read_touches(*in, touch);
@@ -179,6 +184,8 @@ void VirtualInput::on_frame_start() {
     const float dt = static_cast<float>(std::min(engine_.clock().real_delta(), Clock::kMaxFrameSeconds));
     const PointerEvents* widgets = engine_.service<PointerEvents>();
     const bool over_widget = widgets && widgets->pointer_over_widget();
+    if (in->button_pressed(MouseButton::Left)) left_taken_ = over_widget;
+    if (in->button_pressed(MouseButton::Right)) right_taken_ = over_widget;
     // Pixels grow downwards; looking up is positive.
     if (update_capture(*in, over_widget))
       look += glm::vec2(in->look_delta().x, -in->look_delta().y) * settings_.mouse_look;
@@ -190,9 +197,7 @@ void VirtualInput::on_frame_start() {
     move += in->left_stick();
     move.x += held_pair(*in, "D", "Right") - held_pair(*in, "A", "Left");
     move.y += held_pair(*in, "W", "Up") - held_pair(*in, "S", "Down");
-    if (in->button_pressed(MouseButton::Left)) left_on_widget_ = over_widget;
-    if (in->button_pressed(MouseButton::Right)) right_on_widget_ = over_widget;
-    const bool left = !left_on_widget_, right = !right_on_widget_;
+    const bool left = !left_taken_, right = !right_taken_;
     const auto tapped = [&](MouseButton b, const char* trigger) {
       return (in->button_pressed(b) && in->button_released(b) && (b == MouseButton::Left ? left : right)) ||
              (in->pad_pressed(trigger) && in->pad_released(trigger));

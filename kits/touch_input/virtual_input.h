@@ -119,7 +119,8 @@ class VirtualInput : public Service {
   TouchArea* area_for(glm::vec2 share);
   void set_button(std::string_view name, bool held, bool tapped);
   // Updates the pointer capture from this frame's presses; whether mouse
-  // motion looks this frame.
+  // motion looks this frame. The press that captures the pointer is only
+  // that: it neither fires nor scopes until it is released.
   bool update_capture(InputState& in, bool over_widget);
   void let_go_of_fingers();
 
@@ -130,9 +131,10 @@ class VirtualInput : public Service {
   std::vector<Claim> claims_;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, Edge, std::less<>> buttons_;
-  // A mouse button pressed over a widget stays the widget's until released.
-  bool left_on_widget_ = false;
-  bool right_on_widget_ = false;
+  // A mouse button pressed over a widget, or to capture the pointer, is not
+  // the rifle's until it is released.
+  bool left_taken_ = false;
+  bool right_taken_ = false;
 };
 
 }  // namespace hs

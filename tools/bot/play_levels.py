@@ -99,6 +99,7 @@ class LevelBot:
         before = g.dump("briefing")
         coins0 = before["store"].get("Coins", 0)
         g.step({"click": "text:OK"})
+        g.step({"mouse": "left"})  # the click into the view that captures the mouse
         quarry = quarry_paths(level)
         shots, start = 0, time.monotonic()
         limit = level_table.TIME_COUNT[level]

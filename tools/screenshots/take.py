@@ -69,7 +69,9 @@ def into_hunt(level, env):
 
 
 def hunt_start():
-    return [{"until_active": "text:OK", "timeout": 60}, {"seconds": 3}] + press("OK") + [{"seconds": 1}]
+    # OK, then the click into the view that captures the mouse.
+    return [{"until_active": "text:OK", "timeout": 60}, {"seconds": 3}] + press("OK") + [{"seconds": 1},
+                                                                                          {"mouse": "left"}]
 
 
 def look_at(animal):
@@ -116,7 +118,7 @@ def run_menu_and_forest(out):
     steps += [{"seconds": 1}, shot(out, "03_armory")] + press("SELECT")
     steps += [{"until_scene": HUNT_SCENE, "timeout": 120}, {"until_active": "text:OK", "timeout": 60},
               {"seconds": 5}, shot(out, "04_forest_briefing")]
-    steps += press("OK") + [{"seconds": 1}]
+    steps += press("OK") + [{"seconds": 1}, {"mouse": "left"}]
     steps += look_at("Stag#0") + [shot(out, "05_forest_hunt")]
     steps += scope_view(out, "06_scope_view", "Stag#0", "heart", 3)
     # The camera leaves the rifle's kick to ride with the bullet a few

@@ -20,6 +20,7 @@ TEST(HuntSceneAnimals, AHeartShotKillsTheQuarryAndItsBodyLiesWhereItFell) {
     {"load_scene": "Game_Play_MQ"},
     {"until_scene": "Game_Play_MQ", "timeout": 10},
     {"click": "text:OK"},
+    {"mouse": "left"},
     {"seconds": 1.5},
     {"call": "Elephant", "component": "NavAgent", "method": "stop"},
     {"aim_at": "tag:Heart"},

@@ -49,6 +49,7 @@ std::string hunt_level(int level, const std::string& outcome_panel,
     {"dump": "briefed", "watch": ["Canvas/ObjectivePanel/Card/Briefing", "Canvas/Timer/Value"]},
     {"click": "text:OK"}, {"seconds": 1},
     {"dump": "started", "watch": ["Canvas/ObjectivePanel", "Canvas/Timer/Value"]},
+    {"mouse": "left"}, {"frames": 2},
     {"call": "Stag", "component": "NavAgent", "method": "stop"},
     {"aim_at": ")" + organ + R"("}, {"seconds": 0.3}, {"aim_at": ")" + organ + R"("}, {"frames": 1},
     {"dump": "aimed", "watch": ["Canvas/Zone"]},
@@ -200,7 +201,7 @@ TEST(staged_hunt, ClearingTheCampFadesToTheNextStageAtTheGate) {
   TempDir data;
   GameRun r = play_chain(R"({"set_store": {"Tutorial": 1}}, {"set_state": {"GlobalScripts.CurrLevelIndex": 3}},
       {"load_scene": "Game_Play_KV1"}, {"until_scene": "Game_Play_KV1", "timeout": 10}, {"seconds": 5},
-      {"click": "text:OK"}, {"seconds": 1},)" +
+      {"click": "text:OK"}, {"seconds": 1}, {"mouse": "left"}, {"frames": 2},)" +
                        shoot("GuardDog") + R"({"dump": "dog", "watch": ["Canvas/ObjectiveKills/Count"]},)" +
                        shoot("Stag") + shoot("Boar") + shoot("Stag") + R"({"seconds": 3},
       {"dump": "gate", "watch": ["Canvas/ObjectiveKills/Count", "Wolf", "Hunters/Player", "Checkpoints/GateFlag",

@@ -203,6 +203,7 @@ class Playthrough(unittest.TestCase):
         before, _ = self.launch_into_level(0)
         coins0 = before["store"].get("Coins", 0)
         self.start_hunt()
+        g.step({"mouse": "left"})  # the click into the view that captures the mouse
         aimed, heart, shots = self.shoot_until_a_kill(levels.target_animal(0), levels.TARGET_COUNT[0])
         d, w = self.look("killed")
         self.assertEqual(w[COUNTER]["text"], "1/1")
@@ -313,7 +314,7 @@ class Playthrough(unittest.TestCase):
     def test_Restart(self):
         g = self.game
         self.hunt_for(5)
-        g.step({"mouse": "left"})  # a shot into the hills; the click on the view captures the mouse
+        g.step({"mouse": "left"})  # the click on the view captures the mouse
         g.step({"seconds": 1})
         # A captured pointer presses no button: the keyboard pauses.
         g.step({"key": "Escape"})

@@ -10,7 +10,8 @@ read from the X server (XFixes): shown over every panel, hidden while the
 mouse looks.
 
 The path: AGREE, PLAY, HUNTING, FOREST, 1, START, SELECT, OK on the
-briefing; Escape pauses, Enter resumes; the right button raises the scope;
+briefing; Escape pauses, Enter resumes; a click on the view takes the
+mouse and the right button then raises the scope;
 relative mouse motion turns the view until the aim mark turns green and
 names the heart or the brain; the left button fires; the level is won and
 NEXT opens the next one. There a shot brings the bears, and a hunter who
@@ -444,11 +445,12 @@ class RealInputPlay:
         s.wait_gone(PANELS["pause"])
         self.say("Escape paused, Enter resumed")
 
-        # The right button on the view takes the mouse for looking and raises the scope.
+        # A press on the view takes the mouse for looking, and only that; the
+        # right button then raises the scope.
         h.move_to(640, 360)
         h.click(3)
         self.expect_cursor(False, "looking")
-        self.say("right button: the mouse looks, the scope is up")
+        self.say("right button on the view: the mouse looks")
         self.shoot_to_win()
         s.wait_for("text:NEXT", 60)
         self.win = time.time() - self.t0
@@ -466,7 +468,9 @@ class RealInputPlay:
         self.say("Space pressed OK")
         h.move_to(640, 300)
         h.click(1)
-        self.expect_cursor(False, "looking after a shot")
+        self.expect_cursor(False, "looking")
+        time.sleep(0.3)
+        h.click(1)  # the shot: the first click only took the mouse
         h.key("w", down=True)
         try:
             self.panel_up("failed", 90)

@@ -37,7 +37,8 @@ bool has_screen_event(const OJson& dump, const std::string& kind, const std::str
 
 // The mouse as a player holds it: SCOPE, the zoom slider and DROP take its
 // clicks and drags while the cursor is shown; a press on the view captures
-// it; a panel frees it again, and under the panel the rifle does nothing.
+// it and does nothing else; a panel frees it again, and under the panel the
+// rifle does nothing.
 TEST(hunt_screen_scenario, TheMouseWorksTheScopeButtonsAndSliderAndNothingFiresUnderAPanel) {
   const std::string rifle = R"(["Player/FPSCamera/Weapons/Rifle0", "Gun", "AmmoIn"])";
   GameRun r = play_screen(hunt_at(0) + R"(, {"seconds": 1}, {"click": "text:OK"}, {"seconds": 0.5},
@@ -61,7 +62,7 @@ TEST(hunt_screen_scenario, TheMouseWorksTheScopeButtonsAndSliderAndNothingFiresU
       {"mouse_to": [640, 600]}, {"mouse": "left"}, {"look": [300, 0]}, {"mouse": "right"}, {"seconds": 1},
       {"dump": "under the panel", "watch": ["Canvas/SimpleAim", "Canvas/PausedPanel"], "fields": [)" + rifle + R"(]},
       {"key": "Return"}, {"frames": 2},
-      {"mouse_to": [640, 600]}, {"mouse": "left"}, {"seconds": 1},
+      {"mouse_to": [640, 600]}, {"mouse": "left"}, {"frames": 2}, {"mouse": "left"}, {"seconds": 1},
       {"dump": "fired", "watch": ["Canvas/PausedPanel"], "fields": [)" + rifle + R"(]})");
   auto e = s.dumps();
   ASSERT_EQ(e.size(), 4u) << s.err;
@@ -72,7 +73,7 @@ TEST(hunt_screen_scenario, TheMouseWorksTheScopeButtonsAndSliderAndNothingFiresU
   EXPECT_EQ(e[2]["fields"][0]["value"], e[0]["fields"][0]["value"]) << "nor did the left one fire";
   EXPECT_FALSE(e[3]["watch"]["Canvas/PausedPanel"]["active"].get<bool>()) << "Enter resumed";
   EXPECT_EQ(e[3]["fields"][0]["value"].get<int>(), e[0]["fields"][0]["value"].get<int>() - 1)
-      << "a click on the view fires once the panel is gone";
+      << "once the panel is gone, a click on the view takes the mouse and the next one fires";
 }
 
 TEST(hunt_screen_scenario, TheClockWaitsForOkAndPauseAndResumeHoldIt) {

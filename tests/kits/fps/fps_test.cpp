@@ -298,6 +298,12 @@ TEST_F(FpsTest, KeyboardControllerMapsButtonsKeysAndWheel) {
   a.handler->object().add<KeyboardWeaponInput>();
   frames(1);
   EXPECT_TRUE(input->pointer_capture_wanted()) << "the mouse looks while the hunt runs";
+  // The player's first click into the view captures the pointer and does
+  // nothing else.
+  input->tap_button(MouseButton::Left);
+  frames(1);
+  EXPECT_TRUE(input->pointer_captured());
+  EXPECT_TRUE(a.weapons[0]->calls.empty());
   struct Case {
     std::string what;
     std::function<void()> feed;

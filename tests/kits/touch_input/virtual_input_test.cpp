@@ -438,7 +438,7 @@ TEST_F(touch_input_widgets, APressAndReleaseWithinOneFrameIsOnePressOnEveryDevic
   }
 }
 
-TEST_F(touch_input_widgets, APressOnTheViewCapturesThePointerAndAModalPanelFreesItAndStopsEverything) {
+TEST_F(touch_input_widgets, APressOnTheViewOnlyCapturesThePointerAndAModalPanelFreesItAndStopsEverything) {
   engine.create_object("FireArea").add<TouchButtonArea>().rect = {0.8f, 0.8f, 0.2f, 0.2f};
   input->want_pointer_capture(true);
   input->set_pointer({500, 300});
@@ -454,17 +454,35 @@ TEST_F(touch_input_widgets, APressOnTheViewCapturesThePointerAndAModalPanelFrees
   input->release_button(MouseButton::Left);
   frame();
 
-  const auto capture = [&] {
+  // The click that captures the pointer, with either button, neither fires
+  // nor scopes: the player clicked into the view to look, and the next press
+  // is the rifle's.
+  const auto capture = [&](MouseButton button = MouseButton::Left) {
     input->set_pointer({500, 300});
-    input->press_button(MouseButton::Left);
+    const int presses = reader->fire1_presses;
+    input->press_button(button);
     frame();
     EXPECT_TRUE(input->pointer_captured());
-    EXPECT_TRUE(reader->fire1_pressed) << "the press that captures counts";
-    input->release_button(MouseButton::Left);
+    EXPECT_FALSE(reader->fire1_pressed || reader->fire1_held || reader->fire2_held)
+        << "the press that captures only captures";
     input->add_look({40, 0});
     frame();
+    EXPECT_FALSE(reader->fire1_held || reader->fire2_held) << "nor once it has been held";
     EXPECT_GT(reader->look.x, 0.0f) << "a captured pointer looks";
+    input->release_button(button);
+    frame();
+    EXPECT_EQ(reader->fire1_presses, presses);
+    input->press_button(button);
+    frame();
+    EXPECT_TRUE(button == MouseButton::Left ? reader->fire1_pressed : reader->fire2_held)
+        << "the next press is the rifle's";
+    input->release_button(button);
+    frame();
   };
+  capture(MouseButton::Right);
+  input->lose_focus();
+  frame();
+  EXPECT_FALSE(input->pointer_captured());
   capture();
 
   // Each of the hunt's panels is one of these; any of them frees the

@@ -65,7 +65,7 @@ _GROUPS = {
     "D": [("Rhinoceros", 2), ("Elephant", 2), ("Hippo", 2)],
     "E": [("Lion", 2), ("Stag", 2), ("Wolf", 1), ("Boar", 2)],
     "F": [("Deer", 1), ("Elephant", 2), ("Fox", 2), ("Zebra", 2), ("Lion", 1)],
-    "G": [("Bear", 2), ("Boar", 2), ("Fox", 1), ("Wolf", 2), ("Zebra", 1), ("Lion", 1)],
+    "G": [("Bear", 1), ("Boar", 2), ("Fox", 1), ("Wolf", 1), ("Zebra", 1), ("Lion", 1)],
     "H": [("Elephant", 2), ("Hippo", 1), ("Pig", 1), ("Rhinoceros", 1), ("Wolf", 1), ("Lion", 2), ("Boar", 1),
           ("Deer", 1)],
 }
@@ -83,7 +83,7 @@ KILLS = [1, 1, 1, 2, 2, 2, 2, 2, 3, 2, 3, 3, 3, 1, 1] + [mission_target_count(m)
 
 # Time limit in seconds per level index.
 TIME_COUNT = [120, 120, 110, 150, 150, 140, 130, 120, 150, 140, 130, 120, 150, 90, 90,
-              180, 200, 220, 240, 260, 280, 300, 320, 190, 240, 210, 140, 250, 190, 260]
+              180, 200, 340, 240, 260, 280, 360, 320, 310, 240, 210, 140, 300, 190, 260]
 
 
 def targets_spawned(level):
@@ -120,7 +120,7 @@ _MISSION_TEXT = {
     "D": "Hunt down 2 Rhinoceros, 2 Elephants and 2 Hippopotamus that are showing on your map With In ",
     "E": "Hunt down 2 Lion, 2 Stag, 1 Wolf and 2 Boar that are showing on your map With In ",
     "F": "Hunt down 1 Deer, 2 Elephant,2 Fox, 2 Zebra and 1 Lion that are showing on your map With In ",
-    "G": "Hunt down 2 Bear, 2 Boar, 1 Fox, 2 Wolf, 1 Zebra and 1 Lion that are showing on your map With In ",
+    "G": "Hunt down 1 Bear, 2 Boar, 1 Fox, 1 Wolf, 1 Zebra and 1 Lion that are showing on your map With In ",
     "H": "Hunt down 2 Elephant, 1 Hippo, 1 Pig, 1 Rhino, 1 Wolf, 2 Lion, 1 Boar and 1 Deer that are showing on "
          "your map With In ",
 }
