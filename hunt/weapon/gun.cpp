@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "hunt/events/hunt_events.h"
-#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/animals/damage_manager.h"
 #include "hunt/weapon/time_manager_mq.h"
@@ -353,7 +352,7 @@ glm::vec3 Gun::bullet_direction(const glm::vec3& view_forward, const glm::vec3& 
 }
 
 bool Gun::bullet_time_shot() const {
-  const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
+  const HuntScreenLink* screen = HuntEvents::of(engine()).screen();
   if (!statics::follow::followChk || !bullet || !screen) return false;
   // The player may turn the bullet camera off: the shot resolves at speed.
   if (auto* progress = engine().service<Progress>(); progress && progress->store().read_int(keys::kBulletCameraOff) == 1)
