@@ -62,7 +62,7 @@ void DamageCharacter::Damage(float damageReceived) {
   take(damageReceived);
 }
 
-void DamageCharacter::Fail() { hunt_screen_level_failed(); }
+void DamageCharacter::Fail() { hunt_screen_level_failed(engine()); }
 
 void DamageCharacter::take(float damage) {
   currentHealth -= damage;
@@ -99,7 +99,7 @@ void DamageCharacter::die() {
     // The hunter's bar stays up, empty: what the last bite left.
     play(deadSound);
     const std::string killer = killer_name();
-    hunt_screen_level_failed(killer.empty() ? "KILLED" : "KILLED BY THE " + killer);
+    hunt_screen_level_failed(engine(), killer.empty() ? "KILLED" : "KILLED BY THE " + killer);
     PlayerDied = true;
     engine().time().request(TimeClaim::kOutcome, 0.0);
   } else if (object().tag() == "Enemy") {

@@ -54,7 +54,7 @@ void DamageManager::Dead(int suffix) {
   if (!isDead) {
     // Once the level is decided the animal still falls, but the kill neither
     // counts nor pays: the success panel would read 2/1.
-    const bool counts = !hunt_outcome_decided();
+    const bool counts = !hunt_outcome_decided(engine());
     isDead = true;
     if (counts) {
       ++KilledAnimal;
@@ -71,7 +71,7 @@ void DamageManager::Dead(int suffix) {
       Object& body = engine().copy(*variant, transform().position(), transform().rotation());
       CopyTransformsRecurse(object(), body);
       engine().destroy(body, kBodyLies);
-      hunt_screen_slider_off();
+      hunt_screen_slider_off(engine());
       engine().destroy(object(), kLivingObjectGoes);
       object().set_shown(false);
     }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "hunt/screen/gameplay_ui_handler.h"
+#include "hunt/events/hunt_events.h"
 #include "platform/core/engine.h"
 
 namespace hs {
@@ -18,27 +18,22 @@ Component* first_named(const Object& o, std::string_view class_name) {
 
 }  // namespace
 
-bool hunt_outcome_decided() {
-  const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
+bool hunt_outcome_decided(Engine& engine) {
+  const HuntScreenLink* screen = HuntEvents::of(engine).screen();
   return screen && screen->outcome_decided();
 }
 
-void hunt_screen_level_failed(const std::string& reason) {
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) {
-    if (!reason.empty()) screen->fail_because(reason);
-    screen->Level_Failed();
-  }
+void hunt_screen_level_failed(Engine& engine, const std::string& reason) {
+  if (HuntScreenLink* screen = HuntEvents::of(engine).screen()) screen->fail_level(reason);
 }
 
-void hunt_screen_slider_off() {
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get())
-    screen->start_sequence(screen->SliderOff());
+void hunt_screen_slider_off(Engine& engine) {
+  if (HuntScreenLink* screen = HuntEvents::of(engine).screen()) screen->hide_zoom_slider();
 }
 
 Object* hunt_blood_overlay(Engine& engine) {
-  Object* controller = engine.find_with_tag("GameController");
-  const GamePlay_UI_Handler_B* screen = controller ? controller->get<GamePlay_UI_Handler_B>() : nullptr;
-  return screen ? screen->BloodImage.get() : nullptr;
+  const HuntScreenLink* screen = HuntEvents::of(engine).screen();
+  return screen ? screen->blood_overlay() : nullptr;
 }
 
 void report_enemy_killed(Engine& engine) {

@@ -13,6 +13,12 @@
 // on the main thread. The events sit below every other part of the hunt,
 // which is what lets the rifle, the animals, the screen, the set-up and the
 // shot report know nothing of each other.
+//
+// The few questions the rifle and the animals put to the hunt screen (is
+// the level decided, how many kills it needs) and the few things they ask
+// of it (fail the level, say MISSED) go through `HuntScreenLink`, which the
+// screen fills in while it lives; without a screen (a test, a viewer) there
+// is no link and each caller skips its line.
 #pragma once
 
 #include <functional>
@@ -57,6 +63,26 @@ struct HuntOutcome {
   std::string reason;  // why a lost hunt was lost; empty for a win
 };
 
+// What the parts below the hunt screen may ask of it.
+class HuntScreenLink {
+ public:
+  // Whether the hunt's outcome is decided (won, lost or restarting).
+  virtual bool outcome_decided() const = 0;
+  // The kills the given level needs.
+  virtual int kills_needed(int level) const = 0;
+  // Fails the level, saying why when `reason` is given.
+  virtual void fail_level(const std::string& reason) = 0;
+  // Hides the zoom slider a while after a kill.
+  virtual void hide_zoom_slider() = 0;
+  // The overlay the player's wounds show on.
+  virtual Object* blood_overlay() const = 0;
+  // A bullet's flight ended without an animal.
+  virtual void show_miss() = 0;
+
+ protected:
+  ~HuntScreenLink() = default;
+};
+
 class HuntEvents : public Service {
  public:
   // The engine's hunt events, made on first use.
@@ -76,6 +102,13 @@ class HuntEvents : public Service {
   void publish(const ZonePaid& e) { tell(zone_paid_, e); }
   void publish(const AnimalKilled& e) { tell(animal_killed_, e); }
   void publish(const HuntOutcome& e) { tell(hunt_outcome_, e); }
+
+  // The hunt screen's link, held while `who` lives.
+  void set_screen(Component& who, HuntScreenLink& link) {
+    screen_owner_ = Ref<Component>(&who);
+    screen_ = &link;
+  }
+  HuntScreenLink* screen() const { return screen_owner_ ? screen_ : nullptr; }
 
  private:
   template <class E>
@@ -104,6 +137,8 @@ class HuntEvents : public Service {
   List<ZonePaid> zone_paid_;
   List<AnimalKilled> animal_killed_;
   List<HuntOutcome> hunt_outcome_;
+  Ref<Component> screen_owner_;
+  HuntScreenLink* screen_ = nullptr;
 };
 
 }  // namespace hs

@@ -2,8 +2,6 @@
 
 #include "hunt/screen/auto_type.h"
 #include "hunt/screen/level_briefing.h"
-#include "hunt/setup/objective_handler.h"
-#include "hunt/setup/stage_cue.h"
 #include "platform/core/class_registry.h"
 
 namespace hs {
@@ -11,8 +9,6 @@ namespace hs {
 void register_briefing_classes(ClassRegistry& registry) {
   register_class<AutoType>(registry);
   register_class<TypingText>(registry);
-  register_class<ObjectiveHandler>(registry);
-  register_class<StageCue>(registry);
 }
 
 }  // namespace hs

@@ -1,6 +1,6 @@
 // Registers the briefing's classes (the level briefing, the typewriter
-// text) and the staged objectives' (the objective handler and its stage
-// cue) with the class registry.
+// text) with the class registry; the staged objectives' (the objective
+// handler and its stage cue) are the set-up's.
 #pragma once
 
 namespace hs {

@@ -94,6 +94,7 @@ void GamePlay_UI_Handler_B::describe(ClassBuilder<GamePlay_UI_Handler_B>& c) {
 void GamePlay_UI_Handler_B::on_create() {
   instance.set(this);
   HuntEvents& events = HuntEvents::of(engine());
+  events.set_screen(*this, *this);
   events.on_zone_paid(*this, [this](const ZonePaid& paid) { show_zone_paid(paid.message_child, paid.score_text); });
   // A counted kill may finish the level.
   events.on_animal_killed(*this, [this](const AnimalKilled&) { Complete_level(); });
@@ -136,6 +137,13 @@ std::string GamePlay_UI_Handler_B::organ_words(int level) const {
 void GamePlay_UI_Handler_B::fail_because(std::string reason) {
   if (fail_reason_.empty()) fail_reason_ = std::move(reason);
 }
+
+void GamePlay_UI_Handler_B::fail_level(const std::string& reason) {
+  if (!reason.empty()) fail_because(reason);
+  Level_Failed();
+}
+
+void GamePlay_UI_Handler_B::hide_zoom_slider() { start_sequence(SliderOff()); }
 
 int GamePlay_UI_Handler_B::kills_needed(int level) const {
   // One entry per level, missions included: the counter, the rifle's bullet

@@ -11,7 +11,8 @@
 // (or with MISSED) and hidden by hitText_Off 2.5 s later.
 //
 // One per hunt scene, reached through the static `instance` (set when it is
-// created). Its object is tagged "GameController", where the player's damage
+// created); the rifle and the animals reach it only through the hunt
+// events' screen link, which it fills in at creation. Its object is tagged "GameController", where the player's damage
 // finds `BloodImage`.
 //
 // What it does so that no player is stranded or misled: Next after the last level reaches the main menu with
@@ -32,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hunt/events/hunt_events.h"
 #include "platform/core/class_registry.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -42,7 +44,7 @@ namespace hs {
 class TextLabel;
 class WidgetImage;
 
-class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Handler_B {
+class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Handler_B, public HuntScreenLink {
  public:
   static constexpr std::string_view kMainMenuScene = "MainMenu_MQ";
   static constexpr int kLastLevel = 29;
@@ -86,7 +88,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
 
   // Kills needed at a level index (0 for an index without an entry), on
   // standard and mission levels alike.
-  int kills_needed(int level) const;
+  int kills_needed(int level) const override;
   // The zone tag the level must kill with, or "".
   std::string organ_wanted(int level) const;
   // The words that say what an organ level wants ("BRAIN SHOT ONLY"), or "".
@@ -111,7 +113,12 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   // The hit message of a paid zone: its picture and its coins.
   void show_zone_paid(int picture, const std::string& score);
   // The hit message of a bullet that struck no animal: "MISSED".
-  void show_miss();
+  void show_miss() override;
+  // The rest of the screen link: the failed panel with its reason, the zoom
+  // slider's hiding after a kill and the wounds' overlay.
+  void fail_level(const std::string& reason) override;
+  void hide_zoom_slider() override;
+  Object* blood_overlay() const override { return BloodImage.get(); }
   void text_off();
   void HeadShotScore();
   void BodyShotScore();
@@ -127,7 +134,7 @@ class GamePlay_UI_Handler_B : public Component, public statics::GamePlay_UI_Hand
   int typed_letters() const { return i; }
   bool level_won() const { return outcome_ == Outcome::kWon; }
   // The level is won, lost or starting over: no kill counts and no zone pays.
-  bool outcome_decided() const { return outcome_ != Outcome::kOpen || restarting_; }
+  bool outcome_decided() const override { return outcome_ != Outcome::kOpen || restarting_; }
   bool level_failed() const { return outcome_ == Outcome::kFailed; }
 
  private:

@@ -4,6 +4,8 @@
 #include "hunt/setup/level_managerss_mq.h"
 #include "hunt/setup/levels_contoller_mq.h"
 #include "hunt/setup/mission_controller.h"
+#include "hunt/setup/objective_handler.h"
+#include "hunt/setup/stage_cue.h"
 #include "platform/core/class_registry.h"
 
 namespace hs {
@@ -14,6 +16,8 @@ void register_setup_classes(ClassRegistry& registry) {
   register_class<LevelsContoller_MQ>(registry);
   register_class<Level_Managerss_MQ>(registry);
   register_class<MissionController>(registry);
+  register_class<ObjectiveHandler>(registry);
+  register_class<StageCue>(registry);
 }
 
 }  // namespace hs

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "hunt/events/hunt_events.h"
-#include "hunt/screen/gameplay_ui_handler.h"
 #include "hunt/weapon/bullet_detector.h"
 #include "hunt/weapon/gun.h"
 #include "hunt/animals/damage_manager.h"
@@ -68,8 +67,8 @@ void bulletRayHit::FlightEnded() {
   if (hitted || miss_told_) return;
   miss_told_ = true;
   auto* kb = object().get<KitBullet>();
-  if (!kb || !kb->released() || hunt_outcome_decided()) return;
-  if (GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get()) screen->show_miss();
+  if (!kb || !kb->released() || hunt_outcome_decided(engine())) return;
+  if (HuntScreenLink* screen = HuntEvents::of(engine()).screen()) screen->show_miss();
 }
 
 // A bullet about to fly its lifetime out (into the sky) missed too.
@@ -112,7 +111,7 @@ void bulletRayHit::resolve(PhysicsWorld& physics, const glm::vec3& from, const g
   brain_s = name == "Brain Prefeb";
   Bullet_hitted = true;
   HuntEvents::of(engine()).publish(BulletStruck{&object(), zone->object, std::string(zone->row->tag), zone->point});
-  if (!hunt_outcome_decided()) pay(*zone->row);
+  if (!hunt_outcome_decided(engine())) pay(*zone->row);
   if (auto* organ = zone->object->get<OrganHit>(); organ && kb) organ->wound(zone->point, *kb);
 }
 

@@ -3,22 +3,17 @@
 #include <cmath>
 
 #include "hunt/events/hunt_events.h"
-#include "hunt/screen/gameplay_ui_handler.h"
-#include "hunt/weapon/bullet_detector.h"
+#include "hunt/weapon/bullet_time.h"
 #include "hunt/animals/damage_manager.h"
 #include "hunt/weapon/time_manager_mq.h"
 #include "kits/action_camera/kit_bullet.h"
-#include "kits/action_camera/smooth_follow.h"
 #include "kits/fps/player_controller.h"
 #include "kits/image_effects/camera_focus_blur.h"
-#include "kits/tween/tweens.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/sound_emitter.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_body.h"
-#include "platform/render/effects/motion_trail.h"
-#include "platform/render/effects/particle_effect.h"
 #include "platform/render/view_camera.h"
 #include "platform/ui/value_slider.h"
 #include "platform/ui/widget_image.h"
@@ -38,15 +33,6 @@ const glm::vec3 kFollowRestEuler(0.0f, 27.055f, 0.0f);
 
 void show(Object* o, bool on) {
   if (o) o->set_shown(on);
-}
-
-// The follow camera's glide, when the scene gives it one: on with the
-// bullet as its target, or off.
-void glide(Object& camera, Object* target) {
-  auto* follow = camera.get<SmoothFollow>();
-  if (!follow) return;
-  if (target) follow->target = target->ref();
-  follow->set_enabled(target != nullptr);
 }
 
 }  // namespace
@@ -204,12 +190,7 @@ void Gun::show_chamber() {
   if (TextLabel* text = ChamberText.get()) text->set_text(flash ? "EMPTY" : cycle_word());
 }
 
-void Gun::skip_bullet_time() {
-  if (!bullet_time_running()) return;
-  statics::follow::followChk = false;
-  engine().time().release(TimeClaim::kSlow);
-  give_view_back();
-}
+void Gun::skip_bullet_time() { bullet_time_.skip(*this); }
 
 void Gun::on_frame() {
   // The kill camera is the player's: any press after the shot skips it.
@@ -245,17 +226,19 @@ void Gun::on_frame() {
 void Gun::cycle(ClipPlayer& anim) {
   const double now = engine().clock().game_time();
   PlayerController* pc = FPSmotor.get();
-  switch (gunState) {
-    case kReady:
+  // A number outside the cycle (a scene's or a test's) starts it over.
+  set_cycle_state(cycle_state());
+  switch (cycle_state()) {
+    case Cycle::kReady:
       if (AmmoIn > 0) break;
       if (Clip <= 0) {
-        gunState = kReloadAsked;
+        set_cycle_state(Cycle::kReloadAsked);
         break;
       }
       anim.set_current_clip(BoltPose);
       anim.stop(BoltPose);
       anim.cross_fade(BoltPose, 0.5f, true);
-      gunState = kBolt;
+      set_cycle_state(Cycle::kBolt);
       if (Zooming && pc) {
         pc->roll_offset = glm::vec3(0.0f, 0.0f, 20.0f);
         pc->kick = 0.2f;
@@ -263,10 +246,10 @@ void Gun::cycle(ClipPlayer& anim) {
       play(SoundBoltStart);
       Clip -= 1;
       break;
-    case kCooldown:
-      if (now >= cooldowntime + CooldownTime) gunState = kReady;
+    case Cycle::kCooldown:
+      if (now >= cooldowntime + CooldownTime) set_cycle_state(Cycle::kReady);
       break;
-    case kBolt: {
+    case Cycle::kBolt: {
       const double t = anim.normalized_time(BoltPose);
       if (t > BoltTime && Shell && ShellSpawn && !boltout) {
         throw_shell();
@@ -278,30 +261,30 @@ void Gun::cycle(ClipPlayer& anim) {
       }
       if (t > 0.9) {
         AmmoIn = 1;
-        gunState = kReady;
+        set_cycle_state(Cycle::kReady);
         anim.cross_fade(IdlePose, ClipPlayer::kDefaultFade, true);
         play(SoundBoltEnd);
       }
       break;
     }
-    case kReloadAsked:
+    case Cycle::kReloadAsked:
       if (!anim.has_clip(ReloadPose) || (AmmoPack <= 0 && !InfinityAmmo)) {
-        gunState = kReady;
+        set_cycle_state(Cycle::kReady);
         break;
       }
       start_reload(anim);
       Zooming = false;
-      gunState = kReloading;
+      set_cycle_state(Cycle::kReloading);
       play(SoundReloadStart);
       break;
-    case kReloading:
+    case Cycle::kReloading:
       if (!anim.has_clip(ReloadPose)) {
-        gunState = kReady;
+        set_cycle_state(Cycle::kReady);
         break;
       }
       if (anim.current_clip() != ReloadPose) start_reload(anim);
       if (anim.normalized_time(ReloadPose) > 0.8) {
-        gunState = kReady;
+        set_cycle_state(Cycle::kReady);
         if (InfinityAmmo) {
           Clip = ClipSize;
         } else if (AmmoPack < ClipSize) {
@@ -317,8 +300,6 @@ void Gun::cycle(ClipPlayer& anim) {
         }
       }
       break;
-    default:
-      gunState = kReady;
   }
 }
 
@@ -352,28 +333,21 @@ glm::vec3 Gun::bullet_direction(const glm::vec3& view_forward, const glm::vec3& 
   return glm::normalize(view_forward + glm::vec3(Offset.x + spread.x, Offset.y + spread.y, spread.z) * 0.001f);
 }
 
-bool Gun::bullet_time_shot() const {
-  const GamePlay_UI_Handler_B* screen = statics::GamePlay_UI_Handler_B::instance.get();
-  if (!statics::follow::followChk || !bullet || !screen) return false;
-  // The player may turn the bullet camera off: the shot resolves at speed.
-  if (auto* progress = engine().service<Progress>(); progress && progress->store().read_int(keys::kBulletCameraOff) == 1)
-    return false;
-  return screen->kills_needed(GlobalScripts::CurrLevelIndex) - statics::DamageManager::KilledAnimal == 1;
-}
+bool Gun::bullet_time_shot() const { return BulletTime::wanted(*this); }
 
-bool Gun::bullet_time_running() {
-  const Gun* g = instance.get();
-  const ViewCamera* view = g ? g->NormalCamera.get() : nullptr;
-  return view && !view->enabled();
+bool Gun::bullet_time_running() { return BulletTime::running(); }
+
+Gun::Cycle Gun::cycle_state() const {
+  return gunState >= int(Cycle::kReady) && gunState <= int(Cycle::kReloading) ? Cycle(gunState) : Cycle::kReady;
 }
 
 bool Gun::ready_to_fire() const {
-  return Active && gunState == kReady && AmmoIn > 0 && engine().clock().game_time() > timefire + FireRate;
+  return Active && cycle_state() == Cycle::kReady && AmmoIn > 0 && engine().clock().game_time() > timefire + FireRate;
 }
 
 std::string Gun::cycle_word() const {
-  if (gunState == kReloadAsked || gunState == kReloading) return "RELOAD";
-  if (gunState == kCooldown || gunState == kBolt || AmmoIn <= 0) return "BOLT";
+  if (cycle_state() == Cycle::kReloadAsked || cycle_state() == Cycle::kReloading) return "RELOAD";
+  if (cycle_state() == Cycle::kCooldown || cycle_state() == Cycle::kBolt || AmmoIn <= 0) return "BOLT";
   return "READY";
 }
 
@@ -415,36 +389,10 @@ void Gun::Shoot() {
       Bullet_hitted = false;
       if (!bullet_time_shot()) {
         pending_.push_back(b.ref());
-        call_later("bulletOn", kReleaseDelay);
+        call_later("bulletOn", BulletTime::kReleaseDelay);
         continue;
       }
-      ViewCamera* follow_cam = followCam.get();
-      if (follow_cam) {
-        if (Object* init = followInitialPosition.get())
-          follow_cam->transform().set_rotation(init->transform().rotation());
-        follow_cam->set_enabled(true);
-      }
-      if (ParticleEffect* glow = fireGlow.get()) glow->play();
-      if (!view->enabled()) continue;
-      view->set_enabled(false);
-      if (ViewCamera* g = gunCam.get()) g->set_enabled(false);
-      show(firstGun.get(), true);
-      for (auto& p : gunHideParts) show(p.get(), false);
-      if (Object* animal_cam = engine().find("AnimalCamera"))
-        if (auto* c = animal_cam->get<ViewCamera>()) c->set_enabled(false);
-      slow_motion(0.01f, 300.0f);
-      if (follow_cam)
-        if (Object* end = followCamEndPosition.get(); end)
-          if (auto* tweens = engine().service<Tweens>())
-            tweens->move_to(follow_cam->object(), end->transform().position(), {.seconds = kReleaseDelay});
-      show(overlay(), false);
-      if (WidgetImage* a = simpleAim.get()) a->object().set_shown(false);
-      // The zoom slider goes with the scope it belongs to.
-      if (ValueSlider* sl = mainSlider.get()) sl->object().set_shown(false);
-      handoff_bullet_ = b.ref();
-      bullet_time_start_ = engine().clock().real_time();
-      strike_seen_ = -1.0;
-      start_sequence(GunParts());
+      bullet_time_.begin(*this, b, *view);
     }
     boltout = false;
     if (ClipPlayer* anim = animation()) {
@@ -454,14 +402,14 @@ void Gun::Shoot() {
     timefire = cooldowntime = now;
     if (SemiAuto) {
       throw_shell();
-      if (Clip <= 0) gunState = kReloadAsked;
+      if (Clip <= 0) set_cycle_state(Cycle::kReloadAsked);
       else Clip -= 1;
     } else {
       AmmoIn -= 1;
-      gunState = kCooldown;
+      set_cycle_state(Cycle::kCooldown);
     }
   }
-  if (Clip <= 0) gunState = kReloadAsked;
+  if (Clip <= 0) set_cycle_state(Cycle::kReloadAsked);
 }
 
 void Gun::bulletOn() {
@@ -472,39 +420,7 @@ void Gun::bulletOn() {
       if (auto* kb = b->get<KitBullet>()) kb->set_enabled(true);
 }
 
-Sequence Gun::GunParts() {
-  Ref<Object> shot = handoff_bullet_;
-  // The bullet leaves as early as an ordinary shot's: the quarry does not
-  // wait for the camera.
-  co_await game_seconds(kReleaseDelay - kParentDelay);
-  ViewCamera* follow_cam = followCam.get();
-  if (Object* b = shot.get(); b && follow_cam) {
-    if (auto* tweens = engine().service<Tweens>()) tweens->look_at(follow_cam->object(), *b, {.seconds = 0.01});
-    follow_cam->object().set_parent(b);
-  }
-  co_await game_seconds(kParentDelay);
-  if (Object* b = shot.get())
-    if (auto* kb = b->get<KitBullet>()) kb->set_enabled(true);
-  // A player who skipped the kill camera keeps full speed.
-  if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
-    d->slowMotionNow(0.004f, 400.0f);
-  co_await game_seconds(kTrailDelay);
-  if (Object* b = shot.get(); b && enabled()) {
-    show(b->child(0), false);
-    show(b->child(1), false);
-    if ((follow_cam = followCam.get())) {
-      glide(follow_cam->object(), b);
-      if (auto* blur = follow_cam->object().get<CameraFocusBlur>()) blur->set_enabled(true);
-    }
-    if (auto* trail = b->get_in_children<MotionTrail>(true)) trail->set_enabled(true);
-  }
-  if (bulletDetector* d = statics::bulletDetector::instance.get(); d && bullet_time_running())
-    d->slowMotionNow(0.3f, 400.0f);
-  co_await game_seconds(kGlowDelay);
-  if (ParticleEffect* glow = fireGlow.get()) glow->stop();
-  show(firstGun.get(), false);
-  for (auto& p : gunHideParts) show(p.get(), true);
-}
+Sequence Gun::GunParts() { return bullet_time_.hand_off(*this); }
 
 void Gun::on_after_frame() {
   // The hunt runs at scale 1 whenever the view is on the rifle: restored
@@ -513,42 +429,7 @@ void Gun::on_after_frame() {
   // ended (or was never bullet time), so the hunt never crawls behind it.
   // A pause or a level's outcome holds its own scale until the hunt screen lets go.
   if (!bullet || !bullet_time_running()) engine().time().release(TimeClaim::kSlow);
-  // Bullet time gives the view back a few real seconds after the strike
-  // (and after a long flight in any case): a bullet that lingers in deep
-  // slow motion would otherwise hold the hunt still for most of a minute.
-  if (bullet && bullet_time_running()) {
-    const double now = engine().clock().real_time();
-    if (Bullet_hitted && strike_seen_ < 0.0) {
-      strike_seen_ = now;
-      hold_on_impact();
-    }
-    if ((strike_seen_ >= 0.0 && now - strike_seen_ > kAfterStrikeSeconds) || now - bullet_time_start_ > kFlightSeconds)
-      statics::follow::followChk = false;
-  }
-  ViewCamera* follow_cam = followCam.get();
-  if (bullet && camDetachChk) {
-    if (follow_cam) follow_cam->object().set_parent(nullptr);
-    camDetachChk = false;
-  }
-  if (!statics::follow::followChk || !bullet) {
-    give_view_back();
-    return;
-  }
-  if (tempChk && follow_cam)
-    if (Object* point = bullet->child("point2"))
-      if (auto* tweens = engine().service<Tweens>())
-        tweens->move_to(follow_cam->object(), point->transform().position(), {.seconds = 0.1});
-}
-
-void Gun::give_view_back() {
-  ViewCamera* view = NormalCamera.get();
-  if (view && !view->enabled()) {
-    view->set_enabled(true);
-    if (ViewCamera* g = gunCam.get()) g->set_enabled(true);
-    // Back from bullet time with the scope down, as its hidden overlay says.
-    ZoomButton1();
-  }
-  if (ViewCamera* follow_cam = followCam.get()) follow_cam->set_enabled(false);
+  bullet_time_.after_frame(*this);
 }
 
 void Gun::CamReset() {
@@ -557,7 +438,7 @@ void Gun::CamReset() {
   if (ViewCamera* follow_cam = followCam.get()) {
     Object& o = follow_cam->object();
     if (ViewCamera* view = NormalCamera.get()) o.set_parent(&view->object(), false);
-    glide(o, nullptr);
+    BulletTime::glide(o, nullptr);
     if (auto* blur = o.get<CameraFocusBlur>()) blur->set_enabled(false);
     o.transform().set_local_position(kFollowRestPosition);
     o.transform().set_local_euler(kFollowRestEuler);
@@ -584,19 +465,6 @@ void Gun::ZoomButton1() {
   }
   if (WidgetImage* a = simpleAim.get()) a->object().set_shown(true);
   show(overlay(), false);
-}
-
-// The bullet flies on through the animal it paid for: the follow camera
-// stays with the impact and frames it instead of chasing the bullet away.
-void Gun::hold_on_impact() {
-  ViewCamera* cam = followCam.get();
-  Object* b = bullet.get();
-  if (!cam || !b) return;
-  auto* glide = cam->object().get<SmoothFollow>();
-  auto* kb = b->get<KitBullet>();
-  if (!glide || !glide->enabled() || !kb || !kb->has_struck()) return;
-  cam->object().set_parent(nullptr);
-  glide->hold_on(kb->strike_point(), b->transform().forward());
 }
 
 bool Gun::available() const {
@@ -662,10 +530,10 @@ void Gun::Zoom() { Zooming = !Zooming; }
 void Gun::OffsetAdjust(float x, float y) { Offset += glm::vec2(x, y); }
 
 void Gun::Reload() {
-  if (gunState != kReady) return;
+  if (cycle_state() != Cycle::kReady) return;
   Clip = 0;
   AmmoIn = 0;
-  gunState = kReloadAsked;
+  set_cycle_state(Cycle::kReloadAsked);
 }
 
 void Gun::SetActive(bool active) {

@@ -2,9 +2,10 @@
 // through its list of fields of view, fires bullets from the centre of the
 // view, runs the bolt-action and magazine cycle with its clips and sounds,
 // sways with the player's walk, and for the shot that can finish the level
-// hands the view to the follow camera (bullet time) until the bullet ends.
+// hands the view to the follow camera (bullet time, hunt/weapon/bullet_time.h)
+// until the bullet ends.
 //
-// The cycle (gunState, by the names of Gun::Cycle): ready, cooldown after a
+// The cycle (Gun::Cycle, kept as its number in gunState): ready, cooldown after a
 // bolt-action shot, bolt, reload asked for, reloading. A bolt-action shot empties the
 // chamber; CooldownTime later the bolt clip runs, taking a cartridge from
 // the magazine (the casing flies at BoltTime of the clip) and chambering it
@@ -23,6 +24,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "hunt/weapon/bullet_ray_hit.h"
+#include "hunt/weapon/bullet_time.h"
 #include "kits/fps/weapon.h"
 #include "state/game_state.h"
 
@@ -41,24 +43,15 @@ class WidgetImage;
 
 class Gun : public bulletRayHit, public statics::Gun, public Weapon {
  public:
-  // Real seconds that bullet time holds the view after the strike, and at
-  // most in all.
-  static constexpr double kAfterStrikeSeconds = 4.0;
-  static constexpr double kFlightSeconds = 40.0;
-  // Game seconds from the trigger to the bullet's release, for every shot;
-  // in bullet time the follow camera takes the bullet kParentDelay before.
-  static constexpr double kReleaseDelay = 0.01;
-  static constexpr double kParentDelay = 0.0001;
-  // Then, in bullet time: the trail and the glide come on kTrailDelay after
-  // the release, and the muzzle glow goes kGlowDelay after that.
-  static constexpr double kTrailDelay = 0.008;
-  static constexpr double kGlowDelay = 0.004;
   // Real seconds the chamber mark flashes at a dry pull.
   static constexpr double kDryFlashSeconds = 0.35;
 
-  // The fire, bolt and reload cycle. Stored as its number in `gunState`,
-  // which scenes and the state dump read.
-  enum Cycle : int { kReady = 0, kCooldown = 1, kBolt = 2, kReloadAsked = 3, kReloading = 4 };
+  // The fire, bolt and reload cycle. Scenes and the state dump keep it as
+  // its number in `gunState`; the code goes by these names.
+  enum class Cycle { kReady = 0, kCooldown = 1, kBolt = 2, kReloadAsked = 3, kReloading = 4 };
+  // `gunState` by name; a number outside the cycle reads as ready.
+  Cycle cycle_state() const;
+  void set_cycle_state(Cycle state) { gunState = int(state); }
 
   static void describe(ClassBuilder<Gun>& c);
 
@@ -159,7 +152,7 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   float MouseSensitiveZoom = 0.5f;
   bool boltout = false;
   double timefire = 0.0;
-  int gunState = kReady;
+  int gunState = int(Cycle::kReady);
   Ref<SoundEmitter> audiosource;
   float fovTemp = 60.0f;
   double cooldowntime = 0.0;
@@ -191,28 +184,24 @@ class Gun : public bulletRayHit, public statics::Gun, public Weapon {
   void on_after_frame() override;
 
  private:
+  friend class BulletTime;
+
   ClipPlayer* animation() const;
   Object* overlay() const;
   // The screen follows Zooming and IndexZoom: overlay, aim mark, slider.
   void show_scope();
-  void hold_on_impact();
   void play(const std::shared_ptr<const SoundClip>& clip);
   void throw_shell();
   void cycle(ClipPlayer& anim);
   void start_reload(ClipPlayer& anim);
   void slow_motion(float value, float length);
-  // The view back from the follow camera to the rifle.
-  void give_view_back();
   void show_chamber();
   uint64_t last_pull_frame_ = 0;  // frame of the last trigger pull (held or not)
   uint64_t shot_frame_ = 0;       // frame of the last shot
   double dry_flash_until_ = -1.0; // real time
-  // The bullet the hand-off sequence releases.
-  Ref<Object> handoff_bullet_;
   // Bullets of the shot that bulletOn releases.
   std::vector<Ref<Object>> pending_;
-  double bullet_time_start_ = 0.0;  // real time
-  double strike_seen_ = -1.0;       // real time the zone was paid, or -1
+  BulletTime bullet_time_;
 };
 
 }  // namespace hs

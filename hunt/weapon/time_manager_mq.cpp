@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "hunt/screen/gameplay_ui_handler.h"
 #include "platform/core/engine.h"
 
 namespace hs {

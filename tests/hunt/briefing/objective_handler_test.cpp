@@ -9,6 +9,7 @@
 
 #include "hunt/screen/briefing_classes.h"
 #include "hunt/setup/objective_handler.h"
+#include "hunt/setup/setup_classes.h"
 #include "hunt/setup/stage_cue.h"
 #include "hunt/screen/timer_f.h"
 #include "platform/core/engine.h"
@@ -32,6 +33,7 @@ class ObjectiveTest : public ::testing::Test {
     reset_game_state();
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
     register_briefing_classes(engine->classes());
+    register_setup_classes(engine->classes());
     engine->events().set_echo(false);
     store = &engine->add_service(std::make_unique<Progress>(ProgressStore::open(dir.root() / "progress.db"))).store();
     engine->open_empty_scene("Game_Play_KV1");

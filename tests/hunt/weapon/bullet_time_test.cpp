@@ -143,7 +143,7 @@ TEST_F(BulletTime, TheWholeChainFromTheAimOnTheHeartToTheViewBackOnTheRifle) {
   EXPECT_EQ(store->read_int("Coins"), 150) << "the heart's coins, once, and no kill bonus at 30 damage";
   EXPECT_FALSE(view->enabled()) << "still in bullet time at the strike";
   EXPECT_LT(engine.clock().time_scale(), 0.1);
-  ASSERT_TRUE(run_until([&] { return view->enabled(); }, Gun::kAfterStrikeSeconds + 1.0))
+  ASSERT_TRUE(run_until([&] { return view->enabled(); }, hs::BulletTime::kAfterStrikeSeconds + 1.0))
       << "the view comes back a few real seconds after the strike";
   frames(1);
   EXPECT_DOUBLE_EQ(engine.clock().time_scale(), 1.0) << "and the hunt runs at full speed again";

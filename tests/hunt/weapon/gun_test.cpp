@@ -51,6 +51,23 @@ TEST_F(Rifle, BoltActionCycleWithTheDefaults) {
   EXPECT_EQ(gun->AmmoIn, 0);
 }
 
+// Scenes and the state dump keep the cycle as its number; the code goes by
+// name, and a number outside the cycle starts it over ready.
+TEST_F(Rifle, TheCycleByNameIsTheStoredNumberAndAStrayNumberStartsOverReady) {
+  rig();
+  frames(30);
+  gun->gunState = 7;
+  EXPECT_EQ(gun->cycle_state(), Gun::Cycle::kReady);
+  frames(1);
+  EXPECT_EQ(gun->gunState, 0);
+  gun->Shoot();
+  EXPECT_EQ(gun->cycle_state(), Gun::Cycle::kCooldown);
+  EXPECT_EQ(gun->gunState, 1);
+  gun->set_cycle_state(Gun::Cycle::kReloading);
+  EXPECT_EQ(gun->gunState, 4);
+  EXPECT_EQ(gun->cycle_word(), "RELOAD");
+}
+
 TEST_F(Rifle, ReloadDiscardsChamberAndMagazineThenTheBoltFeedsFromTheFreshOne) {
   rig();
   gun->Clip = 12;
