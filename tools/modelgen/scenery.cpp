@@ -81,6 +81,26 @@ Mesh dead_tree(int detail) {
   return m.take();
 }
 
+// An acacia of the dry plains: a short trunk forking into a few limbs that
+// hold one wide, flat crown.
+Mesh acacia(int detail) {
+  MeshBuilder m(detail);
+  soundgen::Noise noise(67);
+  trunk(m, 2.6, 0.2, C::BarkBrown);
+  const double limbs[] = {30, 150, 270};
+  for (size_t i = 0; i < (detail == 2 ? 2u : 3u); ++i) {
+    const V3 dir{cos_deg(limbs[i]), 0, sin_deg(limbs[i])};
+    m.tube({{{0, 2.4, 0}, 0.13, 0.13}, {dir * 1.6 + V3{0, 4.3, 0}, 0.07, 0.07}}, m.segments(5), C::BarkBrown);
+  }
+  const int segs = m.segments(10);
+  std::vector<double> bumps;
+  for (int k = 0; k < 4 * segs; ++k) bumps.push_back(noise.range(0.88, 1.12));
+  m.tube({{{0, 4.1, 0}, 1.2, 1.2}, {{0, 4.35, 0}, 3.3, 3.0}, {{0, 4.85, 0}, 3.0, 2.8}, {{0, 5.1, 0}, 0, 0}}, segs,
+         [](int span, int, int) { return span >= 2 ? C::LeafLight : C::LeafGreen; }, {0, 0, 1},
+         [&](int ring, int k) { return bumps[size_t(ring * segs + k)]; });
+  return m.take();
+}
+
 Mesh cactus(int detail) {
   MeshBuilder m(detail);
   const int segs = m.segments(8);
@@ -209,6 +229,7 @@ std::vector<SceneryModel> all_scenery() {
   add("Broadleaf", "broadleaf", 40, broadleaf, 0.28, 4.0);
   add("DeadTree", "dead_tree", 35, dead_tree, 0.26, 6.0);
   add("Cactus", "cactus", 30, cactus, 0.33, 4.2);
+  add("Acacia", "acacia", 40, acacia, 0.22, 2.6);
   add("Rock", "rock", 25, [](int d) { return rock(d, 5, {0.9, 0.8, 0.7}, C::RockGrey); }, 0, 0);
   add("Boulder", "boulder", 45, [](int d) { return rock(d, 17, {2.2, 2.0, 1.8}, C::RockDark); }, 0, 0);
   add("DesertRock", "desert_rock", 30, [](int d) { return rock(d, 23, {1.4, 1.0, 1.2}, C::Sand); }, 0, 0);

@@ -1,5 +1,5 @@
 // Scenery: tree kinds for the three environments (pine, broadleaf, dead
-// tree, snowy pine, cactus), rocks, a cliff piece, a low bush, a stretch of
+// tree, snowy pine, cactus, acacia), rocks, a cliff piece, a low bush, a stretch of
 // ruined stone wall and a pipeline on its trestles. Rigid models with three
 // detail levels, each with the collider a player bumps into: a capsule
 // round a trunk, the coarsest level's triangles for the rest.

@@ -10,18 +10,18 @@ namespace {
 ParticleEffectSettings rain() {
   ParticleEffectSettings s;
   s.duration = 1.0f;
-  s.rate = 2500.0f;
-  s.max_particles = 3000;
+  s.rate = 800.0f;
+  s.max_particles = 1000;
   s.lifetime = FloatRange::between(0.9f, 1.1f);
   s.start_speed = FloatRange::constant(0.0f);
   s.start_velocity = {0.6f, -16.0f, 0.0f};
   s.gravity_factor = 0.2f;
-  s.start_size = FloatRange::between(0.015f, 0.025f);
-  s.start_color = ColorRange::between({0.62f, 0.66f, 0.72f, 0.35f}, {0.75f, 0.78f, 0.85f, 0.55f});
+  s.start_size = FloatRange::between(0.03f, 0.045f);
+  s.start_color = ColorRange::between({0.62f, 0.66f, 0.72f, 0.4f}, {0.75f, 0.78f, 0.85f, 0.6f});
   s.shape = EmitterShape::Box;
   s.box_size = {40.0f, 1.0f, 40.0f};
   s.sprite = EffectSprite::Streak;
-  s.streak_seconds = 0.035f;
+  s.streak_seconds = 0.055f;
   return s;
 }
 

@@ -295,7 +295,7 @@ TEST(render_effects_seed, TheSameSeedRepeatsTheSameParticles) {
   const auto a = rain_after_one_second(7);
   const auto b = rain_after_one_second(7);
   const auto c = rain_after_one_second(8);
-  ASSERT_GT(a.size(), 1000u);
+  ASSERT_GT(a.size(), 500u);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
 }

@@ -215,7 +215,29 @@ class Scatter:
 POND = (-62.0, 18.0, 11.0)
 
 
-def _piece(kind, name, x, z, yaw, scale):
+# Where a land's palette alone would leave a tree looking wrong, the model
+# it shows there instead (DressedModel): in the desert the pines and the
+# broadleaves stand as acacias and cacti, in the snow the pines are firs
+# under snow and the broadleaves bare. Same place, same collider (the
+# trunk's), same sight lines: no stand-in reaches out as far as the room
+# its tree keeps from every line of sight.
+DRESSED = {
+    "pine": [{"palette_desert": "cactus", "palette_snow": "snowy_pine"},
+             {"palette_desert": "acacia", "palette_snow": "snowy_pine"}],
+    "broadleaf": [{"palette_desert": "acacia", "palette_snow": "dead_tree"}],
+}
+
+
+def _dressing(kind, index):
+    options = DRESSED.get(kind)
+    if not options:
+        return None
+    chosen = options[index % len(options)]
+    return {"type": "DressedModel", "materials": sorted(chosen),
+            "models": ["models/%s.model.json" % chosen[m] for m in sorted(chosen)]}
+
+
+def _piece(kind, name, x, z, yaw, scale, index=0):
     tmpl = _template(kind)
     group, _, sink, _ = KINDS[kind]
     comps = []
@@ -228,6 +250,9 @@ def _piece(kind, name, x, z, yaw, scale):
             if kind == "bush":
                 continue  # the player and a bullet pass through a bush
         comps.append(c)
+    dressing = _dressing(kind, index)
+    if dressing:
+        comps.append(dressing)
     return node(name, tag="scene", position=[round(x, 2), round(ground_height(x, z) - sink * scale, 2), round(z, 2)],
                 rotation=[0, round(yaw, 1), 0], scale=[scale, scale, scale], components=comps), group
 
@@ -288,7 +313,7 @@ def scenery():
             if kind == "cliff":
                 # A cliff faces the field.
                 yaw = math.degrees(math.atan2(FIELD_CENTRE[0] - x, FIELD_CENTRE[1] - z))
-            objs.append(_piece(kind, "%s%d" % (name[:-1], i), x, z, yaw, scale))
+            objs.append(_piece(kind, "%s%d" % (name[:-1], i), x, z, yaw, scale, i))
         groups[name] = objs
     return groups
 
