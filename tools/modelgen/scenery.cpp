@@ -1,6 +1,8 @@
 #include "tools/modelgen/scenery.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "tools/soundgen/synth.h"
 
@@ -201,7 +203,63 @@ Mesh pipe(int detail) {
   return m.take();
 }
 
+// Ground cover round the hunter's stand: `make` places one piece at a
+// spot, as many as fit a disc of `radius` metres, dense within a few metres
+// and thinning outwards, so that the ground near the hunter has grain and
+// the far field stays clear.
+Mesh cover(uint64_t seed, double radius, int count, const std::function<void(MeshBuilder&, V3, soundgen::Noise&)>& make) {
+  MeshBuilder m(0);
+  soundgen::Noise noise(seed);
+  for (int placed = 0, tries = 0; placed < count && tries < count * 20; ++tries) {
+    const double r = radius * std::sqrt(noise.uniform()), a = noise.range(0.0, 360.0);
+    const double keep = r < 6.0 ? 1.0 : std::max(0.12, 1.0 - (r - 6.0) / (radius - 6.0));
+    if (noise.uniform() > keep) continue;
+    make(m, {r * cos_deg(a), 0.0, r * sin_deg(a)}, noise);
+    ++placed;
+  }
+  return m.take();
+}
+
+// A tuft of three blades, leaning out.
+void tuft(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
+  const double h = noise.range(0.22, 0.42);
+  for (int b = 0; b < 3; ++b) {
+    const double a = noise.range(0.0, 360.0) + b * 120.0;
+    const V3 side{cos_deg(a) * 0.035, 0, sin_deg(a) * 0.035};
+    const V3 lean{cos_deg(a + 90) * h * 0.35, h, sin_deg(a + 90) * h * 0.35};
+    m.leaf({at - side, at + side, at + lean}, b == 1 ? C::LeafLight : C::LeafGreen);
+  }
+}
+
+// A pebble: a squat, many-sided lump.
+void pebble(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
+  const double w = noise.range(0.05, 0.14);
+  m.tube({{at + V3{0, -0.02, 0}, w, w * noise.range(0.7, 1.0)}, {at + V3{0, w * 0.5, 0}, w * 0.8, w * 0.6},
+          {at + V3{0, w * 0.8, 0}, 0, 0}},
+         4, noise.uniform() < 0.5 ? C::RockGrey : C::Sand, {0, 0, 1});
+}
+
+// A clump of snow: a low, rounded drift.
+void clump(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
+  const double w = noise.range(0.12, 0.3);
+  m.tube({{at + V3{0, -0.03, 0}, w, w * noise.range(0.6, 0.9)}, {at + V3{0, w * 0.3, 0}, w * 0.7, w * 0.5},
+          {at + V3{0, w * 0.45, 0}, 0, 0}},
+         5, C::Snow, {0, 0, 1});
+}
+
 }  // namespace
+
+std::vector<SceneryModel> ground_cover() {
+  std::vector<SceneryModel> out;
+  auto add = [&](std::string file, const Mesh& mesh) {
+    SceneryModel s{"", std::move(file), {mesh}, {0.0}, 0.0, 0.0};
+    out.push_back(std::move(s));
+  };
+  add("grass_tufts", cover(71, 32.0, 1100, tuft));
+  add("pebbles", cover(73, 32.0, 420, pebble));
+  add("snow_clumps", cover(79, 32.0, 340, clump));
+  return out;
+}
 
 std::vector<CellChange> environment_palette(const std::string& environment) {
   if (environment == "snow")

@@ -27,6 +27,11 @@ struct SceneryModel {
 
 std::vector<SceneryModel> all_scenery();
 
+// Ground cover for round the hunter's stand, a disc of pieces that thins
+// outwards: grass tufts, pebbles, snow clumps. Models only: nothing
+// collides with them.
+std::vector<SceneryModel> ground_cover();
+
 // The palette cells an environment repaints ("snow", "desert").
 std::vector<CellChange> environment_palette(const std::string& environment);
 

@@ -358,6 +358,21 @@ def water():
         {"type": "MeshVisual", "shape": "cylinder", "radius": r, "height": 0.06, "material": "water"}])
 
 
+def ground_cover():
+    """Grass tufts round each of the hunter's stands (pebbles in the desert,
+    snow clumps in the snow, by DressedModel), dense near the hunter and
+    thinning out; the field there is flat, and nothing collides with them."""
+    from hunt import level
+    out = []
+    for i, (x, _, z) in enumerate(level.PLAYER_POSITIONS):
+        assert abs(ground_height(x, z)) < 1e-6 and abs(ground_height(x + 30, z + 30)) < 1e-6, "cover wants flat ground"
+        out.append(node("GroundCover%d" % i, tag="scene", position=[x, round(ground_height(x, z), 2), z], components=[
+            {"type": "MeshVisual", "shape": "model", "model": "models/grass_tufts.model.json", "material": "palette"},
+            {"type": "DressedModel", "materials": ["palette_desert", "palette_snow"],
+             "models": ["models/pebbles.model.json", "models/snow_clumps.model.json"]}]))
+    return out
+
+
 def pond_bank():
     x, z, r = POND
     return node("PondBank", tag="scene", position=[x, round(ground_height(x, z) + 0.015, 3), z], components=[
@@ -375,12 +390,15 @@ def controller(groups, infrared_button):
          "skyboxes": SKIES, "ScopeMaterial": "scope_glass", "ScopeCupemap": SCOPE_MAPS,
          "InfraredBtn": "Canvas/InfraredButton" if infrared_button else None,
          "TerrainMesh": ["Environment/Ground"], "DirtEdgeMesh": ["Environment/PondBank"]}
+    cover = ["Environment/%s" % o["name"] for o in ground_cover()]
     by_group = {}
     for root, objs in groups.items():
         for o, group in objs:
             by_group.setdefault(group, []).append("Environment/Scenery/%s/%s" % (root, o["name"]))
     for group in ["CliffMesh", "GroundBrushMesh", "TreeMesh", "WallMesh", "PipeMesh", "TexFasedMesh", "stonemesh"]:
         c[group] = by_group.get(group, [])
+    # The ground cover is dressed with the bushes.
+    c["GroundBrushMesh"] = c["GroundBrushMesh"] + cover
     # One material per scenery group and environment: the terrain its
     # ground, everything else the environment's palette.
     for env in ("Snow", "Forest", "Desert"):
@@ -397,7 +415,7 @@ def objects(env="forest", infrared_button=False):
     atmosphere = node("Atmosphere", components=[dict({"type": "SceneAtmosphere", "sky": "sky_forest",
                                                       "sun_direction": [-0.4, -1, 0.6]}, **OWN_FOG)])
     return [node("Environment", components=[controller(groups, infrared_button)], children=[
-        atmosphere, ground(), pond_bank(), water(), weather(), ambience(),
+        atmosphere, ground(), *ground_cover(), pond_bank(), water(), weather(), ambience(),
         node("Scenery", children=[node(name, children=[o for o, _ in objs]) for name, objs in groups.items()]),
     ])]
 
