@@ -3,10 +3,12 @@
 // GL renderer in a window of the game's size, differs from the ground behind
 // it by at least a set contrast. The stag's pixels are found by drawing it
 // once in plain magenta; the ground behind it by drawing the frame without
-// it. HS_QUARRY_SHOTS=DIR keeps each picture (at 50, 80 and 100 m).
+// it. HS_QUARRY_SHOTS=DIR keeps each picture (at 50, 80 and 100 m);
+// HS_QUARRY_WINDOW=WxH draws them in a window of that size (a phone's).
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -29,7 +31,7 @@
 namespace hs {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kDefaultWidth = 1280, kDefaultHeight = 720;
 // Mean colour distance (RGB, 0..1 a channel) between the stag's pixels and
 // the ground's behind them.
 constexpr float kMinContrast = 0.2f;
@@ -50,6 +52,8 @@ float distance_of(const glm::u8vec4& a, const glm::u8vec4& b) {
 
 TEST_P(quarry_contrast, AStagFarOutUnscopedStandsOutFromTheGroundBehindIt) {
   const Land land = GetParam();
+  int kWidth = kDefaultWidth, kHeight = kDefaultHeight;
+  if (const char* size = std::getenv("HS_QUARRY_WINDOW")) std::sscanf(size, "%dx%d", &kWidth, &kHeight);
   const auto data = std::filesystem::temp_directory_path() /
                     ("hs-quarry-" + std::string(land.name) + "-" + std::to_string(::getpid()));
   BootSettings settings;
@@ -142,10 +146,12 @@ TEST_P(quarry_contrast, AStagFarOutUnscopedStandsOutFromTheGroundBehindIt) {
       const float contrast = pixels ? float(sum / pixels) : 0.0f;
       std::printf("quarry_contrast %s %d m: %d pixels, contrast %.3f\n", land.name, int(metres), pixels, contrast);
       if (const char* dir = std::getenv("HS_QUARRY_SHOTS")) {
-        const std::string base = std::string(dir) + "/" + land.name + "_" + std::to_string(int(metres)) + "m";
+        const std::string base = std::string(dir) + "/" + land.name + "_" + std::to_string(kWidth) + "_" +
+                                 std::to_string(int(metres)) + "m";
         seen.save_png(base + ".png");
       }
-      EXPECT_GT(pixels, int(2500.0f / metres)) << "the stag is on screen";
+      const float area = float(kHeight * kHeight) / float(kDefaultHeight * kDefaultHeight);
+      EXPECT_GT(pixels, int(2500.0f / metres * area)) << "the stag is on screen";
       if (metres == 80.0f) {
         EXPECT_GE(contrast, kMinContrast);
       }
