@@ -209,6 +209,9 @@ class GlBackend : public RenderBackend {
     if (name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos)
       slice_triangles_ = 3000;
     if (const char* v = std::getenv("HS_GL_SLICE_TRIANGLES")) slice_triangles_ = std::atoi(v);
+    // HS_SHADOW_MAP=0 leaves the sun's shadow map out (the contact shadows
+    // stay), to measure what the map costs.
+    if (const char* v = std::getenv("HS_SHADOW_MAP")) shadows_off_ = std::string_view(v) == "0";
     // The plainest and the richest variants, so that a broken shader shows at once.
     if (auto e = mesh_program(0).error; !e.empty()) return e;
     if (auto e = mesh_program(kMeshFeatureVariants - 1).error; !e.empty()) return e;
@@ -768,7 +771,7 @@ class GlBackend : public RenderBackend {
     if (m.reflection && m.reflectivity > 0.0f) f |= kMeshReflection;
     if (m.unlit) f |= kMeshUnlit;
     if (a.fog) f |= kMeshFog | (vertex_fog ? kMeshVertexFog : 0u);
-    if (shadow_.on && !m.unlit) f |= kMeshShadow;
+    if (shadow_.on && !m.unlit) f |= kMeshShadow | (quality_.soft_shadows ? kMeshShadowSoft : 0u);
     if (m.ground) f |= kMeshGround;
     if (m.water) f |= kMeshWater;
     return f;
@@ -991,7 +994,7 @@ class GlBackend : public RenderBackend {
   void draw_shadow_map(const RenderFrame& frame) {
     shadow_.on = false;
     const CameraPass* cam = world_camera(frame);
-    const int size = quality_.shadow_size;
+    const int size = shadows_off_ ? 0 : quality_.shadow_size;
     if (!cam || size <= 0 || quality_.shadow_distance <= 0.0f) return;
     const float reach = quality_.shadow_distance;
     const Atmosphere& a = frame.atmosphere;
@@ -1454,6 +1457,7 @@ class GlBackend : public RenderBackend {
   bool drawn_ = false;
   bool abandoned_ = false;
   long long slice_triangles_ = 0;  // 0: one flush a frame, at its end
+  bool shadows_off_ = false;
   long long unflushed_ = 0;
   Frustum frustum_;  // the camera being drawn's, from gather_meshes
   std::vector<Visible> visible_;

@@ -137,7 +137,7 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
     // The ground takes shadows but casts none; glass and water neither.
     {
       const Material* m = item.material.get();
-      item.casts_shadow = v->shape() != MeshShape::Terrain &&
+      item.casts_shadow = v->casts_shadow() && v->shape() != MeshShape::Terrain &&
                           !(m && (m->transparent() || m->unlit || m->reflectivity > 0.0f || m->water));
     }
     std::copy_n(v->shown_levels(), kDetailCameras, item.shown_levels);

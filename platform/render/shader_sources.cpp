@@ -37,7 +37,8 @@ std::vector<std::string_view> mesh_feature_names(uint32_t features) {
   static constexpr std::pair<MeshFeature, std::string_view> kNames[] = {
       {kMeshSkinned, "SKINNED"}, {kMeshTexture, "TEXTURE"}, {kMeshReflection, "REFLECTION"},
       {kMeshUnlit, "UNLIT"},     {kMeshFog, "FOG"},         {kMeshVertexFog, "VERTEX_FOG"},
-      {kMeshShadow, "SHADOW"},   {kMeshGround, "GROUND"},   {kMeshWater, "WATER"}};
+      {kMeshShadow, "SHADOW"},   {kMeshGround, "GROUND"},   {kMeshWater, "WATER"},
+      {kMeshShadowSoft, "SHADOW_SOFT"}};
   std::vector<std::string_view> out;
   for (auto& [bit, name] : kNames)
     if (features & bit) out.push_back(name);

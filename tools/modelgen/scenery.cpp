@@ -255,9 +255,9 @@ std::vector<SceneryModel> ground_cover() {
     SceneryModel s{"", std::move(file), {mesh}, {0.0}, 0.0, 0.0};
     out.push_back(std::move(s));
   };
-  add("grass_tufts", cover(71, 32.0, 1100, tuft));
-  add("pebbles", cover(73, 32.0, 420, pebble));
-  add("snow_clumps", cover(79, 32.0, 340, clump));
+  add("grass_tufts", cover(71, 28.0, 800, tuft));
+  add("pebbles", cover(73, 28.0, 360, pebble));
+  add("snow_clumps", cover(79, 28.0, 300, clump));
   return out;
 }
 

@@ -5,7 +5,7 @@
 // features, defined when compiled: TEXTURE (times its texture), REFLECTION
 // (a cube-map reflection: scope lenses, water), UNLIT (no sun), FOG (with
 // VERTEX_FOG: the fog worked out per vertex), SHADOW (the sun's shadow map,
-// four filtered taps), GROUND (terrain coloured by noise, slope and height)
+// one filtered tap; with SHADOW_SOFT four round it), GROUND (terrain coloured by noise, slope and height)
 // and WATER (deeper towards the middle, the sky mirrored at grazing angles).
 // Skinned meshes (the animals) get a light rim against the ground.
 in vec3 v_world;
@@ -43,7 +43,9 @@ uniform float u_fog_density;
 #endif
 #ifdef SHADOW
 uniform sampler2DShadow u_shadow;
+#ifdef SHADOW_SOFT
 uniform float u_shadow_texel;
+#endif
 in vec3 v_shadow;
 #endif
 #ifdef GROUND
@@ -63,19 +65,25 @@ uniform vec3 u_water_deep;  // its colour where deepest
 layout(location = 0) out vec4 o_color;
 
 #ifdef SHADOW
-// The share of the sun that reaches this point: four hardware-filtered taps
-// round it, fading to full sun at the map's edge.
+// The share of the sun that reaches this point: hardware-filtered taps
+// (each blends the four nearest texels' tests), fading to full sun at the
+// map's edge.
 float sunlit() {
   vec3 p = v_shadow;
   vec2 edge = abs(p.xy * 2.0 - 1.0);
   float fade = smoothstep(0.8, 1.0, max(edge.x, edge.y));
   if (fade >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef SHADOW_SOFT
   float t = u_shadow_texel;
   float s = texture(u_shadow, vec3(p.xy + vec2(-0.6, -0.2) * t, p.z));
   s += texture(u_shadow, vec3(p.xy + vec2(0.2, -0.6) * t, p.z));
   s += texture(u_shadow, vec3(p.xy + vec2(0.6, 0.2) * t, p.z));
   s += texture(u_shadow, vec3(p.xy + vec2(-0.2, 0.6) * t, p.z));
-  return mix(s * 0.25, 1.0, fade);
+  s *= 0.25;
+#else
+  float s = texture(u_shadow, p);
+#endif
+  return mix(s, 1.0, fade);
 }
 #endif
 

@@ -367,7 +367,8 @@ def ground_cover():
     for i, (x, _, z) in enumerate(level.PLAYER_POSITIONS):
         assert abs(ground_height(x, z)) < 1e-6 and abs(ground_height(x + 30, z + 30)) < 1e-6, "cover wants flat ground"
         out.append(node("GroundCover%d" % i, tag="scene", position=[x, round(ground_height(x, z), 2), z], components=[
-            {"type": "MeshVisual", "shape": "model", "model": "models/grass_tufts.model.json", "material": "palette"},
+            {"type": "MeshVisual", "shape": "model", "model": "models/grass_tufts.model.json", "material": "palette",
+             "casts_shadow": False},
             {"type": "DressedModel", "materials": ["palette_desert", "palette_snow"],
              "models": ["models/pebbles.model.json", "models/snow_clumps.model.json"]}]))
     return out
