@@ -542,8 +542,10 @@ class GlBackend : public RenderBackend {
     // widgets are drawn again.
     counts.scene_kept = snapshot_.matches(frame);
     if (!counts.scene_kept) {
-      draw_scene(frame);
-      snapshot_.record(frame);
+      // A picture drawn before the sun's map was ready is not kept: the next
+      // frame draws it again with the map.
+      if (draw_scene(frame)) snapshot_.record(frame);
+      else snapshot_.clear();
     }
     // A still menu: the window shows this very picture already.
     const std::vector<ScreenQuad> no_quads;
@@ -587,9 +589,12 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
-  // Every camera into the scene target, from a clear.
-  void draw_scene(const RenderFrame& frame) {
-    draw_shadow_map(frame);
+  // Every camera into the scene target, from a clear. False when the
+  // picture lacks the sun's shadows the next frame will have.
+  bool draw_scene(const RenderFrame& frame) {
+    // Last frame's map serves while the quality level still asks for it.
+    if (shadows_off_ || quality_.shadow_size != shadow_.size) shadow_.on = false;
+    const bool had_map = shadow_.on;
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -619,6 +624,12 @@ class GlBackend : public RenderBackend {
     glDisable(GL_SCISSOR_TEST);
 
     for (size_t i = 0; i < frame.cameras.size(); ++i) draw_camera(frame, frame.cameras[i], i);
+    // The sun's map for the next frame, drawn after this one's cameras: a
+    // software rasteriser has it done long before it is sampled, where a
+    // map drawn first would hold every camera's pixels until it was done.
+    // Shadows trail the world by one frame.
+    draw_shadow_map(frame);
+    return had_map || !shadow_.on;
   }
 
   // A window rectangle (origin top left) as GL's (origin bottom left) in
@@ -810,7 +821,7 @@ class GlBackend : public RenderBackend {
       p.set("u_ground_b", g.patches);
       p.set("u_ground_c", g.slopes);
       p.set("u_ground_d", g.high);
-      p.set("u_ground_shape", glm::vec4(g.patch_scale, g.detail_scale, g.rock_from, g.rock_full));
+      p.set("u_ground_shape", glm::vec4(g.patch_scale, 0.0f, g.rock_from, g.rock_full));
       p.set("u_ground_heights", glm::vec2(g.high_from, g.high_full));
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, texture(noise_, true));
@@ -988,11 +999,12 @@ class GlBackend : public RenderBackend {
   }
 
   // The sun's depth over the ground ahead of the world camera, into a map
-  // of the quality level's size. The map's square is fixed in size and its
+  // of the quality level's size, for the frame after this one. The map's square is fixed in size and its
   // centre moves in whole texels, so that shadow edges stand still as the
   // view turns and walks instead of crawling.
   void draw_shadow_map(const RenderFrame& frame) {
     shadow_.on = false;
+    glBindVertexArray(0);
     const CameraPass* cam = world_camera(frame);
     const int size = shadows_off_ ? 0 : quality_.shadow_size;
     if (!cam || size <= 0 || quality_.shadow_distance <= 0.0f) return;

@@ -150,7 +150,7 @@ std::string read_ground(const Json& j, Material& m) {
   if (!j.is_object()) return "expected an object";
   Material::Ground& g = m.ground_colors;
   if (auto e = read_keys(j, {{"plain", &g.plain}, {"patches", &g.patches}, {"slopes", &g.slopes}, {"high", &g.high}},
-                         {{"patch_scale", &g.patch_scale}, {"detail_scale", &g.detail_scale},
+                         {{"patch_scale", &g.patch_scale},
                           {"rock_from", &g.rock_from}, {"rock_full", &g.rock_full}, {"high_from", &g.high_from},
                           {"high_full", &g.high_full}});
       !e.empty())

@@ -13,7 +13,7 @@
 //    "light": {"sun_direction": [x, y, z], "sun_color": [..], "ambient": [..],
 //              "ground_ambient": [..], "rim": [..]},
 //    "ground": {"plain": [..], "patches": [..], "slopes": [..], "high": [..],
-//               "patch_scale": 0.02, "detail_scale": 0.4, "rock_from": 0.25,
+//               "patch_scale": 0.02, "rock_from": 0.25,
 //               "rock_full": 0.5, "high_from": 14, "high_full": 30},
 //    "water": {"deep": [..]}}
 // `texture` may also be {"checker": {"a": [..], "b": [..], "cells": 8}};
@@ -77,7 +77,7 @@ struct Material {
   // Terrain colours (see above).
   struct Ground {
     glm::vec3 plain{1.0f}, patches{1.0f}, slopes{1.0f}, high{1.0f};
-    float patch_scale = 0.02f, detail_scale = 0.4f;
+    float patch_scale = 0.02f;  // noise tiles a metre of ground
     float rock_from = 0.25f, rock_full = 0.5f;
     float high_from = 1e4f, high_full = 2e4f;
     bool operator==(const Ground&) const = default;

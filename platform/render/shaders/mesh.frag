@@ -54,7 +54,7 @@ uniform vec3 u_ground_a;        // the plain ground: grass, snow, sand
 uniform vec3 u_ground_b;        // patches of it: earth, ice, dunes
 uniform vec3 u_ground_c;        // steep slopes: rock, exposed rock, stone
 uniform vec3 u_ground_d;        // high ground
-uniform vec4 u_ground_shape;    // patch scale, detail scale, slope where rock starts, where it is all rock
+uniform vec4 u_ground_shape;    // patch scale, (unused), slope where rock starts, where it is all rock
 uniform vec2 u_ground_heights;  // where high ground starts and where it is all high ground
 #endif
 #ifdef WATER
@@ -96,9 +96,10 @@ void main() {
   vec3 n = normalize(v_normal);
 #endif
 #ifdef GROUND
+  // One sample: broad patches in red, finer ones in green, grain in blue.
   vec3 grain = texture(u_noise, v_world.xz * u_ground_shape.x).rgb;
-  float detail = texture(u_noise, v_world.xz * u_ground_shape.y).g;
-  float patches = grain.r * 0.7 + detail * 0.3;
+  float detail = grain.b;
+  float patches = grain.r * 0.7 + grain.g * 0.3;
   vec3 g = mix(u_ground_a, u_ground_b, smoothstep(0.5, 0.62, patches));
   g = mix(g, u_ground_c, smoothstep(u_ground_shape.z, u_ground_shape.w, 1.0 - n.y + (grain.b - 0.5) * 0.12));
   g = mix(g, u_ground_d, smoothstep(u_ground_heights.x, u_ground_heights.y, v_world.y + (grain.g - 0.5) * 6.0));

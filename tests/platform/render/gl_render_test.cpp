@@ -819,6 +819,7 @@ TEST_F(render_gl, AStillWindowIsNotDrawnAgainUntilSomethingOnItChanges) {
     return gl.renderer().picture_kept();
   };
   EXPECT_FALSE(frame(label));
+  EXPECT_FALSE(frame(label)) << "drawn again once the sun's map, made after the first frame, is there";
   EXPECT_TRUE(frame(label));
   EXPECT_EQ(gl.renderer().draw_calls(), 0);
   ScreenQuad moved = label;
@@ -836,8 +837,8 @@ TEST_F(render_gl, AStillWindowIsNotDrawnAgainUntilSomethingOnItChanges) {
 }
 
 // The sun's shadow map: a box over the ground darkens the ground under it
-// (and not beside it) from the quality levels that have the map; below
-// them an animal still gets a soft patch at its feet.
+// (and not beside it) from the quality levels that have the map, one frame
+// after the map is first drawn.
 TEST_F(render_gl, TheSunCastsShadowsOnTheGroundFromTheQualityLevelsThatHaveThem) {
   ViewCamera& cam = camera("Cam", CameraClear::Color, {0, 0, 0, 1});
   cam.object().transform().set_position({0, 6, -2});
@@ -856,7 +857,8 @@ TEST_F(render_gl, TheSunCastsShadowsOnTheGroundFromTheQualityLevelsThatHaveThem)
   for (int quality : {1, 2, 4}) {
     SCOPED_TRACE("quality " + std::to_string(quality));
     engine.set_quality_level(quality);
-    const Pixels p = gl.run();
+    // The map is drawn after a frame's cameras, for the frame after.
+    const Pixels p = gl.run(2);
     // Lit 0.9 and in shadow 0.3, give or take the ground's grain.
     EXPECT_GT(p.at(int(beside.x), int(beside.y)).r, 0.82f * 255) << "in the sun";
     EXPECT_LT(p.at(int(under.x), int(under.y)).r, 0.36f * 255) << "in the crate's shadow";
