@@ -628,7 +628,12 @@ class GlBackend : public RenderBackend {
     // software rasteriser has it done long before it is sampled, where a
     // map drawn first would hold every camera's pixels until it was done.
     // Shadows trail the world by one frame.
-    draw_shadow_map(frame);
+    // On the levels that keep a map for two frames, every other frame
+    // draws none (the map stands).
+    if (!had_map || ++shadow_.age >= std::max(quality_.shadow_every, 1)) {
+      draw_shadow_map(frame);
+      shadow_.age = 0;
+    }
     return had_map || !shadow_.on;
   }
 
@@ -1158,7 +1163,8 @@ class GlBackend : public RenderBackend {
     glUseProgram(p.id);
     p.set("u_view_proj", cam.projection * cam.view);
     p.set("u_camera_pos", cam.position);
-    p.set("u_fog_color", glm::vec3(0.0f));
+    // Far out the patch takes the fog's colour, as the ground under it does.
+    p.set("u_fog_color", glm::vec3(frame.atmosphere.fog_color));
     p.set("u_fog_density", frame.atmosphere.fog_density);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -1414,6 +1420,7 @@ class GlBackend : public RenderBackend {
     glm::mat4 matrix{1.0f};
     float texel = 0.0f, offset = 0.0f, radius = 0.0f;
     glm::vec3 centre{0.0f};
+    int age = 0;  // frames since it was drawn
   };
   ShadowMap shadow_;
   std::vector<Visible> casters_;

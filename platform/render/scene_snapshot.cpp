@@ -9,7 +9,8 @@ namespace {
 bool same_quality(const RenderQuality& a, const RenderQuality& b) {
   return a.render_scale == b.render_scale && a.post_scale == b.post_scale && a.focus_blur == b.focus_blur &&
          a.vertex_fog == b.vertex_fog && a.trilinear == b.trilinear && a.shadow_size == b.shadow_size &&
-         a.shadow_distance == b.shadow_distance && a.soft_shadows == b.soft_shadows;
+         a.shadow_distance == b.shadow_distance && a.soft_shadows == b.soft_shadows &&
+         a.shadow_every == b.shadow_every;
 }
 
 bool same_filter(const ColorFilterPass& a, const ColorFilterPass& b) {
