@@ -1,12 +1,14 @@
 #include "app/windowed_mode.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <SDL.h>
@@ -32,6 +34,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 
@@ -89,6 +92,8 @@ class WindowFrames : public FrameDriver {
     while (SDL_PollEvent(&e)) {
       if (is_key(e, SDLK_F11)) window_.toggle_fullscreen();
       if (is_key(e, SDLK_F12)) want_shot = true;
+      // A window uncovered may have lost its picture: the next frame draws it.
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_.redraw_window();
       if (!feed_sdl_event(input, e)) closed_ = true;
     }
     if (closed_) return false;
@@ -116,7 +121,9 @@ class WindowFrames : public FrameDriver {
       if (log_) swap_end = SDL_GetPerformanceCounter();
     });
     ++frames_;
-    unshown_ = true;
+    // A frame that drew nothing leaves the one before on screen, and that
+    // one was shown by the swap above.
+    unshown_ = !renderer_.picture_kept();
     if (want_shot) {
       const std::filesystem::path p = screenshot_path(game_.data_dir);
       if (std::string err = renderer_.save_screenshot(p); !err.empty())
@@ -158,10 +165,16 @@ class WindowFrames : public FrameDriver {
       line["draws"] = renderer_.draw_calls();
       line["triangles"] = renderer_.mesh_triangles();
       line["particles"] = renderer_.effect_quads();
+      line["shadow_draws"] = renderer_.shadow_draws();
+      line["shadow_triangles"] = renderer_.shadow_triangles();
       *log_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     }
+    if (pacer_) pacer_->pace();
     return true;
   }
+
+  // Frames no faster than the screen shows them.
+  void pace_to(double rate) { pacer_.emplace(rate); }
 
   std::string screenshot(const std::filesystem::path& png) override {
     if (frames_ == 0) return "no frame has been drawn yet; run a frame first";
@@ -189,7 +202,15 @@ class WindowFrames : public FrameDriver {
   bool closed_ = false;
   bool drain_events_ = true;
   bool unshown_ = false;  // a frame is drawn but not yet swapped onto the screen
+  std::optional<FramePacer> pacer_;
 };
+
+// Frames are paced to the screen unless HS_FRAME_PACING=0 asks for every
+// frame the machine can draw (a measurement of the frame's own cost).
+bool pacing_wanted() {
+  const char* v = std::getenv("HS_FRAME_PACING");
+  return !v || std::string_view(v) != "0";
+}
 
 // Attaches the renderer and opens the frame log; an error text or "".
 std::string prepare(Game& game, Window& window, const WindowRun& run, Renderer*& renderer, std::ofstream& log) {
@@ -345,6 +366,8 @@ int run_windowed(Game& game, Window& window, const WindowRun& run) {
   AutomationRunner reader(*game.engine, *game.input, 0.0, std::cout, {&widgets, nullptr, nullptr});
   std::optional<QueryStream> queries;
   if (run.query_stream) queries.emplace(reader, std::cout);
+  // A screenshot run draws its frames as fast as it can and shows none.
+  if (!run.screenshot && pacing_wanted()) frames.pace_to(window.display_rate());
   int status = 0;
   while (!game.engine->events().quit_requested() && frames.run_frame()) {
     if (queries) queries->answer_waiting();
@@ -374,6 +397,7 @@ RunOutcome play_script_windowed(Game& game, Window& window, const WindowRun& run
   }
   WindowFrames frames(game, window, *renderer, run.frame_log ? &log : nullptr);
   frames.set_drain_events(false);
+  if (pacing_wanted()) frames.pace_to(window.display_rate());
   ScreenWidgetProbe widgets(*game.engine);
   CameraAimer aimer;
   AutomationRunner runner(*game.engine, *game.input, 0.0, out, {&widgets, &aimer, &frames});

@@ -24,8 +24,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 CONTENT = ROOT / "content"
 CODE = ["app", "hunt", "kits", "menus", "platform", "state", "tools"]
-# Kinds that the game names by their stem rather than their path.
-BY_NAME = {"materials": ".json", "sounds": ".wav"}
+# Kinds that the game names by their stem rather than their path (an effect
+# preset by its name, as a scene or the weather sets it).
+BY_NAME = {"materials": ".json", "sounds": ".wav", "effects": ".json"}
 # Read by the game without being named: the scene table, and a font's licence.
 ALWAYS = {"scenes.json"}
 LICENCE = re.compile(r"LICEN[CS]E", re.I)

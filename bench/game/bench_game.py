@@ -205,7 +205,9 @@ def run_window(exe, display, env, look_seconds, work):
     script.write_text(json.dumps(window_script(env, look_seconds)))
     with open(work / ("stderr-%s.txt" % env), "w") as err:
         proc = subprocess.Popen([str(exe), "--script", str(script), "--data-dir", str(data), "--frame-log", str(log)],
-                                env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE, stderr=err, text=True)
+                                # Every frame the machine can draw: the frame's own cost, not the screen's pace.
+                                env=dict(os.environ, DISPLAY=display, HS_FRAME_PACING="0"), stdout=subprocess.PIPE,
+                                stderr=err, text=True)
         out = proc.stdout.read()
         _, status, usage = os.wait4(proc.pid, 0)
         proc.returncode = os.waitstatus_to_exitcode(status)

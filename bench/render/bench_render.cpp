@@ -78,11 +78,24 @@ double process_cpu_seconds() {
 template <class Frame>
 void timed_frames(benchmark::State& state, Frame frame, bool is_floor = false) {
   frame();
+  std::vector<double> each;
+  each.reserve(4096);
   const double cpu_start = process_cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) frame();
+  auto last = start;
+  for (auto _ : state) {
+    frame();
+    const auto now = std::chrono::steady_clock::now();
+    each.push_back(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
   const double n = double(state.iterations());
   const double mean = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+  if (!each.empty()) {
+    std::sort(each.begin(), each.end());
+    state.counters["median_ms"] = each[each.size() / 2] * 1e3;
+    state.counters["p99_ms"] = each[std::min(each.size() - 1, size_t(double(each.size()) * 0.99))] * 1e3;
+  }
   const double cpu = (process_cpu_seconds() - cpu_start) / n;
   if (is_floor) {
     g_floor_seconds.push_back(mean);
@@ -378,11 +391,13 @@ BENCHMARK(BM_MainMenu)
     ->ReportAggregatesOnly(true);
 
 // The hunt itself (the mission with the most animals) in a window of the
-// game's size, after the briefing is closed; the argument is the
-// environment (0 forest, 1 snow, 2 desert). The player stands still; the
-// animals, the weather and the HUD live on.
+// game's size, after the briefing is closed; the arguments are the
+// environment (0 forest, 1 snow, 2 desert), the quality level (2 is the
+// game's default) and whether the scope is up. The player stands still;
+// the animals, the weather and the HUD live on.
 void BM_HuntScene(benchmark::State& state) {
   const char* env = state.range(0) == 1 ? "Snow" : state.range(0) == 2 ? "Desert" : "Forest";
+  const bool scoped = state.range(2) != 0;
   BenchGame game("hunt");
   if (!game.boot.error.empty()) return state.SkipWithError(game.boot.error.c_str());
   Engine& engine = *game.boot.game.engine;
@@ -401,13 +416,14 @@ void BM_HuntScene(benchmark::State& state) {
       {"load_scene": "Game_Play_MQ"},
       {"until_active": "text:OK", "timeout": 30},
       {"click": "text:OK"},
-      {"seconds": 2}]})";
+      {"seconds": 2})" + std::string(scoped ? R"(, {"mouse": "right"}, {"seconds": 1})" : "") + "]}";
     ScriptResult script = parse_script(text);
     if (!script.error.empty()) return state.SkipWithError(script.error.c_str());
     std::ostringstream out;
     ScreenWidgetProbe widgets(engine);
     AutomationRunner runner(engine, *game.boot.game.input, 1.0 / 60.0, out, {&widgets, nullptr, nullptr});
     if (RunOutcome o = runner.run(script.script); o.exit_code != 0) return state.SkipWithError(o.message.c_str());
+    engine.set_quality_level(int(state.range(1)));
     // Every shader variant and upload of the scene's first frames done.
     for (int i = 0; i < 30; ++i) {
       engine.run_frame(1.0 / 60.0);
@@ -419,10 +435,12 @@ void BM_HuntScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HuntScene)
-    ->ArgName("environment")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"environment", "quality", "scoped"})
+    ->Args({0, 2, 0})
+    ->Args({1, 2, 0})
+    ->Args({2, 2, 0})
+    ->Args({0, 2, 1})
+    ->Args({0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(5)

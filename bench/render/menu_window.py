@@ -15,7 +15,10 @@ Each round runs, one right after the other:
 - the game itself in a 1280x720 window under Xvfb (the software GL) on the
   main menu, from its frame log: the median frame (dt_ms) after the menu's
   opening moves, and the process's CPU time per frame over the same frames
-  (read from /proc between two dump steps).
+  (read from /proc between two dump steps), with every frame the machine
+  can draw (HS_FRAME_PACING=0);
+- the same menu as the game runs it, its frames kept to the screen's rate
+  and a still picture not drawn again: the process's CPU time per second.
 
 Prints each round and then the medians with their spread (min .. max over
 the rounds) of the menu's ratio to the floor, by wall time and by CPU time.
@@ -62,7 +65,7 @@ def run_bench(bench_render):
             "bench_menu_main_cpu_ms": menu["cpu_time"], "bench_turning_main_cpu_ms": turning["cpu_time"]}
 
 
-def run_window(exe, display, seconds, work, screenshot=None):
+def run_window(exe, display, seconds, work, screenshot=None, paced=False):
     data = Path(tempfile.mkdtemp(prefix="data-", dir=work))
     log = work / "menu-frames.jsonl"
     steps = [{"load_scene": MENU}, {"until_scene": MENU, "timeout": 30}, {"seconds": 2.0},
@@ -71,9 +74,11 @@ def run_window(exe, display, seconds, work, screenshot=None):
         steps.append({"screenshot": str(screenshot)})
     script = work / "menu.json"
     script.write_text(json.dumps({"steps": steps}))
+    env = dict(os.environ, DISPLAY=display)
+    if not paced:
+        env["HS_FRAME_PACING"] = "0"
     proc = subprocess.Popen([str(exe), "--script", str(script), "--data-dir", str(data), "--frame-log", str(log)],
-                            env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, text=True)
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     marks = {}
     for line in proc.stdout:
         if line.strip():
@@ -86,7 +91,8 @@ def run_window(exe, display, seconds, work, screenshot=None):
         frames = [json.loads(x) for x in f if x.strip()]
     dts = [x["dt_ms"] for x in frames if first < x["frame"] <= last and x["scene"] == MENU and not x["loading"]]
     return {"frames": len(dts), "menu_ms": statistics.median(dts),
-            "menu_cpu_ms": (cpu1 - cpu0) * 1e3 / max(last - first, 1)}
+            "menu_cpu_ms": (cpu1 - cpu0) * 1e3 / max(last - first, 1),
+            "menu_cpu_per_s": (cpu1 - cpu0) / seconds}
 
 
 def spread(v):
@@ -115,6 +121,9 @@ def main():
                 one = run_bench(bench_render)
                 last = r + 1 == args.runs
                 one.update(run_window(exe, display, args.seconds, Path(tmp), args.screenshot if last else None))
+                paced = run_window(exe, display, args.seconds, Path(tmp), paced=True)
+                one["paced_cpu_per_s"] = paced["menu_cpu_per_s"]
+                one["paced_frames_per_s"] = paced["frames"] / args.seconds
                 one["x_floor"] = one["menu_ms"] / one["floor_ms"]
                 one["x_floor_cpu"] = one["menu_cpu_ms"] / one["floor_cpu_ms"]
                 rounds.append(one)
@@ -137,6 +146,9 @@ def main():
           (spread(each("x_floor")), spread(each("menu_ms")), spread(each("floor_ms"))))
     print("  window, process CPU per frame    %sx   (menu %s ms, floor %s ms)" %
           (spread(each("x_floor_cpu")), spread(each("menu_cpu_ms")), spread(each("floor_cpu_ms"))))
+    print("  as the game runs it (paced):     %s s of CPU a second, %s frames a second" %
+          (spread(each("paced_cpu_per_s")), spread(each("paced_frames_per_s"))))
+    print("  unpaced, every frame drawn:      %s s of CPU a second" % spread(each("menu_cpu_per_s")))
     print("  bench BM_MainMenu x_floor        %sx" % spread(each("bench_x_floor")))
     print("  bench BM_MainMenu x_floor_cpu    %sx" % spread(each("bench_x_floor_cpu")))
     print("  bench menu main-thread CPU       %s ms" % spread(each("bench_menu_main_cpu_ms")))

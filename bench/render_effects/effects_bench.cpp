@@ -1,9 +1,10 @@
-// The frame cost of effects: a full rain shower (about 2,500 live streaks)
+// The frame cost of effects: a full rain shower (about 800 live streaks)
 // and a snowfall (about 3,000 flakes with sway), simulated and handed to
 // the draw lists, measured per engine frame. The per-particle figure is
 // the frame cost over the live count.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -15,12 +16,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void run_weather(benchmark::State& state, const char* preset) {
-  hs::Engine engine;
+  // The shipped content folder holds the presets.
+  hs::Engine engine(hs::EngineConfig{std::filesystem::path(HS_SOURCE_DIR) / "content", 1});
   engine.events().set_echo(false);
   engine.open_empty_scene("Bench");
   engine.add_service(std::make_unique<hs::FrameDrawData>());
   auto& fx = engine.create_object("Weather").add<hs::ParticleEffect>();
-  fx.use_preset(preset);
+  if (!fx.use_preset(preset)) return state.SkipWithError("no such preset in content/effects");
   fx.play();
   // Into steady state: births and deaths in balance.
   for (int i = 0; i < 600; ++i) engine.run_frame(kFrame);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/clip_player.h"
+#include "platform/animation/on_screen_test.h"
 #include "platform/core/engine.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/navigation.h"
@@ -257,7 +258,15 @@ void AnimalAI::on_frame() {
     case Mood::kDead: break;
   }
   animate(*agent);
-  keep_on_ground(dt);
+  // Off screen the body need not follow the ground's slope: it settles on
+  // it at once when a camera sees it again.
+  const OnScreenTest* seen = engine().service<OnScreenTest>();
+  if (!seen || seen->on_screen(object())) {
+    keep_on_ground(life_->ground_stale ? 1e3f : dt);
+    life_->ground_stale = false;
+  } else {
+    life_->ground_stale = true;
+  }
 }
 
 Object* AnimalAI::nearest_tagged(const std::string& tag, float range) const {

@@ -29,7 +29,8 @@
 // front, back and sides of the animal (physics colliders other than its
 // own when there is a physics world, else the navigation mesh surface) and
 // the `body` child is lifted or lowered onto it and tilted to the slope,
-// gently. Destinations stay inside the area bound (`area_min`..`area_max`
+// gently; while no camera sees it (animation's on-screen test) that is
+// skipped, and it settles at once when seen again. Destinations stay inside the area bound (`area_min`..`area_max`
 // across x and z; none when max is not above min) and on the mesh, so an
 // animal never leaves the map or walks where the mesh does not go.
 //
@@ -141,6 +142,7 @@ class AnimalAI : public Component {
     float run_pace = 4.0f;
     float lift = 0.0f;
     glm::quat tilt{1.0f, 0.0f, 0.0f, 0.0f};
+    bool ground_stale = false;  // off screen since the body last followed the ground
   };
 
   void begin();

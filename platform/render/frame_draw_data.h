@@ -43,6 +43,11 @@ enum class ScreenShape : uint8_t {
   Crosshair,    // `shape_param`: line width in pixels; a gap in the centre
   ScopeMask,    // opaque outside the largest circle, clear inside
   Glyph,        // `image` is a coverage atlas; uv picks the glyph
+  // A piece of a round window's rim: opaque outside the circle centred on
+  // `clip_min` with radius `clip_max.x`, fading to clear over `clip_max.y`
+  // pixels inside it. Only drawn over the thin band where the rim is, so
+  // that a full-screen mask costs plain rectangles elsewhere.
+  RimEdge,
 };
 
 enum class ScreenFill : uint8_t {
@@ -126,10 +131,18 @@ class FrameDrawData : public Service {
   std::vector<TrailStrip>& trails() { return trails_; }
   const std::vector<TrailStrip>& trails() const { return trails_; }
 
+  // Where the 3D can show this frame, in window pixels (min.xy, max.xy):
+  // an opaque full-screen mask with a round window (the rifle's scope)
+  // hides everything outside the window's square, which then need not be
+  // drawn. Zero size: the whole window.
+  glm::vec4 scene_window() const { return scene_window_; }
+  void set_scene_window(const glm::vec4& r) { scene_window_ = r; }
+
   void on_frame_start() override {
     screen_.clear();
     effects_.clear();
     trails_.clear();
+    scene_window_ = glm::vec4(0.0f);
   }
 
   static constexpr glm::ivec2 kDefaultScreenSize{1280, 720};
@@ -140,6 +153,7 @@ class FrameDrawData : public Service {
   std::vector<ScreenQuad> screen_;
   std::vector<EffectBatch> effects_;
   std::vector<TrailStrip> trails_;
+  glm::vec4 scene_window_{0.0f};
 };
 
 }  // namespace hs

@@ -24,6 +24,7 @@
 #include <unordered_map>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/frustum.h"
@@ -214,9 +215,13 @@ class GlBackend : public RenderBackend {
     if (name.find("llvmpipe") != std::string_view::npos || name.find("softpipe") != std::string_view::npos)
       slice_triangles_ = 3000;
     if (const char* v = std::getenv("HS_GL_SLICE_TRIANGLES")) slice_triangles_ = std::atoi(v);
+    // HS_SHADOW_MAP=0 leaves the sun's shadow map out (the contact shadows
+    // stay), to measure what the map costs.
+    if (const char* v = std::getenv("HS_SHADOW_MAP")) shadows_off_ = std::string_view(v) == "0";
     // The plainest and the richest variants, so that a broken shader shows at once.
     if (auto e = mesh_program(0).error; !e.empty()) return e;
     if (auto e = mesh_program(kMeshFeatureVariants - 1).error; !e.empty()) return e;
+    if (auto e = caster_program(true).error; !e.empty()) return e;
     if (auto e = link("sky.vert", "sky.frag", sky_); !e.empty()) return e;
     if (auto e = link("sky.vert", "sky.frag", sky_cube_, {"CUBE"}); !e.empty()) return e;
     if (auto e = link("fullscreen.vert", "color_filter.frag", filter_); !e.empty()) return e;
@@ -291,7 +296,9 @@ class GlBackend : public RenderBackend {
     capture_.release();
     camera_.release();
     ping_.release();
-    for (auto* variants : {&mesh_variants_, &screen_variants_, &effect_variants_})
+    if (shadow_.fbo) glDeleteFramebuffers(1, &shadow_.fbo);
+    if (shadow_.depth) glDeleteTextures(1, &shadow_.depth);
+    for (auto* variants : {&mesh_variants_, &screen_variants_, &effect_variants_, &caster_variants_})
       for (auto& [k, v] : *variants)
         if (v.program.id) glDeleteProgram(v.program.id);
     for (Program* p : {&sky_, &sky_cube_, &filter_, &blur_, &stretch_})
@@ -318,6 +325,8 @@ class GlBackend : public RenderBackend {
   }
 
   void finish() override { glFinish(); }
+
+  void forget_picture() override { shown_screen_.valid = false; }
 
   std::string read_pixels(const RenderFrame& last, std::vector<uint8_t>& rgba, glm::ivec2& size) override {
     if (!drawn_ || last.size.x <= 0 || last.size.y <= 0) return "no frame has been drawn yet";
@@ -531,18 +540,34 @@ class GlBackend : public RenderBackend {
     forget_dead();
     const float scale = std::clamp(quality_.render_scale, 0.25f, 1.0f);
     scene_size_ = glm::max(glm::ivec2(glm::round(glm::vec2(size_) * scale)), glm::ivec2(1));
-    if (scene_.ensure(scene_size_, true, false)) snapshot_.clear();
+    if (scene_.ensure(scene_size_, true, false)) {
+      snapshot_.clear();
+      shown_screen_.valid = false;
+    }
     // The scene target still holds this picture: only the stretch and the
     // widgets are drawn again.
     counts.scene_kept = snapshot_.matches(frame);
     if (!counts.scene_kept) {
-      draw_scene(frame);
-      snapshot_.record(frame);
+      // A picture drawn before the sun's map was ready is not kept: the next
+      // frame draws it again with the map.
+      if (draw_scene(frame)) snapshot_.record(frame);
+      else snapshot_.clear();
+    }
+    // A still menu: the window shows this very picture already.
+    const std::vector<ScreenQuad> no_quads;
+    const std::vector<ScreenQuad>& quads = frame.draw_data ? frame.draw_data->screen() : no_quads;
+    if (out == 0) {
+      counts.picture_kept = counts.scene_kept && shown_screen_.same(frame.size, quads);
+      if (!counts.picture_kept) shown_screen_.take(frame.size, quads);
     }
     // The 3D is handed over: `out` may be shown and drawn into from here.
     if (before_out) before_out();
+    if (counts.picture_kept) {
+      counts_ = nullptr;
+      return;
+    }
     stretch_scene(out);
-    if (frame.draw_data) draw_screen(frame.draw_data->screen(), out);
+    draw_screen(quads, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     counts_ = nullptr;
   }
@@ -570,8 +595,12 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
-  // Every camera into the scene target, from a clear.
-  void draw_scene(const RenderFrame& frame) {
+  // Every camera into the scene target, from a clear. False when the
+  // picture lacks the sun's shadows the next frame will have.
+  bool draw_scene(const RenderFrame& frame) {
+    // Last frame's map serves while the quality level still asks for it.
+    if (shadows_off_ || quality_.shadow_size != shadow_.size) shadow_.on = false;
+    const bool had_map = shadow_.on;
     glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
@@ -586,9 +615,32 @@ class GlBackend : public RenderBackend {
                          (frame.cameras[0].clear == CameraClear::Sky || frame.cameras[0].clear == CameraClear::Color) &&
                          frame.cameras[0].rect == glm::ivec4(0, 0, size_.x, size_.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // Under a full-screen mask only the window's square is ever seen.
+    window_ = {0, 0, scene_size_.x, scene_size_.y};
+    if (frame.draw_data) {
+      const glm::vec4 w = frame.draw_data->scene_window();
+      if (w.z > w.x && w.w > w.y) {
+        const glm::ivec2 lo(glm::floor(glm::vec2(w.x, w.y))), hi(glm::ceil(glm::vec2(w.z, w.w)));
+        window_ = scene_rect({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(window_.x, window_.y, window_.z, window_.w);
+      }
+    }
     glClear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 
     for (size_t i = 0; i < frame.cameras.size(); ++i) draw_camera(frame, frame.cameras[i], i);
+    // The sun's map for the next frame, drawn after this one's cameras: a
+    // software rasteriser has it done long before it is sampled, where a
+    // map drawn first would hold every camera's pixels until it was done.
+    // Shadows trail the world by one frame.
+    // On the levels that keep a map for two frames, every other frame
+    // draws none (the map stands).
+    if (!had_map || ++shadow_.age >= std::max(quality_.shadow_every, 1)) {
+      draw_shadow_map(frame);
+      shadow_.age = 0;
+    }
+    return had_map || !shadow_.on;
   }
 
   // A window rectangle (origin top left) as GL's (origin bottom left) in
@@ -623,7 +675,15 @@ class GlBackend : public RenderBackend {
     }
     glViewport(rect.x, rect.y, rect.z, rect.w);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, rect.y, rect.z, rect.w);
+    if (post) {
+      glScissor(rect.x, rect.y, rect.z, rect.w);
+    } else {
+      // Only what the frame's screen layer leaves to see.
+      const glm::ivec2 lo = glm::max(glm::ivec2(rect.x, rect.y), glm::ivec2(window_.x, window_.y));
+      const glm::ivec2 hi = glm::min(glm::ivec2(rect.x + rect.z, rect.y + rect.w),
+                                     glm::ivec2(window_.x + window_.z, window_.y + window_.w));
+      glScissor(lo.x, lo.y, std::max(hi.x - lo.x, 0), std::max(hi.y - lo.y, 0));
+    }
     glDepthMask(GL_TRUE);
     // The first camera straight onto the scene finds its depth just cleared.
     const bool fresh = camera_index == 0 && !post;
@@ -642,6 +702,7 @@ class GlBackend : public RenderBackend {
     }
     const size_t opaque = gather_meshes(frame, cam, camera_index);
     draw_meshes(frame, cam, 0, opaque);
+    draw_contact_shadows(frame, cam);
     if (cam.clear == CameraClear::Sky) draw_sky(frame.atmosphere, cam);
     draw_meshes(frame, cam, opaque, visible_.size());
     if (frame.draw_data) draw_effects(frame, cam);
@@ -698,6 +759,13 @@ class GlBackend : public RenderBackend {
   ShaderVariant& mesh_program(uint32_t features) {
     return variant(mesh_variants_, "mesh.vert", "mesh.frag", features, mesh_feature_names);
   }
+  ShaderVariant& caster_program(bool skinned) {
+    return variant(caster_variants_, "mesh.vert", "shadow.frag", skinned ? 1u : 0u, [](uint32_t f) {
+      std::vector<std::string_view> names{"CASTER"};
+      if (f) names.push_back("SKINNED");
+      return names;
+    });
+  }
   ShaderVariant& effect_program(uint32_t features) {
     return variant(effect_variants_, "effect.vert", "effect.frag", features, effect_feature_names);
   }
@@ -718,13 +786,16 @@ class GlBackend : public RenderBackend {
     return f;
   }
 
-  static uint32_t features_of(const Material& m, bool skinned, const Atmosphere& a, bool vertex_fog) {
+  uint32_t features_of(const Material& m, bool skinned, const Atmosphere& a, bool vertex_fog) const {
     uint32_t f = 0;
     if (skinned) f |= kMeshSkinned;
     if (m.texture) f |= kMeshTexture;
     if (m.reflection && m.reflectivity > 0.0f) f |= kMeshReflection;
     if (m.unlit) f |= kMeshUnlit;
     if (a.fog) f |= kMeshFog | (vertex_fog ? kMeshVertexFog : 0u);
+    if (shadow_.on && !m.unlit) f |= kMeshShadow | (quality_.soft_shadows ? kMeshShadowSoft : 0u);
+    if (m.ground) f |= kMeshGround;
+    if (m.water) f |= kMeshWater;
     return f;
   }
 
@@ -741,11 +812,32 @@ class GlBackend : public RenderBackend {
       p.set("u_sun_dir", glm::length(a.sun_direction) > 0.0f ? glm::normalize(a.sun_direction) : glm::vec3(0, -1, 0));
       p.set("u_sun_color", a.sun_color);
       p.set("u_ambient", a.ambient);
+      p.set("u_ground_ambient", a.ground_ambient);
+      p.set("u_rim", a.rim);
       p.set("u_fog_color", glm::vec3(a.fog_color));
       p.set("u_fog_density", a.fog_density);
       p.set("u_texture", 0);
       p.set("u_reflection", 1);
+      p.set("u_noise", 2);
+      p.set("u_shadow", 3);
+      if (features & kMeshShadow) {
+        p.set("u_shadow_matrix", shadow_.matrix);
+        p.set("u_shadow_texel", shadow_.texel);
+        p.set("u_shadow_offset", shadow_.offset);
+      }
     }
+    if (m.ground) {
+      const Material::Ground& g = m.ground_colors;
+      p.set("u_ground_a", g.plain);
+      p.set("u_ground_b", g.patches);
+      p.set("u_ground_c", g.slopes);
+      p.set("u_ground_d", g.high);
+      p.set("u_ground_shape", glm::vec4(g.patch_scale, 0.0f, g.rock_from, g.rock_full));
+      p.set("u_ground_heights", glm::vec2(g.high_from, g.high_full));
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, texture(noise_, true));
+    }
+    if (m.water) p.set("u_water_deep", m.water_deep);
     p.set("u_color", m.color);
     p.set("u_tint", m.tint);
     p.set("u_emission", m.emission);
@@ -811,6 +903,11 @@ class GlBackend : public RenderBackend {
     if (begin >= end) return;
     program_ = nullptr;
     glBindSampler(0, quality_.trilinear ? repeat_sampler_ : repeat_bilinear_sampler_);
+    glBindSampler(2, repeat_sampler_);
+    if (shadow_.on) {
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, shadow_.depth);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     const bool transparent = (visible_[begin].order & kTransparentOrder) != 0;
@@ -844,6 +941,7 @@ class GlBackend : public RenderBackend {
       for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                               (void*)(base + c * sizeof(glm::vec4)));
+      if (m->water) program_->set("u_water", glm::vec4(d->bounds.centre, d->bounds.radius));
       if (mesh->skinned) {
         const GLsizei n = GLsizei(std::min<size_t>(d->bones.size(), 64));
         if (n > 0) glUniformMatrix4fv(program_->loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(d->bones[0]));
@@ -861,6 +959,7 @@ class GlBackend : public RenderBackend {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glBindSampler(0, 0);
+    glBindSampler(2, 0);
   }
 
   // The clusters of one placed mesh that the camera sees, neighbours in
@@ -900,6 +999,196 @@ class GlBackend : public RenderBackend {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
+  }
+
+  // The camera the sun's shadows are laid out for: the first that draws
+  // the world under the sky (the player's view), else the first.
+  static const CameraPass* world_camera(const RenderFrame& frame) {
+    for (const CameraPass& c : frame.cameras)
+      if (c.clear == CameraClear::Sky) return &c;
+    return frame.cameras.empty() ? nullptr : &frame.cameras[0];
+  }
+
+  // The sun's depth over the ground ahead of the world camera, into a map
+  // of the quality level's size, for the frame after this one. The map's square is fixed in size and its
+  // centre moves in whole texels, so that shadow edges stand still as the
+  // view turns and walks instead of crawling.
+  void draw_shadow_map(const RenderFrame& frame) {
+    shadow_.on = false;
+    glBindVertexArray(0);
+    const CameraPass* cam = world_camera(frame);
+    const int size = shadows_off_ ? 0 : quality_.shadow_size;
+    if (!cam || size <= 0 || quality_.shadow_distance <= 0.0f) return;
+    const float reach = quality_.shadow_distance;
+    const Atmosphere& a = frame.atmosphere;
+    const glm::vec3 sun = glm::length(a.sun_direction) > 0.0f ? glm::normalize(a.sun_direction) : glm::vec3(0, -1, 0);
+    glm::vec3 ahead = glm::vec3(glm::inverse(cam->view)[2]);
+    ahead.y = 0.0f;
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+    // A circle that holds the view's ground out to `reach` (and a little
+    // behind, for what stands beside the hunter).
+    const float radius = reach * 0.62f;
+    const glm::vec3 centre = cam->position + ahead * (reach * 0.42f);
+    const float depth = 300.0f;
+    const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtLH(centre - sun * (depth * 0.5f), centre, up);
+    glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, depth);
+    // Whole texels: where the world's origin falls in the map is rounded.
+    const glm::vec4 origin = proj * view * glm::vec4(0, 0, 0, 1);
+    const glm::vec2 texels = glm::vec2(origin) * (float(size) * 0.5f);
+    const glm::vec2 shift = (glm::round(texels) - texels) * (2.0f / float(size));
+    proj = glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f)) * proj;
+    const glm::mat4 light = proj * view;
+
+    if (shadow_.size != size) {
+      if (shadow_.fbo) glDeleteFramebuffers(1, &shadow_.fbo);
+      if (shadow_.depth) glDeleteTextures(1, &shadow_.depth);
+      glGenFramebuffers(1, &shadow_.fbo);
+      glGenTextures(1, &shadow_.depth);
+      glBindTexture(GL_TEXTURE_2D, shadow_.depth);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth, 0);
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+      shadow_.size = size;
+    }
+    // What stands in the map's box casts, at the detail the view shows it.
+    frustum_ = Frustum(light);
+    casters_.clear();
+    uint32_t seen_layers = 0;
+    for (const CameraPass& c : frame.cameras) seen_layers |= c.layer_mask;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+      const DrawItem& it = frame.items[i];
+      if (!it.casts_shadow || it.layer < 0 || it.layer >= 32 || !(seen_layers & (1u << it.layer))) continue;
+      if (!frustum_.sees(it.bounds)) continue;
+      const std::shared_ptr<const MeshData>* mesh = &it.mesh;
+      if (it.levels && !it.levels->empty()) {
+        const float d = detail_distance(glm::distance(it.bounds.centre, cam->position), cam->projection);
+        mesh = &(*it.levels)[size_t(pick_detail_level(*it.levels, d, -1))].mesh;
+      }
+      casters_.push_back({(*mesh)->skinned ? 1u : 0u, nullptr, mesh->get(), i, &it, mesh});
+    }
+    std::sort(casters_.begin(), casters_.end());
+    matrices_.clear();
+    for (const Visible& v : casters_) matrices_.push_back(v.item->model);
+    if (!matrices_.empty()) instance_vbo_.upload(matrices_.data(), matrices_.size() * sizeof(glm::mat4));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    Program* current = nullptr;
+    for (size_t i = 0; i < casters_.size();) {
+      const Visible& v = casters_[i];
+      const MeshData& mesh = **v.mesh;
+      size_t j = i + 1;
+      if (!mesh.skinned)
+        while (j < casters_.size() && casters_[j].mesh_key == v.mesh_key) ++j;
+      Program& p = caster_program(mesh.skinned).program;
+      if (!p.id) break;
+      if (&p != current) {
+        current = &p;
+        glUseProgram(p.id);
+        p.set("u_view_proj", light);
+      }
+      GpuMesh& g = gpu_mesh(*v.mesh);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_.id);
+      const size_t base = i * sizeof(glm::mat4);
+      for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4), (void*)(base + c * sizeof(glm::vec4)));
+      if (mesh.skinned) {
+        const GLsizei n = GLsizei(std::min<size_t>(v.item->bones.size(), 64));
+        if (n > 0) glUniformMatrix4fv(p.loc("u_bones[0]"), n, GL_FALSE, glm::value_ptr(v.item->bones[0]));
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+      count(false);
+      ++counts_->shadow_draws;
+      const long long triangles = (long long)(g.count / 3) * (long long)(j - i);
+      counts_->shadow_triangles += triangles;
+      sliced(triangles);
+      i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    // From world to the map's texture coordinates and depth, 0..1.
+    const glm::mat4 to_texture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    shadow_.matrix = to_texture * light;
+    shadow_.texel = 1.0f / float(size);
+    shadow_.offset = 2.0f * radius / float(size) * 1.5f;
+    shadow_.centre = centre;
+    shadow_.radius = radius;
+    shadow_.on = true;
+  }
+
+  // A soft dark patch at the feet of each animal the sun's map does not
+  // reach (all of them when there is no map), so that none floats.
+  void draw_contact_shadows(const RenderFrame& frame, const CameraPass& cam) {
+    effect_vertices_.clear();
+    const Frustum& frustum = frustum_;
+    for (const DrawItem& it : frame.items) {
+      if (!it.mesh || !it.mesh->skinned || it.layer < 0 || it.layer >= 32 || !(cam.layer_mask & (1u << it.layer)))
+        continue;
+      const glm::vec3 foot(it.model[3]);
+      if (shadow_.on) {
+        // Inside the map's circle (its fading rim excepted) the sun's own shadow shows.
+        const glm::vec2 off(foot.x - shadow_.centre.x, foot.z - shadow_.centre.z);
+        if (glm::length(off) < shadow_.radius * 0.75f) continue;
+      }
+      if (!frustum.sees(it.bounds)) continue;
+      glm::vec3 along(it.model[2]);
+      along.y = 0.0f;
+      along = glm::length(along) > 1e-4f ? glm::normalize(along) : glm::vec3(0, 0, 1);
+      const glm::vec3 side(along.z, 0.0f, -along.x);
+      const float r = it.bounds.radius;
+      const glm::vec3 a = along * (r * 0.85f), b = side * (r * 0.5f), lift(0.0f, 0.06f, 0.0f);
+      const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      const glm::vec3 corners[4] = {foot - a - b + lift, foot + a - b + lift, foot + a + b + lift, foot - a + b + lift};
+      for (int k = 0; k < 4; ++k) effect_vertices_.push_back({corners[k], uv[k], glm::vec4(0.0f, 0.0f, 0.0f, 0.5f)});
+    }
+    if (effect_vertices_.empty()) return;
+    Program& p = effect_program(uint32_t(EffectSprite::SoftDot) | (frame.atmosphere.fog ? kEffectFog : 0u)).program;
+    if (!p.id) return;
+    glUseProgram(p.id);
+    p.set("u_view_proj", cam.projection * cam.view);
+    p.set("u_camera_pos", cam.position);
+    // Far out the patch takes the fog's colour, as the ground under it does.
+    p.set("u_fog_color", glm::vec3(frame.atmosphere.fog_color));
+    p.set("u_fog_density", frame.atmosphere.fog_density);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glBindVertexArray(effect_vao_);
+    effect_vbo_.upload(effect_vertices_.data(), effect_vertices_.size() * sizeof(EffectVertex));
+    const size_t quads = effect_vertices_.size() / 4;
+    ensure_quad_indices(quads);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    count(false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
   }
 
   void draw_effects(const RenderFrame& frame, const CameraPass& cam) {
@@ -1129,7 +1418,21 @@ class GlBackend : public RenderBackend {
     glBindSampler(0, 0);
   }
 
-  VariantCache mesh_variants_, screen_variants_, effect_variants_;
+  VariantCache mesh_variants_, screen_variants_, effect_variants_, caster_variants_;
+  // The sun's shadow map of this frame.
+  struct ShadowMap {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+    bool on = false;  // drawn this frame, for the cameras to sample
+    glm::mat4 matrix{1.0f};
+    float texel = 0.0f, offset = 0.0f, radius = 0.0f;
+    glm::vec3 centre{0.0f};
+    int age = 0;  // frames since it was drawn
+  };
+  ShadowMap shadow_;
+  std::vector<Visible> casters_;
+  // Tiling value noise (three scales in red, green and blue) that colours the ground.
+  std::shared_ptr<const ScreenImage> noise_ = make_noise_image(128);
   Program* program_ = nullptr;  // the mesh variant in use
   Program sky_, sky_cube_, filter_, blur_, stretch_;
   GLuint empty_vao_ = 0, effect_vao_ = 0, screen_vao_ = 0;
@@ -1143,12 +1446,44 @@ class GlBackend : public RenderBackend {
   std::unordered_map<const void*, GpuTexture> cubes_;
   Target scene_, capture_, camera_, ping_;
   SceneSnapshot snapshot_;  // what the scene target's picture was drawn from
+  // The screen layer of the picture last drawn into the window, by value
+  // (and each picture's version, which may change in place).
+  struct ShownScreen {
+    bool valid = false;
+    glm::ivec2 size{0};
+    std::vector<ScreenQuad> quads;
+    std::vector<uint32_t> versions;
+
+    static bool same_quad(const ScreenQuad& a, const ScreenQuad& b) {
+      return a.min == b.min && a.max == b.max && a.color == b.color && a.image == b.image && a.uv_min == b.uv_min &&
+             a.uv_max == b.uv_max && a.shape == b.shape && a.shape_param == b.shape_param && a.fill == b.fill &&
+             a.fill_amount == b.fill_amount && a.fill_origin == b.fill_origin &&
+             a.fill_clockwise == b.fill_clockwise && a.clip == b.clip && a.clip_min == b.clip_min &&
+             a.clip_max == b.clip_max;
+    }
+    bool same(glm::ivec2 s, const std::vector<ScreenQuad>& q) const {
+      if (!valid || s != size || q.size() != quads.size()) return false;
+      for (size_t i = 0; i < q.size(); ++i)
+        if (!same_quad(q[i], quads[i]) || (q[i].image && q[i].image->version != versions[i])) return false;
+      return true;
+    }
+    void take(glm::ivec2 s, const std::vector<ScreenQuad>& q) {
+      valid = true;
+      size = s;
+      quads = q;
+      versions.resize(q.size());
+      for (size_t i = 0; i < q.size(); ++i) versions[i] = q[i].image ? q[i].image->version : 0;
+    }
+  };
+  ShownScreen shown_screen_;
   glm::ivec2 size_{0}, scene_size_{0};
+  glm::ivec4 window_{0};  // of the scene target (GL's origin), the part the screen layer leaves to see
   RenderQuality quality_;
   DrawCounts* counts_ = nullptr;
   bool drawn_ = false;
   bool abandoned_ = false;
   long long slice_triangles_ = 0;  // 0: one flush a frame, at its end
+  bool shadows_off_ = false;
   long long unflushed_ = 0;
   Frustum frustum_;  // the camera being drawn's, from gather_meshes
   std::vector<Visible> visible_;

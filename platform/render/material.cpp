@@ -103,6 +103,63 @@ std::string read_cube(const Json& j, const std::filesystem::path& root, std::sha
   return {};
 }
 
+// An object of colours and numbers, each key known; an error text or "".
+std::string read_keys(const Json& j, std::initializer_list<std::pair<const char*, glm::vec3*>> colours,
+                      std::initializer_list<std::pair<const char*, float*>> numbers) {
+  for (auto& [key, value] : j.items()) {
+    bool known = false;
+    for (auto& [name, out] : colours)
+      if (key == name) {
+        known = true;
+        if (auto e = read_rgb(value, name, *out); !e.empty()) return e;
+      }
+    for (auto& [name, out] : numbers)
+      if (key == name) {
+        known = true;
+        if (!value.is_number()) return std::string(name) + ": expected a number";
+        *out = value.get<float>();
+      }
+    if (!known) return "unknown key \"" + key + "\"";
+  }
+  return {};
+}
+
+std::string read_light(const Json& j, Material& m) {
+  if (!j.is_object()) return "expected an object";
+  Material::Light& l = m.light;
+  for (auto& [key, value] : j.items())
+    if (key == "sun_direction") {
+      if (!value.is_array() || value.size() != 3) return "sun_direction: expected 3 numbers";
+      for (int i = 0; i < 3; ++i) {
+        if (!value[size_t(i)].is_number()) return "sun_direction: expected 3 numbers";
+        l.sun_direction[i] = value[size_t(i)].get<float>();
+      }
+    }
+  Json rest = j;
+  rest.erase("sun_direction");
+  if (auto e = read_keys(rest, {{"sun_color", &l.sun_color}, {"ambient", &l.ambient},
+                               {"ground_ambient", &l.ground_ambient}, {"rim", &l.rim}}, {});
+      !e.empty())
+    return e;
+  if (glm::length(l.sun_direction) <= 0.0f) return "sun_direction: must not be zero";
+  m.has_light = true;
+  return {};
+}
+
+std::string read_ground(const Json& j, Material& m) {
+  if (!j.is_object()) return "expected an object";
+  Material::Ground& g = m.ground_colors;
+  if (auto e = read_keys(j, {{"plain", &g.plain}, {"patches", &g.patches}, {"slopes", &g.slopes}, {"high", &g.high}},
+                         {{"patch_scale", &g.patch_scale},
+                          {"rock_from", &g.rock_from}, {"rock_full", &g.rock_full}, {"high_from", &g.high_from},
+                          {"high_full", &g.high_full}});
+      !e.empty())
+    return e;
+  if (g.rock_full <= g.rock_from || g.high_full <= g.high_from) return "each band must end above where it starts";
+  m.ground = true;
+  return {};
+}
+
 std::string parse(const Json& j, const std::filesystem::path& root, Material& m) {
   if (!j.is_object()) return "a material is a JSON object";
   for (auto& [key, value] : j.items()) {
@@ -128,6 +185,16 @@ std::string parse(const Json& j, const std::filesystem::path& root, Material& m)
     } else if (key == "sky") {
       e = value.is_object() ? read_gradient(value, m.sky_top, m.sky_horizon, m.sky_bottom) : "expected an object";
       if (!e.empty()) e = "sky: " + e;
+    } else if (key == "light") {
+      e = read_light(value, m);
+      if (!e.empty()) e = "light: " + e;
+    } else if (key == "ground") {
+      e = read_ground(value, m);
+      if (!e.empty()) e = "ground: " + e;
+    } else if (key == "water") {
+      m.water = true;
+      e = value.is_object() ? read_keys(value, {{"deep", &m.water_deep}}, {}) : "expected an object";
+      if (!e.empty()) e = "water: " + e;
     } else {
       e = "unknown key \"" + key + "\"";
     }
@@ -170,6 +237,43 @@ std::shared_ptr<const CubeImage> make_gradient_cube(const glm::vec3& top, const 
     cube->faces[size_t(f)] = std::move(img);
   }
   return cube;
+}
+
+std::shared_ptr<const ScreenImage> make_noise_image(int size) {
+  auto img = std::make_shared<ScreenImage>();
+  const int n = std::max(size, 16);
+  img->width = img->height = n;
+  img->pixels.resize(size_t(n) * size_t(n) * 4);
+  // A lattice value in 0..1 that repeats every `period` cells.
+  auto lattice = [](int x, int y, int period, uint32_t seed) {
+    uint32_t h = uint32_t((x % period + period) % period) * 73856093u ^ uint32_t((y % period + period) % period) * 19349663u ^
+                 seed * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return float(h & 0xffffu) / 65535.0f;
+  };
+  auto noise = [&](float u, float v, int period, uint32_t seed) {
+    const float x = u * float(period), y = v * float(period);
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    float fx = x - float(x0), fy = y - float(y0);
+    fx = fx * fx * (3.0f - 2.0f * fx);
+    fy = fy * fy * (3.0f - 2.0f * fy);
+    const float a = lattice(x0, y0, period, seed), b = lattice(x0 + 1, y0, period, seed);
+    const float c = lattice(x0, y0 + 1, period, seed), d = lattice(x0 + 1, y0 + 1, period, seed);
+    return (a + (b - a) * fx) * (1.0f - fy) + (c + (d - c) * fx) * fy;
+  };
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float u = (float(x) + 0.5f) / float(n), v = (float(y) + 0.5f) / float(n);
+      uint8_t* p = &img->pixels[(size_t(y) * size_t(n) + size_t(x)) * 4];
+      // Two octaves each, so that no channel shows its lattice.
+      p[0] = to_byte(0.65f * noise(u, v, 4, 1) + 0.35f * noise(u, v, 8, 2));
+      p[1] = to_byte(0.65f * noise(u, v, 8, 3) + 0.35f * noise(u, v, 16, 4));
+      p[2] = to_byte(0.65f * noise(u, v, 16, 5) + 0.35f * noise(u, v, 32, 6));
+      p[3] = 255;
+    }
+  return img;
 }
 
 std::shared_ptr<const ScreenImage> make_checker_image(const glm::vec4& a, const glm::vec4& b, int cells, int size) {

@@ -76,6 +76,7 @@ void MeshVisual::describe(ClassBuilder<MeshVisual>& c) {
   c.field("center", &MeshVisual::center_);
   c.field("material", &MeshVisual::material_);
   c.field("shown", &MeshVisual::shown_);
+  c.field("casts_shadow", &MeshVisual::casts_shadow_);
   c.field("resolution", &MeshVisual::resolution_);
   c.field("heights", &MeshVisual::heights_);
   c.field("terrain_size", &MeshVisual::terrain_size_);

@@ -8,7 +8,8 @@
 // layer decides which cameras see it; `shown` hides it without switching
 // the component off.
 //
-// Authored fields: shape, size, radius, height, center, material, shown;
+// Authored fields: shape, size, radius, height, center, material, shown,
+// casts_shadow (in the sun's shadow map; off for ground cover);
 // terrain: resolution, heights, terrain_size, max_height; skinned: bones,
 // pieces ([{"shape", "size", "radius", "height", "bone", "position",
 // "rotation"}], placed in their bone's space at the moment the mesh is
@@ -89,6 +90,7 @@ class MeshVisual : public Component {
 
   bool shown() const { return shown_; }
   void set_shown(bool shown) { shown_ = shown; }
+  bool casts_shadow() const { return casts_shadow_; }
   // Active, shown, and with a mesh to draw.
   bool drawable();
 
@@ -139,6 +141,7 @@ class MeshVisual : public Component {
   glm::vec3 center_{0.0f};
   MaterialRef material_;
   bool shown_ = true;
+  bool casts_shadow_ = true;
   int resolution_ = 0;
   std::vector<float> heights_;
   glm::vec2 terrain_size_{100.0f, 100.0f};

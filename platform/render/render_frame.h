@@ -30,6 +30,7 @@ struct DrawItem {
   glm::mat4 model{1.0f};  // the mesh to world, scale of a shared unit mesh included
   BoundingSphere bounds;  // world; what culling tests (skinned meshes are never culled)
   int layer = 0;
+  bool casts_shadow = true;
   std::vector<glm::mat4> bones;  // skinned meshes only
 };
 
@@ -74,7 +75,12 @@ struct DrawCounts {
   int meshes = 0;
   long long mesh_triangles = 0;  // sent to be drawn, instances counted, before the GPU culls
   long long effect_quads = 0;    // particles drawn, after those out of view are left out
+  int shadow_draws = 0;            // of `total`, those into the sun's shadow map
+  long long shadow_triangles = 0;  // sent to the sun's shadow map
   bool scene_kept = false;       // the 3D picture was the last frame's, not drawn again
+  // The whole window's picture was the last frame's (3D and widgets alike):
+  // nothing was drawn, and that frame stays on screen.
+  bool picture_kept = false;
 };
 
 class RenderBackend {
@@ -91,6 +97,9 @@ class RenderBackend {
   virtual std::string read_pixels(const RenderFrame& last, std::vector<uint8_t>& rgba, glm::ivec2& size) = 0;
   // Waits until the GPU has done all the drawing asked of it.
   virtual void finish() = 0;
+  // The window lost its picture (uncovered, say): the next frame is drawn
+  // whether or not anything in it changed.
+  virtual void forget_picture() = 0;
   // The context is gone (and its objects with it): the backend must make
   // no GL call from now on, not even to clean up.
   virtual void abandon() = 0;

@@ -70,8 +70,9 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
     ~AtEnd() { run(); }
   } at_end{once};
   draw_calls_ = mesh_draw_calls_ = 0;
-  mesh_triangles_ = effect_quads_ = 0;
-  scene_kept_ = false;
+  mesh_triangles_ = effect_quads_ = shadow_triangles_ = 0;
+  shadow_draws_ = 0;
+  scene_kept_ = picture_kept_ = false;
   if (backend_ && !window_alive()) detach();
   if (!backend_) return;
   window_->make_current();
@@ -83,6 +84,7 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
   // Cameras lay out against the size they are drawn at.
   if (draw_data) draw_data->set_screen_size(frame.size);
   frame.atmosphere = atmosphere_;
+  frame.atmosphere.take_sky_light();
   frame.quality = quality_;
   frame.draw_data = draw_data;
 
@@ -132,6 +134,12 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
     if (item.levels != v->detail_levels()) item.levels = v->detail_levels();
     v->draw_placement(v->model_matrix(), item.model, item.bounds);
     item.layer = v->object().layer();
+    // The ground takes shadows but casts none; glass and water neither.
+    {
+      const Material* m = item.material.get();
+      item.casts_shadow = v->casts_shadow() && v->shape() != MeshShape::Terrain &&
+                          !(m && (m->transparent() || m->unlit || m->reflectivity > 0.0f || m->water));
+    }
     std::copy_n(v->shown_levels(), kDetailCameras, item.shown_levels);
     if (items > drawn_.size()) drawn_.resize(items);
     drawn_[items - 1] = v;
@@ -152,7 +160,14 @@ void Renderer::draw_frame(const std::function<void()>& before_window) {
   mesh_draw_calls_ = counts.meshes;
   mesh_triangles_ = counts.mesh_triangles;
   effect_quads_ = counts.effect_quads;
+  shadow_draws_ = counts.shadow_draws;
+  shadow_triangles_ = counts.shadow_triangles;
   scene_kept_ = counts.scene_kept;
+  picture_kept_ = counts.picture_kept;
+}
+
+void Renderer::redraw_window() {
+  if (backend_ && window_alive()) backend_->forget_picture();
 }
 
 void Renderer::wait_for_gpu() {

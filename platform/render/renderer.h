@@ -67,9 +67,18 @@ class Renderer : public Service {
   long long mesh_triangles() const { return mesh_triangles_; }
   // Particles drawn last frame (those out of view are left out).
   long long effect_quads() const { return effect_quads_; }
+  // Draws and triangles of last frame's sun shadow map (of draw_calls and
+  // apart from mesh_triangles).
+  int shadow_draws() const { return shadow_draws_; }
+  long long shadow_triangles() const { return shadow_triangles_; }
   // Whether the last frame's 3D picture was the one before's, kept and not
   // drawn again (nothing in it changed: a menu over a still scene).
   bool scene_kept() const { return scene_kept_; }
+  // Whether the last frame drew nothing at all: its whole picture, widgets
+  // included, was the one before's, which stays on screen.
+  bool picture_kept() const { return picture_kept_; }
+  // The window lost its picture: the next frame is drawn in full.
+  void redraw_window();
 
   // The last drawn frame, RGBA8 rows top to bottom. Error text, or "".
   std::string read_pixels(std::vector<uint8_t>& rgba, glm::ivec2& size);
@@ -105,8 +114,10 @@ class Renderer : public Service {
   std::vector<ViewCamera*> cameras_;  // during draw_frame: the cameras drawn, in order
   int draw_calls_ = 0;
   int mesh_draw_calls_ = 0;
-  long long mesh_triangles_ = 0, effect_quads_ = 0;
+  long long mesh_triangles_ = 0, effect_quads_ = 0, shadow_triangles_ = 0;
+  int shadow_draws_ = 0;
   bool scene_kept_ = false;
+  bool picture_kept_ = false;
 };
 
 }  // namespace hs

@@ -8,7 +8,9 @@ namespace {
 
 bool same_quality(const RenderQuality& a, const RenderQuality& b) {
   return a.render_scale == b.render_scale && a.post_scale == b.post_scale && a.focus_blur == b.focus_blur &&
-         a.vertex_fog == b.vertex_fog && a.trilinear == b.trilinear;
+         a.vertex_fog == b.vertex_fog && a.trilinear == b.trilinear && a.shadow_size == b.shadow_size &&
+         a.shadow_distance == b.shadow_distance && a.soft_shadows == b.soft_shadows &&
+         a.shadow_every == b.shadow_every;
 }
 
 bool same_filter(const ColorFilterPass& a, const ColorFilterPass& b) {
@@ -30,7 +32,8 @@ bool same_camera(const CameraPass& a, const CameraPass& b) {
 // The atmosphere's values apart from its sky material.
 bool same_air(const Atmosphere& a, const Atmosphere& b) {
   return a.fog == b.fog && a.fog_color == b.fog_color && a.fog_density == b.fog_density && a.ambient == b.ambient &&
-         a.sun_direction == b.sun_direction && a.sun_color == b.sun_color;
+         a.ground_ambient == b.ground_ambient && a.sun_direction == b.sun_direction && a.sun_color == b.sun_color &&
+         a.rim == b.rim;
 }
 
 }  // namespace
@@ -54,6 +57,12 @@ void SceneSnapshot::MaterialValues::take(const Material* m) {
   sky_top = m->sky_top;
   sky_horizon = m->sky_horizon;
   sky_bottom = m->sky_bottom;
+  has_light = m->has_light;
+  light = m->light;
+  ground = m->ground;
+  ground_colors = m->ground_colors;
+  water = m->water;
+  water_deep = m->water_deep;
 }
 
 bool SceneSnapshot::MaterialValues::same(const Material* m) const {
@@ -63,15 +72,22 @@ bool SceneSnapshot::MaterialValues::same(const Material* m) const {
          double_sided == m->double_sided && texture == m->texture &&
          texture_version == (m->texture ? m->texture->version : 0) && reflection == m->reflection &&
          reflection_version == (m->reflection ? m->reflection->version : 0) && reflectivity == m->reflectivity &&
-         sky_top == m->sky_top && sky_horizon == m->sky_horizon && sky_bottom == m->sky_bottom;
+         sky_top == m->sky_top && sky_horizon == m->sky_horizon && sky_bottom == m->sky_bottom &&
+         has_light == m->has_light && light == m->light && ground == m->ground && ground_colors == m->ground_colors &&
+         water == m->water && water_deep == m->water_deep;
 }
 
 bool SceneSnapshot::still(const RenderFrame& frame) {
   return !frame.draw_data || (frame.draw_data->effects().empty() && frame.draw_data->trails().empty());
 }
 
+glm::vec4 SceneSnapshot::window_of(const RenderFrame& frame) {
+  return frame.draw_data ? frame.draw_data->scene_window() : glm::vec4(0.0f);
+}
+
 bool SceneSnapshot::matches(const RenderFrame& frame) const {
   if (!recorded_ || !still(frame) || frame.size != size_ || !same_quality(frame.quality, quality_)) return false;
+  if (window_of(frame) != window_) return false;
   if (!std::equal(frame.cameras.begin(), frame.cameras.end(), cameras_.begin(), cameras_.end(), same_camera))
     return false;
   if (!same_air(frame.atmosphere, atmosphere_) || !sky_.same(frame.atmosphere.sky.get())) return false;
@@ -92,6 +108,7 @@ void SceneSnapshot::record(const RenderFrame& frame) {
   recorded_ = still(frame);
   if (!recorded_) return;
   size_ = frame.size;
+  window_ = window_of(frame);
   quality_ = frame.quality;
   cameras_ = frame.cameras;
   atmosphere_ = frame.atmosphere;

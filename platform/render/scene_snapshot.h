@@ -43,6 +43,10 @@ class SceneSnapshot {
     uint32_t reflection_version = 0;
     float reflectivity = 0.0f;
     glm::vec3 sky_top{0.0f}, sky_horizon{0.0f}, sky_bottom{0.0f};
+    bool has_light = false, ground = false, water = false;
+    Material::Light light;
+    Material::Ground ground_colors;
+    glm::vec3 water_deep{0.0f};
 
     void take(const Material* m);
     bool same(const Material* m) const;
@@ -59,9 +63,11 @@ class SceneSnapshot {
   };
 
   static bool still(const RenderFrame& frame);
+  static glm::vec4 window_of(const RenderFrame& frame);
 
   bool recorded_ = false;
   glm::ivec2 size_{0};
+  glm::vec4 window_{0.0f};  // the part of the window the 3D shows in
   RenderQuality quality_;
   std::vector<CameraPass> cameras_;
   std::vector<Item> items_;

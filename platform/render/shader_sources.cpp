@@ -18,7 +18,8 @@ std::string_view shader_header(ShaderTarget target) {
          "precision highp float;\n"
          "precision highp int;\n"
          "precision highp sampler2D;\n"
-         "precision highp samplerCube;\n";
+         "precision highp samplerCube;\n"
+         "precision highp sampler2DShadow;\n";
 }
 
 std::string shader_text(std::string_view name, ShaderTarget target, const std::vector<std::string_view>& defines) {
@@ -35,7 +36,9 @@ std::string shader_text(std::string_view name, ShaderTarget target, const std::v
 std::vector<std::string_view> mesh_feature_names(uint32_t features) {
   static constexpr std::pair<MeshFeature, std::string_view> kNames[] = {
       {kMeshSkinned, "SKINNED"}, {kMeshTexture, "TEXTURE"}, {kMeshReflection, "REFLECTION"},
-      {kMeshUnlit, "UNLIT"},     {kMeshFog, "FOG"},         {kMeshVertexFog, "VERTEX_FOG"}};
+      {kMeshUnlit, "UNLIT"},     {kMeshFog, "FOG"},         {kMeshVertexFog, "VERTEX_FOG"},
+      {kMeshShadow, "SHADOW"},   {kMeshGround, "GROUND"},   {kMeshWater, "WATER"},
+      {kMeshShadowSoft, "SHADOW_SOFT"}};
   std::vector<std::string_view> out;
   for (auto& [bit, name] : kNames)
     if (features & bit) out.push_back(name);

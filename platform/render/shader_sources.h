@@ -37,8 +37,12 @@ enum MeshFeature : uint32_t {
   kMeshUnlit = 1u << 3,
   kMeshFog = 1u << 4,
   kMeshVertexFog = 1u << 5,  // with kMeshFog only
+  kMeshShadow = 1u << 6,
+  kMeshGround = 1u << 7,
+  kMeshWater = 1u << 8,
+  kMeshShadowSoft = 1u << 9,  // with kMeshShadow only
 };
-constexpr uint32_t kMeshFeatureVariants = 1u << 6;
+constexpr uint32_t kMeshFeatureVariants = 1u << 10;
 std::vector<std::string_view> mesh_feature_names(uint32_t features);
 
 // What the screen quads of one draw need of screen.frag; each variant is

@@ -246,6 +246,13 @@ void Window::make_current() {
   if (window_ && context_) SDL_GL_MakeCurrent(sdl(window_), static_cast<SDL_GLContext>(context_));
 }
 
+int Window::display_rate() const {
+  SDL_DisplayMode mode{};
+  const int screen = window_ ? SDL_GetWindowDisplayIndex(sdl(window_)) : -1;
+  if (screen < 0 || SDL_GetCurrentDisplayMode(screen, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
+
 uint32_t Window::id() const { return window_ ? SDL_GetWindowID(sdl(window_)) : 0; }
 
 }  // namespace hs

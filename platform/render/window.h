@@ -61,6 +61,9 @@ class Window {
   // False when the driver refuses the change.
   bool set_vsync(bool on);
   bool vsync() const { return vsync_; }
+  // The refresh rate of the screen the window is on, in frames a second
+  // (60 when the screen does not say).
+  int display_rate() const;
   void make_current();
   // SDL's id of this window, to match window events.
   uint32_t id() const;

@@ -7,6 +7,7 @@
 #include "platform/ui/text_layout.h"
 #include "platform/ui/value_slider.h"
 #include "platform/ui/widget_image.h"
+#include "platform/ui/widget_shapes.h"
 
 namespace hs {
 
@@ -49,12 +50,17 @@ ScreenFill screen_fill(FillMethod m) {
 void WidgetPainter::on_frame_end() {
   FrameDrawData* d = engine_.service<FrameDrawData>();
   if (!d) return;
+  glm::vec4 window(0.0f);
+  scene_window_ = &window;
   paint(d->screen(), glm::vec2(d->screen_size()));
+  scene_window_ = nullptr;
+  d->set_scene_window(window);
 }
 
 void WidgetPainter::paint(std::vector<ScreenQuad>& out, glm::vec2 screen) {
   atlas_.begin_frame();
   ++paints_;
+  screen_ = screen;
   for (ValueSlider* s : engine_.find_all<ValueSlider>()) s->place_parts();
   for (PushButton* b : engine_.find_all<PushButton>())
     if (WidgetImage* img = b->target_image()) img->set_tint(b->state_color());
@@ -101,6 +107,24 @@ void WidgetPainter::paint_image(const WidgetImage& image, const WidgetNode& node
   q.fill_amount = image.fill_method() == FillMethod::None ? 1.0f : image.fill_amount();
   q.fill_origin = image.fill_origin();
   q.fill_clockwise = image.fill_clockwise();
+  // Plain pictures and fills keep their one quad; the two shapes that are
+  // mostly empty or mostly plain go as pieces.
+  const bool whole = !q.image && q.fill_amount >= 1.0f;
+  if (whole && q.shape == ScreenShape::Crosshair) return append_crosshair(q, out);
+  if (whole && !node.clipped && q.shape == ScreenShape::ScopeMask) {
+    // An opaque mask over the whole screen leaves only its window's square
+    // of the 3D to see.
+    const glm::vec2 screen = screen_;
+    if (q.color.a >= 1.0f && !q.clip && q.min.x <= 0.0f && q.min.y <= 0.0f && q.max.x >= screen.x &&
+        q.max.y >= screen.y && scene_window_) {
+      const glm::vec2 c = 0.5f * (q.min + q.max);
+      const float r = 0.5f * std::min(q.max.x - q.min.x, q.max.y - q.min.y);
+      *scene_window_ = glm::vec4(glm::max(c - glm::vec2(r), glm::vec2(0.0f)), glm::min(c + glm::vec2(r), screen));
+    }
+    // The rim: about 2 % of the window's radius, never under two pixels.
+    const float r = 0.5f * std::min(q.max.x - q.min.x, q.max.y - q.min.y);
+    return append_scope_mask(q, std::max(2.0f, 0.02f * r), out);
+  }
   out.push_back(std::move(q));
 }
 

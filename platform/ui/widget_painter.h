@@ -74,6 +74,8 @@ class WidgetPainter : public Service {
   // address) is told apart by its inputs, and dropped once unused.
   std::unordered_map<const TextLabel*, LaidOutText> texts_;
   uint32_t paints_ = 0;
+  glm::vec2 screen_{0.0f};              // of the paint under way
+  glm::vec4* scene_window_ = nullptr;  // set by a frame's paint: where the 3D shows
 };
 
 }  // namespace hs

@@ -95,7 +95,7 @@ TEST(app_window, AScriptPlaysInTheWindowWithAFrameLog) {
     for (auto& [k, _] : l.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "scene", "dt_ms", "update_ms", "render_ms", "loading", "load_ms",
                                               "since_launch_ms", "cpu_ms", "swap_ms", "draws", "triangles",
-                                              "particles"}));
+                                              "particles", "shadow_draws", "shadow_triangles"}));
     EXPECT_EQ(l["frame"], i + 1);
     EXPECT_EQ(l["scene"], "Buttons");
     EXPECT_GE(l["dt_ms"].get<double>(), 0.0);
@@ -114,9 +114,13 @@ TEST(app_window, AScriptPlaysInTheWindowWithAFrameLog) {
     EXPECT_GT(l["cpu_ms"].get<double>(), 0.0) << "drawing a frame takes some CPU";
     EXPECT_GE(l["swap_ms"].get<double>(), 0.0);
     EXPECT_LE(l["swap_ms"].get<double>(), l["render_ms"].get<double>()) << "the swap is part of the drawing";
-    EXPECT_GT(l["draws"].get<int>(), 0) << "the buttons";
+    // The buttons; a later frame over the same still picture draws nothing.
+    if (i == 0) {
+      EXPECT_GT(l["draws"].get<int>(), 0) << "the buttons";
+    }
     EXPECT_EQ(l["triangles"], 0) << "a scene of widgets only";
     EXPECT_EQ(l["particles"], 0);
+    EXPECT_EQ(l["shadow_draws"], 0) << "nothing casts a shadow";
   }
   EXPECT_FALSE(std::filesystem::exists(data.path() / kWindowSettingsFileName)) << "a script run keeps no window settings";
 

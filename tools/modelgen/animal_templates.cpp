@@ -63,6 +63,8 @@ TemplateObject animal_object(const AnimalModel& a, bool living) {
   Json player = {{"clips", Json::array({"animations/" + a.file + ".clips.json"})}};
   if (living) {
     player["clip"] = "Idle";
+    // An animal no camera sees keeps its clips' time but writes no pose.
+    player["animate_off_screen"] = false;
   } else {
     player["clip"] = "Death";
     player["play_on_start"] = false;

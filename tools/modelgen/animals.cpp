@@ -26,7 +26,7 @@ enum Feature : unsigned {
 };
 
 // Proportions in metres; widths and heights are full sizes.
-struct Spec {
+struct AnimalKind {
   std::string name, file;
   double len, wid, hgt, body_y;  // torso
   double front = 1.0, rear = 1.0;  // torso bulk at the shoulders and the hips
@@ -53,7 +53,7 @@ struct Parts {
 
 const char* const kLegNames[4] = {"FL", "FR", "BL", "BR"};
 
-bool has(const Spec& s, unsigned f) { return (s.features & f) != 0; }
+bool has(const AnimalKind& s, unsigned f) { return (s.features & f) != 0; }
 
 // Height of a face's middle on a tube ring: -1 bottom, 1 top.
 double face_height(int segment, int segments) { return sin_deg(double(segment + 1) * 360.0 / segments); }
@@ -64,7 +64,7 @@ struct HeadFrame {
   V3 axis;  // back of the head to the nose
   V3 up;
   V3 side;  // to the animal's right
-  V3 at(double along, double up_share, double side_share, const Spec& s) const {
+  V3 at(double along, double up_share, double side_share, const AnimalKind& s) const {
     return top + axis * (s.head_len * along) + up * (s.head_h * 0.5 * up_share) +
            side * (s.head_w * 0.5 * side_share);
   }
@@ -72,7 +72,7 @@ struct HeadFrame {
 
 class AnimalBuilder {
  public:
-  AnimalBuilder(const Spec& s, const Parts& p, int detail) : s_(s), p_(p), m_(detail) {
+  AnimalBuilder(const AnimalKind& s, const Parts& p, int detail) : s_(s), p_(p), m_(detail) {
     neck_dir_ = {0, sin_deg(s.neck_pitch), cos_deg(s.neck_pitch)};
     neck_base_ = {0, s.body_y + s.hgt * 0.18, s.len * 0.4};
     neck_top_ = neck_base_ + neck_dir_ * s.neck_len;
@@ -414,7 +414,7 @@ class AnimalBuilder {
     }
   }
 
-  const Spec& s_;
+  const AnimalKind& s_;
   Parts p_;
   MeshBuilder m_;
   V3 neck_dir_, neck_base_, neck_top_;
@@ -425,7 +425,7 @@ class AnimalBuilder {
 
 // The bones, zones and poses; it shares the builder's points.
 struct AnimalRig {
-  static Parts bones(const Spec& s, Skeleton& sk) {
+  static Parts bones(const AnimalKind& s, Skeleton& sk) {
     AnimalBuilder a(s, Parts{}, 0);
     Parts p{};
     p.root = sk.add("Root", -1, {0, 0, 0});
@@ -446,7 +446,7 @@ struct AnimalRig {
     return p;
   }
 
-  static std::vector<Zone> zones(const Spec& s, const Parts& p) {
+  static std::vector<Zone> zones(const AnimalKind& s, const Parts& p) {
     AnimalBuilder a(s, p, 0);
     const double m = std::min(s.wid, s.hgt);
     std::vector<Zone> z;
@@ -462,7 +462,7 @@ struct AnimalRig {
   }
 };
 
-Pose dead_pose(const Spec& s, const Parts& p, double lift) {
+Pose dead_pose(const AnimalKind& s, const Parts& p, double lift) {
   Pose d;
   d.rotation[p.root] = {0, 0, 90};
   d.position[p.root] = {0, lift, 0};
@@ -554,7 +554,7 @@ double graze_angle(const Skeleton& sk, const Parts& p, const Mesh& mesh) {
   return best;
 }
 
-Json animal_clips(const Spec& s, const Skeleton& sk, const Parts& p, const Pose& dead, const Mesh& mesh) {
+Json animal_clips(const AnimalKind& s, const Skeleton& sk, const Parts& p, const Pose& dead, const Mesh& mesh) {
   const double leg_len = s.body_y - s.hgt * 0.1;
   const double walk_t = std::sqrt(leg_len / 0.8) * 1.0;
   const double run_t = std::sqrt(leg_len / 0.8) * 0.5;
@@ -634,7 +634,7 @@ Json animal_clips(const Spec& s, const Skeleton& sk, const Parts& p, const Pose&
   return {{"clips", clips}};
 }
 
-AnimalModel make(const Spec& s) {
+AnimalModel make(const AnimalKind& s) {
   AnimalModel a;
   a.name = s.name;
   a.file = s.file;
@@ -652,10 +652,10 @@ AnimalModel make(const Spec& s) {
 
 using C = Colour;
 
-std::vector<Spec> animal_specs() {
-  std::vector<Spec> v;
+std::vector<AnimalKind> animal_kinds() {
+  std::vector<AnimalKind> v;
   // name, file, len, wid, hgt, body_y
-  Spec stag{"Stag", "stag", 1.55, 0.44, 0.66, 1.1};
+  AnimalKind stag{"Stag", "stag", 1.55, 0.44, 0.66, 1.1};
   stag.front = 1.08; stag.rear = 0.95;
   stag.leg_r = 0.035; stag.thigh_r = 0.1;
   stag.neck_pitch = 50; stag.neck_len = 0.62; stag.neck_r0 = 0.17; stag.neck_r1 = 0.11;
@@ -666,7 +666,7 @@ std::vector<Spec> animal_specs() {
   stag.hoof = C::Hoof; stag.mark = C::DeerLight; stag.features = kAntlers | kRumpPatch; stag.head_roll_dead = 65;
   v.push_back(stag);
 
-  Spec bear{"Bear", "bear", 1.7, 0.8, 0.85, 0.92};
+  AnimalKind bear{"Bear", "bear", 1.7, 0.8, 0.85, 0.92};
   bear.front = 1.05; bear.rear = 0.95; bear.hump = 0.16;
   bear.leg_r = 0.1; bear.thigh_r = 0.2; bear.leg_x = 0.58; bear.leg_fz = 0.32; bear.leg_bz = -0.33;
   bear.neck_pitch = 10; bear.neck_len = 0.3; bear.neck_r0 = 0.3; bear.neck_r1 = 0.22;
@@ -677,7 +677,7 @@ std::vector<Spec> animal_specs() {
   bear.hoof = C::BearDark; bear.mark = C::BearDark;
   v.push_back(bear);
 
-  Spec deer{"Deer", "deer", 1.3, 0.36, 0.56, 0.92};
+  AnimalKind deer{"Deer", "deer", 1.3, 0.36, 0.56, 0.92};
   deer.front = 1.05; deer.rear = 0.97;
   deer.leg_r = 0.03; deer.thigh_r = 0.085;
   deer.neck_pitch = 55; deer.neck_len = 0.58; deer.neck_r0 = 0.11; deer.neck_r1 = 0.075;
@@ -688,7 +688,7 @@ std::vector<Spec> animal_specs() {
   deer.hoof = C::Hoof; deer.mark = C::DeerLight; deer.features = kRumpPatch;
   v.push_back(deer);
 
-  Spec elephant{"Elephant", "elephant", 3.0, 1.7, 1.9, 2.25};
+  AnimalKind elephant{"Elephant", "elephant", 3.0, 1.7, 1.9, 2.25};
   elephant.front = 1.05; elephant.rear = 1.0; elephant.hump = 0.05;
   elephant.leg_r = 0.26; elephant.thigh_r = 0.38; elephant.leg_x = 0.55; elephant.leg_fz = 0.3; elephant.leg_bz = -0.3;
   elephant.neck_pitch = 15; elephant.neck_len = 0.35; elephant.neck_r0 = 0.65; elephant.neck_r1 = 0.55;
@@ -700,7 +700,7 @@ std::vector<Spec> animal_specs() {
   elephant.features = kBigTusks | kTrunk; elephant.head_roll_dead = 50;
   v.push_back(elephant);
 
-  Spec boar{"Boar", "boar", 1.25, 0.46, 0.62, 0.62};
+  AnimalKind boar{"Boar", "boar", 1.25, 0.46, 0.62, 0.62};
   boar.front = 1.18; boar.rear = 0.85; boar.hump = 0.08;
   boar.leg_r = 0.04; boar.thigh_r = 0.11; boar.leg_fz = 0.3;
   boar.neck_pitch = 0; boar.neck_len = 0.14; boar.neck_r0 = 0.26; boar.neck_r1 = 0.22;
@@ -711,7 +711,7 @@ std::vector<Spec> animal_specs() {
   boar.hoof = C::Hoof; boar.mark = C::BoarDark; boar.features = kSmallTusks | kBristles | kDarkBack;
   v.push_back(boar);
 
-  Spec hippo{"Hippo", "hippo", 3.0, 1.5, 1.35, 1.02};
+  AnimalKind hippo{"Hippo", "hippo", 3.0, 1.5, 1.35, 1.02};
   hippo.front = 1.0; hippo.rear = 1.0;
   hippo.leg_r = 0.17; hippo.thigh_r = 0.3; hippo.leg_x = 0.6; hippo.leg_fz = 0.3; hippo.leg_bz = -0.3;
   hippo.neck_pitch = 5; hippo.neck_len = 0.3; hippo.neck_r0 = 0.6; hippo.neck_r1 = 0.52;
@@ -722,7 +722,7 @@ std::vector<Spec> animal_specs() {
   hippo.hoof = C::HippoGrey; hippo.mark = C::HippoPink; hippo.nose = C::HippoPink;
   v.push_back(hippo);
 
-  Spec lion{"Lion", "lion", 1.75, 0.5, 0.66, 0.88};
+  AnimalKind lion{"Lion", "lion", 1.75, 0.5, 0.66, 0.88};
   lion.front = 1.08; lion.rear = 0.9;
   lion.leg_r = 0.06; lion.thigh_r = 0.13; lion.leg_fz = 0.33;
   lion.neck_pitch = 25; lion.neck_len = 0.32; lion.neck_r0 = 0.2; lion.neck_r1 = 0.16;
@@ -733,7 +733,7 @@ std::vector<Spec> animal_specs() {
   lion.hoof = C::LionTan; lion.mark = C::LionMane; lion.features = kMane; lion.head_roll_dead = 35;
   v.push_back(lion);
 
-  Spec rhino{"Rhinoceros", "rhinoceros", 2.8, 1.15, 1.2, 1.12};
+  AnimalKind rhino{"Rhinoceros", "rhinoceros", 2.8, 1.15, 1.2, 1.12};
   rhino.front = 1.05; rhino.rear = 0.98; rhino.hump = 0.12;
   rhino.leg_r = 0.14; rhino.thigh_r = 0.25; rhino.leg_x = 0.58; rhino.leg_fz = 0.3; rhino.leg_bz = -0.32;
   rhino.neck_pitch = 0; rhino.neck_len = 0.3; rhino.neck_r0 = 0.45; rhino.neck_r1 = 0.38;
@@ -744,7 +744,7 @@ std::vector<Spec> animal_specs() {
   rhino.hoof = C::ElephantDark; rhino.mark = C::RhinoGrey; rhino.features = kHorns; rhino.head_roll_dead = 40;
   v.push_back(rhino);
 
-  Spec zebra{"Zebra", "zebra", 1.7, 0.5, 0.7, 1.05};
+  AnimalKind zebra{"Zebra", "zebra", 1.7, 0.5, 0.7, 1.05};
   zebra.front = 1.0; zebra.rear = 1.0;
   zebra.leg_r = 0.045; zebra.thigh_r = 0.12;
   zebra.neck_pitch = 45; zebra.neck_len = 0.7; zebra.neck_r0 = 0.17; zebra.neck_r1 = 0.12;
@@ -755,7 +755,7 @@ std::vector<Spec> animal_specs() {
   zebra.hoof = C::Hoof; zebra.mark = C::ZebraBlack; zebra.features = kStripes | kRidge;
   v.push_back(zebra);
 
-  Spec wolf{"Wolf", "wolf", 1.05, 0.3, 0.38, 0.58};
+  AnimalKind wolf{"Wolf", "wolf", 1.05, 0.3, 0.38, 0.58};
   wolf.front = 1.08; wolf.rear = 0.92;
   wolf.leg_r = 0.028; wolf.thigh_r = 0.07;
   wolf.neck_pitch = 30; wolf.neck_len = 0.22; wolf.neck_r0 = 0.12; wolf.neck_r1 = 0.09;
@@ -766,7 +766,7 @@ std::vector<Spec> animal_specs() {
   wolf.hoof = C::WolfGrey; wolf.mark = C::DogBlack; wolf.features = kDarkBack;
   v.push_back(wolf);
 
-  Spec pig{"Pig", "pig", 1.15, 0.56, 0.56, 0.55};
+  AnimalKind pig{"Pig", "pig", 1.15, 0.56, 0.56, 0.55};
   pig.front = 1.0; pig.rear = 1.02;
   pig.leg_r = 0.045; pig.thigh_r = 0.12; pig.leg_x = 0.6; pig.leg_fz = 0.32;
   pig.neck_pitch = 5; pig.neck_len = 0.12; pig.neck_r0 = 0.24; pig.neck_r1 = 0.2;
@@ -777,7 +777,7 @@ std::vector<Spec> animal_specs() {
   pig.hoof = C::PigDark; pig.mark = C::PigDark; pig.features = kSnoutDisk; pig.nose = C::PigDark;
   v.push_back(pig);
 
-  Spec fox{"Fox", "fox", 0.68, 0.2, 0.24, 0.33};
+  AnimalKind fox{"Fox", "fox", 0.68, 0.2, 0.24, 0.33};
   fox.front = 1.05; fox.rear = 0.95;
   fox.leg_r = 0.017; fox.thigh_r = 0.045;
   fox.neck_pitch = 35; fox.neck_len = 0.13; fox.neck_r0 = 0.075; fox.neck_r1 = 0.055;
@@ -788,7 +788,7 @@ std::vector<Spec> animal_specs() {
   fox.hoof = C::FoxBlack; fox.mark = C::FoxWhite;
   v.push_back(fox);
 
-  Spec dog{"GuardDog", "guard_dog", 0.92, 0.32, 0.38, 0.5};
+  AnimalKind dog{"GuardDog", "guard_dog", 0.92, 0.32, 0.38, 0.5};
   dog.front = 1.08; dog.rear = 0.92;
   dog.leg_r = 0.036; dog.thigh_r = 0.085;
   dog.neck_pitch = 42; dog.neck_len = 0.2; dog.neck_r0 = 0.13; dog.neck_r1 = 0.1;
@@ -805,7 +805,7 @@ std::vector<Spec> animal_specs() {
 
 std::vector<AnimalModel> all_animals() {
   std::vector<AnimalModel> out;
-  for (const Spec& s : animal_specs()) out.push_back(make(s));
+  for (const AnimalKind& s : animal_kinds()) out.push_back(make(s));
   return out;
 }
 

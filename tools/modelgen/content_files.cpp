@@ -165,6 +165,8 @@ std::vector<ContentFile> all_content() {
     files.push_back(text_file("templates/scenery/" + s.file + ".json",
                               template_text(o, s.name + ", made by tools/modelgen.")));
   }
+  for (const SceneryModel& s : ground_cover())
+    files.push_back(text_file("models/" + s.file + ".model.json", model_text({}, s.lods, s.distances)));
   return files;
 }
 

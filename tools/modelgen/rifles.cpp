@@ -7,7 +7,7 @@ namespace {
 
 enum class Stock { Classic, Thumbhole, Tactical, Premium };
 
-struct RifleSpec {
+struct RifleSheet {
   Stock stock;
   double barrel;        // length from the receiver's front
   double barrel_r;      // at the breech
@@ -23,7 +23,7 @@ struct RifleSpec {
 constexpr double kReceiverFront = 0.12;
 
 struct RifleBuilder {
-  const RifleSpec& s;
+  const RifleSheet& s;
   int detail;
 
   Mesh body() const {
@@ -141,7 +141,7 @@ struct RifleBuilder {
   }
 };
 
-std::vector<RifleSpec> rifle_specs() {
+std::vector<RifleSheet> rifle_sheets() {
   using C = Colour;
   return {
       // The starter: walnut, a slim barrel, a small scope, a short magazine.
@@ -169,9 +169,9 @@ std::vector<RifleSpec> rifle_specs() {
 
 std::vector<RifleModel> all_rifles() {
   std::vector<RifleModel> out;
-  const auto list = rifle_specs();
+  const auto list = rifle_sheets();
   for (size_t k = 0; k < list.size(); ++k) {
-    const RifleSpec& s = list[k];
+    const RifleSheet& s = list[k];
     RifleModel r;
     r.index = int(k);
     r.name = "Rifle" + std::to_string(k);

@@ -1,6 +1,8 @@
 #include "tools/modelgen/scenery.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "tools/soundgen/synth.h"
 
@@ -78,6 +80,26 @@ Mesh dead_tree(int detail) {
     m.tube({{base, 0.1, 0.1}, {mid, 0.06, 0.06}, {tip, 0, 0}}, m.segments(5), C::DeadWood);
     if (detail == 0) m.tube({{mid, 0.04, 0.04}, {mid + V3{0, 0.7, 0} + dir * 0.2, 0, 0}}, 4, C::DeadWood, {0, 0, 1});
   }
+  return m.take();
+}
+
+// An acacia of the dry plains: a short trunk forking into a few limbs that
+// hold one wide, flat crown.
+Mesh acacia(int detail) {
+  MeshBuilder m(detail);
+  soundgen::Noise noise(67);
+  trunk(m, 2.6, 0.2, C::BarkBrown);
+  const double limbs[] = {30, 150, 270};
+  for (size_t i = 0; i < (detail == 2 ? 2u : 3u); ++i) {
+    const V3 dir{cos_deg(limbs[i]), 0, sin_deg(limbs[i])};
+    m.tube({{{0, 2.4, 0}, 0.13, 0.13}, {dir * 1.6 + V3{0, 4.3, 0}, 0.07, 0.07}}, m.segments(5), C::BarkBrown);
+  }
+  const int segs = m.segments(10);
+  std::vector<double> bumps;
+  for (int k = 0; k < 4 * segs; ++k) bumps.push_back(noise.range(0.88, 1.12));
+  m.tube({{{0, 4.1, 0}, 1.2, 1.2}, {{0, 4.35, 0}, 3.3, 3.0}, {{0, 4.85, 0}, 3.0, 2.8}, {{0, 5.1, 0}, 0, 0}}, segs,
+         [](int span, int, int) { return span >= 2 ? C::LeafLight : C::LeafGreen; }, {0, 0, 1},
+         [&](int ring, int k) { return bumps[size_t(ring * segs + k)]; });
   return m.take();
 }
 
@@ -181,7 +203,63 @@ Mesh pipe(int detail) {
   return m.take();
 }
 
+// Ground cover round the hunter's stand: `make` places one piece at a
+// spot, as many as fit a disc of `radius` metres, dense within a few metres
+// and thinning outwards, so that the ground near the hunter has grain and
+// the far field stays clear.
+Mesh cover(uint64_t seed, double radius, int count, const std::function<void(MeshBuilder&, V3, soundgen::Noise&)>& make) {
+  MeshBuilder m(0);
+  soundgen::Noise noise(seed);
+  for (int placed = 0, tries = 0; placed < count && tries < count * 20; ++tries) {
+    const double r = radius * std::sqrt(noise.uniform()), a = noise.range(0.0, 360.0);
+    const double keep = r < 6.0 ? 1.0 : std::max(0.12, 1.0 - (r - 6.0) / (radius - 6.0));
+    if (noise.uniform() > keep) continue;
+    make(m, {r * cos_deg(a), 0.0, r * sin_deg(a)}, noise);
+    ++placed;
+  }
+  return m.take();
+}
+
+// A tuft of three blades, leaning out.
+void tuft(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
+  const double h = noise.range(0.22, 0.42);
+  for (int b = 0; b < 3; ++b) {
+    const double a = noise.range(0.0, 360.0) + b * 120.0;
+    const V3 side{cos_deg(a) * 0.035, 0, sin_deg(a) * 0.035};
+    const V3 lean{cos_deg(a + 90) * h * 0.35, h, sin_deg(a + 90) * h * 0.35};
+    m.leaf({at - side, at + side, at + lean}, b == 1 ? C::LeafLight : C::LeafGreen);
+  }
+}
+
+// A pebble: a squat, many-sided lump.
+void pebble(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
+  const double w = noise.range(0.05, 0.14);
+  m.tube({{at + V3{0, -0.02, 0}, w, w * noise.range(0.7, 1.0)}, {at + V3{0, w * 0.5, 0}, w * 0.8, w * 0.6},
+          {at + V3{0, w * 0.8, 0}, 0, 0}},
+         4, noise.uniform() < 0.5 ? C::RockGrey : C::Sand, {0, 0, 1});
+}
+
+// A clump of snow: a low, rounded drift.
+void clump(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
+  const double w = noise.range(0.12, 0.3);
+  m.tube({{at + V3{0, -0.03, 0}, w, w * noise.range(0.6, 0.9)}, {at + V3{0, w * 0.3, 0}, w * 0.7, w * 0.5},
+          {at + V3{0, w * 0.45, 0}, 0, 0}},
+         5, C::Snow, {0, 0, 1});
+}
+
 }  // namespace
+
+std::vector<SceneryModel> ground_cover() {
+  std::vector<SceneryModel> out;
+  auto add = [&](std::string file, const Mesh& mesh) {
+    SceneryModel s{"", std::move(file), {mesh}, {0.0}, 0.0, 0.0};
+    out.push_back(std::move(s));
+  };
+  add("grass_tufts", cover(71, 28.0, 800, tuft));
+  add("pebbles", cover(73, 28.0, 360, pebble));
+  add("snow_clumps", cover(79, 28.0, 300, clump));
+  return out;
+}
 
 std::vector<CellChange> environment_palette(const std::string& environment) {
   if (environment == "snow")
@@ -209,6 +287,7 @@ std::vector<SceneryModel> all_scenery() {
   add("Broadleaf", "broadleaf", 40, broadleaf, 0.28, 4.0);
   add("DeadTree", "dead_tree", 35, dead_tree, 0.26, 6.0);
   add("Cactus", "cactus", 30, cactus, 0.33, 4.2);
+  add("Acacia", "acacia", 40, acacia, 0.22, 2.6);
   add("Rock", "rock", 25, [](int d) { return rock(d, 5, {0.9, 0.8, 0.7}, C::RockGrey); }, 0, 0);
   add("Boulder", "boulder", 45, [](int d) { return rock(d, 17, {2.2, 2.0, 1.8}, C::RockDark); }, 0, 0);
   add("DesertRock", "desert_rock", 30, [](int d) { return rock(d, 23, {1.4, 1.0, 1.2}, C::Sand); }, 0, 0);

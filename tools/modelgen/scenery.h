@@ -1,5 +1,5 @@
 // Scenery: tree kinds for the three environments (pine, broadleaf, dead
-// tree, snowy pine, cactus), rocks, a cliff piece, a low bush, a stretch of
+// tree, snowy pine, cactus, acacia), rocks, a cliff piece, a low bush, a stretch of
 // ruined stone wall and a pipeline on its trestles. Rigid models with three
 // detail levels, each with the collider a player bumps into: a capsule
 // round a trunk, the coarsest level's triangles for the rest.
@@ -26,6 +26,11 @@ struct SceneryModel {
 };
 
 std::vector<SceneryModel> all_scenery();
+
+// Ground cover for round the hunter's stand, a disc of pieces that thins
+// outwards: grass tufts, pebbles, snow clumps. Models only: nothing
+// collides with them.
+std::vector<SceneryModel> ground_cover();
 
 // The palette cells an environment repaints ("snow", "desert").
 std::vector<CellChange> environment_palette(const std::string& environment);

@@ -1,177 +1,131 @@
-// The preset table. Numbers were chosen by eye for a hunter's view: rain
-// and snow dense enough to read through a scope, dust thick but not blinding.
+// Preset files: read with the same field codecs as a scene's particle
+// effect, once per file.
 #include "platform/render/effects/effect_presets.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/field_value.h"
+#include "platform/core/json_text.h"
 
 namespace hs {
 namespace {
 
-ParticleEffectSettings rain() {
-  ParticleEffectSettings s;
-  s.duration = 1.0f;
-  s.rate = 2500.0f;
-  s.max_particles = 3000;
-  s.lifetime = FloatRange::between(0.9f, 1.1f);
-  s.start_speed = FloatRange::constant(0.0f);
-  s.start_velocity = {0.6f, -16.0f, 0.0f};
-  s.gravity_factor = 0.2f;
-  s.start_size = FloatRange::between(0.015f, 0.025f);
-  s.start_color = ColorRange::between({0.62f, 0.66f, 0.72f, 0.35f}, {0.75f, 0.78f, 0.85f, 0.55f});
-  s.shape = EmitterShape::Box;
-  s.box_size = {40.0f, 1.0f, 40.0f};
-  s.sprite = EffectSprite::Streak;
-  s.streak_seconds = 0.035f;
-  return s;
+// Presets name no objects and no operations: only plain values.
+class PresetReader : public FieldReader {
+ public:
+  explicit PresetReader(Engine& engine) : engine_(engine) {}
+  Engine& engine() const override { return engine_; }
+  void defer_reference(const FieldValue&, std::function<std::string(Object*)> set) override {
+    if (set) error_ = "a preset holds no references";
+  }
+  const std::filesystem::path& content_root() const override { return engine_.content_root(); }
+  void expect_operation(std::string_view, std::string_view) override {}
+  const std::string& error() const { return error_; }
+
+ private:
+  Engine& engine_;
+  std::string error_;
+};
+
+bool plain_name(std::string_view name) {
+  return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
 }
 
-ParticleEffectSettings snowfall() {
-  ParticleEffectSettings s;
-  s.duration = 1.0f;
-  s.rate = 450.0f;
-  s.max_particles = 3500;
-  s.lifetime = FloatRange::between(6.0f, 8.0f);
-  s.start_speed = FloatRange::constant(0.0f);
-  s.start_velocity = {0.2f, -1.4f, 0.1f};
-  s.sway = 0.6f;
-  s.start_size = FloatRange::between(0.03f, 0.07f);
-  s.start_rotation = FloatRange::between(0.0f, 360.0f);
-  s.rotation_speed = FloatRange::between(-40.0f, 40.0f);
-  s.start_color = ColorRange::between({0.92f, 0.94f, 0.97f, 0.8f}, {1.0f, 1.0f, 1.0f, 1.0f});
-  s.color_over_life = ColorCurve();
-  s.color_over_life.add(0.0f, {1, 1, 1, 0});
-  s.color_over_life.add(0.08f, {1, 1, 1, 1});
-  s.color_over_life.add(0.85f, {1, 1, 1, 1});
-  s.color_over_life.add(1.0f, {1, 1, 1, 0});
-  s.shape = EmitterShape::Box;
-  s.box_size = {40.0f, 1.0f, 40.0f};
-  s.sprite = EffectSprite::Flake;
-  return s;
-}
-
-ParticleEffectSettings dust_storm() {
-  ParticleEffectSettings s;
-  s.duration = 2.0f;
-  s.rate = 140.0f;
-  s.max_particles = 1200;
-  s.lifetime = FloatRange::between(4.0f, 7.0f);
-  s.start_speed = FloatRange::between(0.0f, 1.0f);
-  s.start_velocity = {7.0f, 0.2f, 1.5f};
-  s.sway = 1.2f;
-  s.start_size = FloatRange::between(2.0f, 5.0f);
-  s.start_rotation = FloatRange::between(0.0f, 360.0f);
-  s.rotation_speed = FloatRange::between(-15.0f, 15.0f);
-  s.start_color = ColorRange::between({0.70f, 0.56f, 0.38f, 0.25f}, {0.82f, 0.68f, 0.48f, 0.4f});
-  s.size_over_life = FloatCurve::line(0.8f, 1.4f);
-  s.color_over_life = ColorCurve();
-  s.color_over_life.add(0.0f, {1, 1, 1, 0});
-  s.color_over_life.add(0.2f, {1, 1, 1, 1});
-  s.color_over_life.add(0.75f, {1, 1, 1, 1});
-  s.color_over_life.add(1.0f, {1, 1, 1, 0});
-  s.shape = EmitterShape::Box;
-  s.box_size = {50.0f, 8.0f, 50.0f};
-  s.sprite = EffectSprite::Smoke;
-  return s;
-}
-
-ParticleEffectSettings muzzle_glow() {
-  ParticleEffectSettings s;
-  s.duration = 0.1f;
-  s.looping = false;
-  s.play_on_start = false;
-  s.rate = 0.0f;
-  s.bursts = {{0.0f, 3}};
-  s.max_particles = 8;
-  s.lifetime = FloatRange::between(0.05f, 0.08f);
-  s.start_speed = FloatRange::between(0.0f, 0.5f);
-  s.start_size = FloatRange::between(0.18f, 0.3f);
-  s.start_rotation = FloatRange::between(0.0f, 360.0f);
-  s.start_color = ColorRange::between({1.0f, 0.72f, 0.32f, 1.0f}, {1.0f, 0.88f, 0.55f, 1.0f});
-  s.size_over_life = FloatCurve::line(1.0f, 1.6f);
-  s.color_over_life = ColorCurve::line({1, 1, 1, 1}, {1, 0.6f, 0.3f, 0});
-  s.space = EffectSpace::Local;
-  s.shape = EmitterShape::Cone;
-  s.radius = 0.02f;
-  s.angle = 15.0f;
-  s.blend = EffectBlend::Additive;
-  s.sprite = EffectSprite::SoftDot;
-  return s;
-}
-
-ParticleEffectSettings hit_puff() {
-  ParticleEffectSettings s;
-  s.duration = 0.5f;
-  s.looping = false;
-  s.rate = 0.0f;
-  s.bursts = {{0.0f, 14}};
-  s.max_particles = 32;
-  s.lifetime = FloatRange::between(0.4f, 0.9f);
-  s.start_speed = FloatRange::between(1.0f, 3.5f);
-  s.start_size = FloatRange::between(0.05f, 0.14f);
-  s.start_rotation = FloatRange::between(0.0f, 360.0f);
-  s.rotation_speed = FloatRange::between(-90.0f, 90.0f);
-  s.start_color = ColorRange::between({0.45f, 0.38f, 0.30f, 0.85f}, {0.62f, 0.54f, 0.44f, 0.85f});
-  s.size_over_life = FloatCurve::line(1.0f, 3.0f);
-  s.color_over_life = ColorCurve::line({1, 1, 1, 1}, {1, 1, 1, 0});
-  s.gravity_factor = 0.25f;
-  s.drag = 3.0f;
-  s.shape = EmitterShape::Cone;
-  s.radius = 0.03f;
-  s.angle = 35.0f;
-  s.sprite = EffectSprite::Smoke;
-  return s;
-}
-
-ParticleEffectSettings decay() {
-  ParticleEffectSettings s;
-  s.duration = 2.0f;
-  s.rate = 6.0f;
-  s.max_particles = 40;
-  s.lifetime = FloatRange::between(2.0f, 3.5f);
-  s.start_speed = FloatRange::between(0.05f, 0.2f);
-  s.start_velocity = {0.0f, 0.25f, 0.0f};
-  s.sway = 0.1f;
-  s.start_size = FloatRange::between(0.25f, 0.5f);
-  s.start_rotation = FloatRange::between(0.0f, 360.0f);
-  s.rotation_speed = FloatRange::between(-10.0f, 10.0f);
-  s.start_color = ColorRange::between({0.32f, 0.34f, 0.24f, 0.3f}, {0.42f, 0.44f, 0.32f, 0.4f});
-  s.size_over_life = FloatCurve::line(0.7f, 1.8f);
-  s.color_over_life = ColorCurve();
-  s.color_over_life.add(0.0f, {1, 1, 1, 0});
-  s.color_over_life.add(0.25f, {1, 1, 1, 1});
-  s.color_over_life.add(1.0f, {1, 1, 1, 0});
-  s.shape = EmitterShape::Sphere;
-  s.radius = 0.3f;
-  s.sprite = EffectSprite::Smoke;
-  return s;
-}
-
-const std::map<std::string, ParticleEffectSettings, std::less<>>& table() {
-  static const std::map<std::string, ParticleEffectSettings, std::less<>> t{
-      {"rain", rain()},           {"snowfall", snowfall()}, {"dust_storm", dust_storm()},
-      {"muzzle_glow", muzzle_glow()}, {"hit_puff", hit_puff()}, {"decay", decay()},
-  };
-  return t;
+// Files read so far, by path; a file that does not read is kept with its error.
+struct Cached {
+  std::unique_ptr<ParticleEffectSettings> settings;
+  std::string error;
+};
+std::mutex g_cache_lock;
+std::map<std::string, Cached, std::less<>>& cache() {
+  static std::map<std::string, Cached, std::less<>> files;
+  return files;
 }
 
 }  // namespace
 
-const ParticleEffectSettings* particle_effect_preset(std::string_view name) {
-  auto it = table().find(name);
-  return it == table().end() ? nullptr : &it->second;
+std::string particle_effect_preset_from_text(Engine& engine, std::string_view text, ParticleEffectSettings& out) {
+  nlohmann::json j;
+  if (std::string e = parse_json(text, j, {kMaxJsonDepth, true}); !e.empty()) return e;
+  if (!j.is_object()) return "a preset is a JSON object of particle effect fields";
+  ParticleEffectSettings s;
+  PresetReader reader(engine);
+  for (auto& [key, value] : j.items()) {
+    bool known = false;
+    std::string e;
+#define HS_PRESET_FIELD(name, type, init)                                \
+  if (key == #name) {                                                    \
+    known = true;                                                        \
+    e = read_effect_value(FieldValue(value), s.name, reader);            \
+  }
+    HS_PARTICLE_EFFECT_SETTINGS(HS_PRESET_FIELD)
+#undef HS_PRESET_FIELD
+    if (!known) return "no particle effect field \"" + key + "\"";
+    if (!e.empty()) return key + ": " + e;
+    if (!reader.error().empty()) return key + ": " + reader.error();
+  }
+  out = std::move(s);
+  return {};
 }
 
-const std::vector<std::string>& particle_effect_preset_names() {
-  static const std::vector<std::string> names{"rain", "snowfall", "dust_storm", "muzzle_glow", "hit_puff", "decay"};
+const ParticleEffectSettings* particle_effect_preset(Engine& engine, std::string_view name, std::string* error) {
+  if (!plain_name(name)) {
+    if (error) *error = "'" + std::string(name) + "' is not a preset name (letters, digits and underscores)";
+    return nullptr;
+  }
+  const std::filesystem::path file = engine.content_root() / "effects" / (std::string(name) + ".json");
+  const std::lock_guard<std::mutex> hold(g_cache_lock);
+  auto it = cache().find(file.string());
+  if (it == cache().end()) {
+    Cached c;
+    std::string text;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      c.error = "no preset named '" + std::string(name) + "'";
+    } else if (std::string e = read_text_file(file, text); !e.empty()) {
+      c.error = file.string() + ": " + e;
+    } else {
+      auto s = std::make_unique<ParticleEffectSettings>();
+      if (std::string e2 = particle_effect_preset_from_text(engine, text, *s); !e2.empty())
+        c.error = file.string() + ": " + e2;
+      else
+        c.settings = std::move(s);
+    }
+    it = cache().emplace(file.string(), std::move(c)).first;
+  }
+  if (!it->second.settings && error) *error = it->second.error;
+  return it->second.settings.get();
+}
+
+std::vector<std::string> particle_effect_preset_names(const std::filesystem::path& content_root) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(content_root / "effects", ec))
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
   return names;
 }
 
-std::string FieldCodec<EffectPresetName>::read(const FieldValue& j, EffectPresetName& out, FieldReader&) {
-  std::string known;
-  for (auto& n : particle_effect_preset_names()) known += (known.empty() ? "" : ", ") + n;
-  if (!j.is_string()) return "expected a preset name (" + known + "), found " + j.type_name();
+std::string FieldCodec<EffectPresetName>::read(const FieldValue& j, EffectPresetName& out, FieldReader& r) {
+  if (!j.is_string()) return std::string("expected a preset name, found ") + j.type_name();
   const std::string name = j.as_string();
-  if (!name.empty() && !particle_effect_preset(name)) return "no preset named '" + name + "' (known: " + known + ")";
+  if (!name.empty()) {
+    std::string error;
+    if (!particle_effect_preset(r.engine(), name, &error)) {
+      std::string known;
+      for (const std::string& n : particle_effect_preset_names(r.engine().content_root()))
+        known += (known.empty() ? "" : ", ") + n;
+      return error + " (known: " + known + ")";
+    }
+  }
   out.name = name;
   return {};
 }

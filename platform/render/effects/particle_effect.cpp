@@ -99,7 +99,7 @@ void ParticleEffect::resolve_authored() {
   if (resolved_) return;
   ParticleEffectSettings s;
   if (!preset_.name.empty())
-    if (const ParticleEffectSettings* p = particle_effect_preset(preset_.name)) s = *p;
+    if (const ParticleEffectSettings* p = particle_effect_preset(engine(), preset_.name)) s = *p;
 #define HS_EFFECT_MERGE(name, type, init) authored_##name##_.apply_to(s.name);
   HS_PARTICLE_EFFECT_SETTINGS(HS_EFFECT_MERGE)
 #undef HS_EFFECT_MERGE
@@ -131,7 +131,7 @@ void ParticleEffect::set_settings(const ParticleEffectSettings& s) {
 }
 
 bool ParticleEffect::use_preset(std::string_view name) {
-  const ParticleEffectSettings* p = particle_effect_preset(name);
+  const ParticleEffectSettings* p = particle_effect_preset(engine(), name);
   if (!p) return false;
   preset_.name = std::string(name);
   set_settings(*p);

@@ -37,7 +37,9 @@ void main() {
   c.a *= a;
   if (c.a <= 0.002) discard;
 #ifdef FOG
-  float d = length(v_world - u_camera_pos) * u_fog_density;
+  float rise = max(v_world.y - u_camera_pos.y, 0.0) / 18.0;
+  float thin = rise > 0.01 ? (1.0 - exp(-rise)) / rise : 1.0;
+  float d = length(v_world - u_camera_pos) * u_fog_density * thin;
   c.rgb = mix(u_fog_color, c.rgb, exp(-d * d));
 #endif
   o_color = c;

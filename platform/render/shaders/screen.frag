@@ -83,6 +83,9 @@ void main() {
     cover = edge(line) * (max(abs(p.x), abs(p.y)) > gap ? 1.0 : 0.0);
   } else if (shape == 5) {
     cover = 1.0 - edge(length(p) - radius);
+  } else if (shape == 7) {
+    float d = length(v_px - v_clip.xy);
+    cover = smoothstep(v_clip.z - max(v_clip.w, 1.0), v_clip.z, d);
   }
 #endif
   vec4 c = v_color;

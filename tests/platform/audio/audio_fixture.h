@@ -20,7 +20,7 @@ namespace hs::test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-struct WavSpec {
+struct WavFormat {
   uint16_t format = 1;  // 1 PCM, 3 float
   uint16_t channels = 1;
   uint32_t rate = 8000;
@@ -42,7 +42,7 @@ inline void put_tag(std::vector<uint8_t>& b, const char* t) {
 }
 
 // A RIFF/WAVE file whose samples ramp up, so their order can be checked.
-inline std::vector<uint8_t> wav_bytes(const WavSpec& s) {
+inline std::vector<uint8_t> wav_bytes(const WavFormat& s) {
   const uint32_t block = uint32_t(s.channels) * (s.bits / 8);
   const uint32_t data_bytes = block * s.frames;
   std::vector<uint8_t> b;

@@ -14,11 +14,11 @@ namespace {
 
 TEST(audio_clip, SixteenBitPcmLoadsWithItsLayoutAndSamples) {
   for (uint16_t channels : {1, 2}) {
-    WavSpec spec;
-    spec.channels = channels;
-    spec.rate = 22050;
-    spec.frames = 441;
-    const auto bytes = wav_bytes(spec);
+    WavFormat wav;
+    wav.channels = channels;
+    wav.rate = 22050;
+    wav.frames = 441;
+    const auto bytes = wav_bytes(wav);
     std::string error;
     auto clip = SoundClip::from_wav_bytes("ramp", bytes, &error);
     ASSERT_TRUE(clip) << error;
@@ -38,8 +38,8 @@ TEST(audio_clip, UnplayableFilesAreRefusedWithTheirReason) {
     std::vector<uint8_t> bytes;
     const char* reason;
   };
-  auto spec = [](auto edit) {
-    WavSpec s;
+  auto wav = [](auto edit) {
+    WavFormat s;
     edit(s);
     return wav_bytes(s);
   };
@@ -49,13 +49,13 @@ TEST(audio_clip, UnplayableFilesAreRefusedWithTheirReason) {
   const std::vector<Case> cases = {
       {"text", std::vector<uint8_t>(text.begin(), text.end()), "not a WAV file"},
       {"empty", {}, "not a WAV file"},
-      {"8-bit", spec([](WavSpec& s) { s.bits = 8; }), "8-bit samples"},
-      {"24-bit", spec([](WavSpec& s) { s.bits = 24; }), "24-bit samples"},
-      {"float", spec([](WavSpec& s) { s.format = 3, s.bits = 32; }), "format 3"},
-      {"three channels", spec([](WavSpec& s) { s.channels = 3; }), "3 channels"},
+      {"8-bit", wav([](WavFormat& s) { s.bits = 8; }), "8-bit samples"},
+      {"24-bit", wav([](WavFormat& s) { s.bits = 24; }), "24-bit samples"},
+      {"float", wav([](WavFormat& s) { s.format = 3, s.bits = 32; }), "format 3"},
+      {"three channels", wav([](WavFormat& s) { s.channels = 3; }), "3 channels"},
       {"cut in the format chunk", cut_header, "cut short"},
-      {"no samples", spec([](WavSpec& s) { s.frames = 0; }), ""},
-      {"data claims more than the file holds", spec([](WavSpec& s) { s.claimed_data_bytes = 1 << 20; }), "truncated"},
+      {"no samples", wav([](WavFormat& s) { s.frames = 0; }), ""},
+      {"data claims more than the file holds", wav([](WavFormat& s) { s.claimed_data_bytes = 1 << 20; }), "truncated"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -212,7 +212,7 @@ TEST_F(render_gl, TheFrameBeforeIsShownOnceBeforeTheWindowIsDrawnInto) {
     EXPECT_EQ(seen, red) << "the window still holds the frame before";
     EXPECT_NE(bound, 0) << "the 3D's target was bound first";
     EXPECT_EQ(window_centre(), green);
-    // A frame whose 3D is kept still draws the window, after the hook.
+    // A frame that draws nothing new leaves the window as it is, after the hook.
     engine.run_frame(1.0 / 60.0);
     calls = 0;
     gl.renderer().draw_frame([&] { ++calls; });
@@ -821,6 +821,71 @@ TEST_F(render_gl, AStillPictureIsKeptAndEveryChangeShowsOnTheNextFrame) {
   EXPECT_EQ(full_again.rgba, full.rgba);
 }
 
+// A still menu: once its whole picture is on screen, frames draw nothing
+// until the 3D or a widget changes.
+TEST_F(render_gl, AStillWindowIsNotDrawnAgainUntilSomethingOnItChanges) {
+  camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  box("Box", {0, 0, 5}, unlit({1, 0, 0, 1}));
+  ScreenQuad label;
+  label.min = {10, 10};
+  label.max = {40, 30};
+  label.color = {1, 1, 1, 1};
+  auto frame = [&](const ScreenQuad& q) {
+    engine.run_frame(1.0 / 60.0);
+    draw_data->screen() = {q};
+    gl.renderer().draw_frame();
+    return gl.renderer().picture_kept();
+  };
+  EXPECT_FALSE(frame(label));
+  EXPECT_FALSE(frame(label)) << "drawn again once the sun's map, made after the first frame, is there";
+  EXPECT_TRUE(frame(label));
+  EXPECT_EQ(gl.renderer().draw_calls(), 0);
+  ScreenQuad moved = label;
+  moved.max.x += 1.0f;
+  EXPECT_FALSE(frame(moved)) << "a widget changed";
+  EXPECT_GT(gl.renderer().draw_calls(), 0);
+  EXPECT_TRUE(frame(moved));
+  gl.renderer().redraw_window();
+  EXPECT_FALSE(frame(moved)) << "the window lost its picture";
+  // What is kept is what a screenshot reads.
+  EXPECT_TRUE(frame(moved));
+  const Pixels shot = gl.draw();
+  EXPECT_EQ(shot.at(20, 20), glm::u8vec4(255, 255, 255, 255));
+  EXPECT_EQ(shot.at(kW / 2, kH / 2), glm::u8vec4(255, 0, 0, 255));
+}
+
+// The sun's shadow map: a box over the ground darkens the ground under it
+// (and not beside it) from the quality levels that have the map, one frame
+// after the map is first drawn.
+TEST_F(render_gl, TheSunCastsShadowsOnTheGroundFromTheQualityLevelsThatHaveThem) {
+  ViewCamera& cam = camera("Cam", CameraClear::Color, {0, 0, 0, 1});
+  cam.object().transform().set_position({0, 6, -2});
+  cam.object().transform().set_euler({50, 0, 0});
+  Atmosphere& a = gl.renderer().atmosphere();
+  a.sun_direction = {0, -1, 0};
+  a.sun_color = glm::vec3(0.6f);
+  a.ambient = a.ground_ambient = glm::vec3(0.3f);
+  auto grey = std::make_shared<Material>();
+  // The ground as a terrain colours it: one colour, whatever its noise.
+  auto ground = std::make_shared<Material>();
+  ground->ground = true;
+  box("Ground", {0, -0.05f, 5}, ground, {20, 0.1f, 20});
+  box("Crate", {0, 1.5f, 5}, grey, glm::vec3(1.0f));
+  const glm::vec3 under = cam.world_to_screen({0, 0, 5.0f}), beside = cam.world_to_screen({2.5f, 0, 5.0f});
+  for (int quality : {1, 2, 4}) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    engine.set_quality_level(quality);
+    // The map is drawn after a frame's cameras, for the frame after.
+    const Pixels p = gl.run(2);
+    // Lit 0.9 and in shadow 0.3, give or take the ground's grain.
+    EXPECT_GT(p.at(int(beside.x), int(beside.y)).r, 0.82f * 255) << "in the sun";
+    EXPECT_LT(p.at(int(under.x), int(under.y)).r, 0.36f * 255) << "in the crate's shadow";
+  }
+  engine.set_quality_level(0);
+  const Pixels none = gl.run();
+  EXPECT_GT(none.at(int(under.x), int(under.y)).r, 0.82f * 255) << "no map at the lowest level";
+}
+
 TEST_F(render_gl, SkyGradientCubeSkiesSunlightAndLensReflections) {
   ViewCamera& cam = camera("Cam", CameraClear::Sky);
   cam.set_field_of_view(90.0f);
@@ -847,7 +912,7 @@ TEST_F(render_gl, SkyGradientCubeSkiesSunlightAndLensReflections) {
   // Sunlight from straight above: a box's top is lit, its front only by ambient.
   a.sun_direction = {0, -1, 0};
   a.sun_color = glm::vec3(0.6f);
-  a.ambient = glm::vec3(0.2f);
+  a.ambient = a.ground_ambient = glm::vec3(0.2f);
   cam.object().transform().set_position({0, 2, 0});
   cam.object().transform().set_euler({25, 0, 0});
   auto grey = std::make_shared<Material>();
@@ -856,6 +921,21 @@ TEST_F(render_gl, SkyGradientCubeSkiesSunlightAndLensReflections) {
   const glm::vec3 top_px = cam.world_to_screen({0, 0.75f, 5.0f}), front_px = cam.world_to_screen({0, 0.0f, 4.25f});
   EXPECT_NEAR(lit.at(int(top_px.x), int(top_px.y)).r, 0.8f * 255, 2.0f);
   EXPECT_NEAR(lit.at(int(front_px.x), int(front_px.y)).r, 0.2f * 255, 2.0f);
+  // The ambient runs from the ground's below to the sky's above: a wall
+  // facing sideways gets half of each.
+  a.ground_ambient = glm::vec3(0.0f);
+  Pixels hemisphere = gl.run();
+  EXPECT_NEAR(hemisphere.at(int(top_px.x), int(top_px.y)).r, 0.8f * 255, 2.0f);
+  EXPECT_NEAR(hemisphere.at(int(front_px.x), int(front_px.y)).r, 0.1f * 255, 2.0f);
+  // A sky with light of its own lights the scene while it is the sky.
+  sky->has_light = true;
+  sky->light.sun_direction = {0, -1, 0};
+  sky->light.sun_color = glm::vec3(0.0f);
+  sky->light.ambient = sky->light.ground_ambient = glm::vec3(0.5f);
+  Pixels sky_lit = gl.run();
+  EXPECT_NEAR(sky_lit.at(int(top_px.x), int(top_px.y)).r, 0.5f * 255, 2.0f);
+  sky->has_light = false;
+  a.ground_ambient = glm::vec3(0.2f);
 
   // A scope lens reflects its cube map by its reflectivity.
   auto lens = std::make_shared<Material>();

@@ -102,11 +102,13 @@ TEST(render_shaders, EveryShaderValidatesAsEs300AndDesktop330) {
         << s.name << " is not valid GLSL 3.30";
   }
   // Shaders that are also built with a feature defined.
-  for (auto [name, feature] : {std::pair<std::string_view, std::string_view>{"sky.frag", "CUBE"}}) {
-    const std::vector<std::string_view> names{feature};
-    EXPECT_EQ(validate(shader_text(name, ShaderTarget::Es30, names), "frag", "es"), 0) << name << " with " << feature;
-    EXPECT_EQ(validate(shader_text(name, ShaderTarget::DesktopGl33, names), "frag", "gl"), 0)
-        << name << " with " << feature;
+  const std::pair<std::string_view, std::vector<std::string_view>> variants[] = {
+      {"sky.frag", {"CUBE"}}, {"mesh.vert", {"CASTER"}}, {"mesh.vert", {"CASTER", "SKINNED"}}};
+  for (const auto& [name, names] : variants) {
+    const std::string stage = stage_of(name);
+    EXPECT_EQ(validate(shader_text(name, ShaderTarget::Es30, names), stage, "es"), 0) << name << " with " << names[0];
+    EXPECT_EQ(validate(shader_text(name, ShaderTarget::DesktopGl33, names), stage, "gl"), 0)
+        << name << " with " << names[0];
   }
 }
 

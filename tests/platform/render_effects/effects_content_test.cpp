@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/scene_file.h"
@@ -16,11 +19,18 @@ namespace {
 
 using render_effects_content = EffectsTest;
 
+const std::filesystem::path kShippedContent = std::filesystem::path(HS_SOURCE_DIR) / "content";
+
 // An engine on a one-scene content folder; returns the loader's error.
 struct SceneRun {
   explicit SceneRun(const std::string& objects_json) {
     dir.write("scenes.json", R"({"scenes": [{"index": 0, "name": "Hunt", "file": "hunt.json"}]})");
     dir.write("hunt.json", "{\"objects\": " + objects_json + "}");
+    // The shipped effect presets, which the scenes name.
+    for (const auto& e : std::filesystem::directory_iterator(kShippedContent / "effects")) {
+      std::ifstream in(e.path());
+      dir.write("effects/" + e.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     engine = std::make_unique<Engine>(EngineConfig{dir.root(), 1});
     register_render_effects_classes(engine->classes());
     engine->events().set_echo(false);
@@ -71,8 +81,8 @@ TEST(render_effects_classes, ASceneFileNamesAPresetAndOverridesSomeOfItsFields) 
   EXPECT_FALSE(rain.looping);
   EXPECT_EQ(rain.shape, EmitterShape::Cone) << "written back to the plain default, it still overrides the preset";
   EXPECT_EQ(rain.sprite, EffectSprite::Streak) << "the rest comes from the preset";
-  EXPECT_EQ(rain.box_size, particle_effect_preset("rain")->box_size);
-  EXPECT_EQ(rain.max_particles, particle_effect_preset("rain")->max_particles);
+  EXPECT_EQ(rain.box_size, particle_effect_preset(*run.engine, "rain")->box_size);
+  EXPECT_EQ(rain.max_particles, particle_effect_preset(*run.engine, "rain")->max_particles);
 
   const ParticleEffectSettings& c = run.fx("Custom")->settings();
   EXPECT_EQ(c.duration, 2.0f);
@@ -158,7 +168,9 @@ TEST(render_effects_classes, OutOfRangeValuesAreReportedOnceAndBroughtIntoRange)
 }
 
 TEST_F(render_effects_content, EveryPresetPlaysWithinItsBudget) {
-  for (const std::string& name : particle_effect_preset_names()) {
+  const std::vector<std::string> names = particle_effect_preset_names(engine.content_root());
+  EXPECT_EQ(names, (std::vector<std::string>{"decay", "dust_storm", "hit_puff", "muzzle_glow", "rain", "snowfall"}));
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     auto& fx = engine.create_object(name).add<ParticleEffect>();
     ASSERT_TRUE(fx.use_preset(name));
@@ -177,8 +189,36 @@ TEST_F(render_effects_content, EveryPresetPlaysWithinItsBudget) {
     }
   }
   EXPECT_FALSE(engine.create_object("Fog").add<ParticleEffect>().use_preset("fog"));
-  EXPECT_FALSE(particle_effect_preset("muzzle_glow")->play_on_start) << "the rifle plays it when it fires";
-  EXPECT_EQ(particle_effect_preset("muzzle_glow")->space, EffectSpace::Local);
+  EXPECT_FALSE(particle_effect_preset(engine, "muzzle_glow")->play_on_start) << "the rifle plays it when it fires";
+  EXPECT_EQ(particle_effect_preset(engine, "muzzle_glow")->space, EffectSpace::Local);
+}
+
+// A preset is a file of plain field values: a name that would reach out of
+// the folder, a file that names no preset's field or misspells a value, and
+// a scene naming a preset that is not there are each refused with a reason.
+TEST(render_effects_presets, BadNamesAndBadFilesAreRefusedWithTheirReason) {
+  ContentDir dir;
+  dir.write("effects/odd.json", R"({"rate": 5, "wobble": 2})");
+  dir.write("effects/typo.json", R"({"sprite": "streek"})");
+  dir.write("effects/fine.json", "// a comment first, as content files have\n{\"rate\": 5, \"sprite\": \"flake\"}");
+  Engine engine(EngineConfig{dir.root(), 1});
+  std::string error;
+  EXPECT_EQ(particle_effect_preset(engine, "../effects/fine", &error), nullptr);
+  EXPECT_NE(error.find("not a preset name"), std::string::npos) << error;
+  EXPECT_EQ(particle_effect_preset(engine, "odd", &error), nullptr);
+  EXPECT_NE(error.find("wobble"), std::string::npos) << error;
+  EXPECT_EQ(particle_effect_preset(engine, "typo", &error), nullptr);
+  EXPECT_NE(error.find("sprite"), std::string::npos) << error;
+  EXPECT_EQ(particle_effect_preset(engine, "gone", &error), nullptr);
+  EXPECT_NE(error.find("no preset named 'gone'"), std::string::npos) << error;
+  const ParticleEffectSettings* fine = particle_effect_preset(engine, "fine", &error);
+  ASSERT_NE(fine, nullptr) << error;
+  EXPECT_EQ(fine->rate, 5.0f);
+  EXPECT_EQ(fine->sprite, EffectSprite::Flake);
+  EXPECT_EQ(fine->max_particles, ParticleEffectSettings{}.max_particles) << "the rest are the defaults";
+
+  SceneRun run(R"([{"name": "Fx", "components": [{"type": "ParticleEffect", "preset": "fog"}]}])");
+  EXPECT_NE(run.error.find("no preset named 'fog'"), std::string::npos) << run.error;
 }
 
 TEST_F(render_effects_content, OperationsByNameAndCopiesThatStartAfresh) {

@@ -30,7 +30,9 @@ inline ParticleEffectSettings quiet_settings() {
 
 class EffectsTest : public ::testing::Test {
  protected:
-  explicit EffectsTest(uint64_t seed = 1) : engine(EngineConfig{".", seed}) {
+  // The shipped content folder, for its effect presets.
+  explicit EffectsTest(uint64_t seed = 1)
+      : engine(EngineConfig{std::filesystem::path(HS_SOURCE_DIR) / "content", seed}) {
     engine.events().set_echo(false);
     engine.open_empty_scene("Effects");
     draw = &engine.add_service(std::make_unique<FrameDrawData>());

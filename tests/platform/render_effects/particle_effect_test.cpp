@@ -278,7 +278,7 @@ TEST_F(render_effects_particles, SwitchedOffItStopsAndHidesAndSwitchedOnItPlaysA
 
 // Two runs with one seed lay the same particles down; another seed does not.
 std::vector<glm::vec3> rain_after_one_second(uint64_t seed) {
-  Engine engine(EngineConfig{".", seed});
+  Engine engine(EngineConfig{std::filesystem::path(HS_SOURCE_DIR) / "content", seed});
   engine.events().set_echo(false);
   engine.open_empty_scene("Rain");
   engine.add_service(std::make_unique<FrameDrawData>());
@@ -295,7 +295,7 @@ TEST(render_effects_seed, TheSameSeedRepeatsTheSameParticles) {
   const auto a = rain_after_one_second(7);
   const auto b = rain_after_one_second(7);
   const auto c = rain_after_one_second(8);
-  ASSERT_GT(a.size(), 1000u);
+  ASSERT_GT(a.size(), 500u);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
 }

@@ -91,5 +91,56 @@ TEST_F(ui_pixels, TextInkStaysInsideItsRectangle) {
   if (::testing::Test::HasFailure()) shot.save_png("ui_pixels_text.png");
 }
 
+// The scope's mask goes to the GL as rectangles and rim pieces: together
+// they must cover everything outside the circle, leave its inside clear,
+// and tell the renderer that only the circle's square of the 3D shows.
+TEST_F(ui_pixels, AScopeMaskCoversAllOutsideItsCircleAndNothingInside) {
+  auto& mask = widget("Mask", {0, 0}, {kWidth, kHeight}).add<WidgetImage>();
+  mask.set_shape(ImageShape::ScopeMask);
+  mask.set_color({1, 0, 0, 1});
+  const Pixels shot = gl.run(2);
+  ASSERT_FALSE(shot.empty());
+  const glm::vec2 c(kWidth / 2.0f, kHeight / 2.0f);
+  const float r = kHeight / 2.0f;
+  int wrong_outside = 0, wrong_inside = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const float d = glm::length(glm::vec2(float(x) + 0.5f, float(y) + 0.5f) - c);
+      const glm::u8vec4 px = shot.at(x, y);
+      if (d > r + 1.0f && (px.r < 250 || px.g > 5)) ++wrong_outside;
+      // Clear well inside the rim (2 % of the radius, at least 2 pixels).
+      if (d < r - 4.0f && px.r > 5) ++wrong_inside;
+    }
+  EXPECT_EQ(wrong_outside, 0);
+  EXPECT_EQ(wrong_inside, 0);
+  // Darker towards the rim: a soft edge, not a hard one.
+  const int rim = shot.at(int(c.x + r - 1.5f), int(c.y)).r;
+  EXPECT_GT(rim, 10);
+  EXPECT_LT(rim, 245);
+  const glm::vec4 window = engine.service<FrameDrawData>()->scene_window();
+  EXPECT_EQ(window, glm::vec4(c.x - r, 0.0f, c.x + r, float(kHeight)));
+  // A mask one can see through leaves the whole 3D to see.
+  mask.set_color({1, 0, 0, 0.5f});
+  gl.run(1);
+  EXPECT_EQ(engine.service<FrameDrawData>()->scene_window(), glm::vec4(0.0f));
+  if (::testing::Test::HasFailure()) shot.save_png("ui_pixels_scope_mask.png");
+}
+
+TEST_F(ui_pixels, ACrosshairDrawsItsFourBarsAndLeavesItsGap) {
+  auto& cross = widget("Cross", {20, 0}, {kHeight, kHeight}).add<WidgetImage>();
+  cross.set_shape(ImageShape::Crosshair);
+  cross.set_shape_param(4);
+  cross.set_color({0, 1, 0, 1});
+  const Pixels shot = gl.run(2);
+  ASSERT_FALSE(shot.empty());
+  const int cx = 20 + kHeight / 2, cy = kHeight / 2;
+  // On each bar, in the gap (three line widths) and off the lines.
+  for (auto [x, y] : {std::pair{cx - 40, cy}, {cx + 40, cy}, {cx, cy - 40}, {cx, cy + 40}})
+    EXPECT_GT(shot.at(x, y).g, 250) << x << ", " << y;
+  for (auto [x, y] : {std::pair{cx, cy}, {cx + 8, cy}, {cx - 30, cy - 30}, {cx + 30, cy + 20}})
+    EXPECT_LT(shot.at(x, y).g, 5) << x << ", " << y;
+  if (::testing::Test::HasFailure()) shot.save_png("ui_pixels_crosshair.png");
+}
+
 }  // namespace
 }  // namespace hs::test

@@ -215,7 +215,29 @@ class Scatter:
 POND = (-62.0, 18.0, 11.0)
 
 
-def _piece(kind, name, x, z, yaw, scale):
+# Where a land's palette alone would leave a tree looking wrong, the model
+# it shows there instead (DressedModel): in the desert the pines and the
+# broadleaves stand as acacias and cacti, in the snow the pines are firs
+# under snow and the broadleaves bare. Same place, same collider (the
+# trunk's), same sight lines: no stand-in reaches out as far as the room
+# its tree keeps from every line of sight.
+DRESSED = {
+    "pine": [{"palette_desert": "cactus", "palette_snow": "snowy_pine"},
+             {"palette_desert": "acacia", "palette_snow": "snowy_pine"}],
+    "broadleaf": [{"palette_desert": "acacia", "palette_snow": "dead_tree"}],
+}
+
+
+def _dressing(kind, index):
+    options = DRESSED.get(kind)
+    if not options:
+        return None
+    chosen = options[index % len(options)]
+    return {"type": "DressedModel", "materials": sorted(chosen),
+            "models": ["models/%s.model.json" % chosen[m] for m in sorted(chosen)]}
+
+
+def _piece(kind, name, x, z, yaw, scale, index=0):
     tmpl = _template(kind)
     group, _, sink, _ = KINDS[kind]
     comps = []
@@ -228,6 +250,9 @@ def _piece(kind, name, x, z, yaw, scale):
             if kind == "bush":
                 continue  # the player and a bullet pass through a bush
         comps.append(c)
+    dressing = _dressing(kind, index)
+    if dressing:
+        comps.append(dressing)
     return node(name, tag="scene", position=[round(x, 2), round(ground_height(x, z) - sink * scale, 2), round(z, 2)],
                 rotation=[0, round(yaw, 1), 0], scale=[scale, scale, scale], components=comps), group
 
@@ -288,7 +313,7 @@ def scenery():
             if kind == "cliff":
                 # A cliff faces the field.
                 yaw = math.degrees(math.atan2(FIELD_CENTRE[0] - x, FIELD_CENTRE[1] - z))
-            objs.append(_piece(kind, "%s%d" % (name[:-1], i), x, z, yaw, scale))
+            objs.append(_piece(kind, "%s%d" % (name[:-1], i), x, z, yaw, scale, i))
         groups[name] = objs
     return groups
 
@@ -333,6 +358,22 @@ def water():
         {"type": "MeshVisual", "shape": "cylinder", "radius": r, "height": 0.06, "material": "water"}])
 
 
+def ground_cover():
+    """Grass tufts round each of the hunter's stands (pebbles in the desert,
+    snow clumps in the snow, by DressedModel), dense near the hunter and
+    thinning out; the field there is flat, and nothing collides with them."""
+    from hunt import level
+    out = []
+    for i, (x, _, z) in enumerate(level.PLAYER_POSITIONS):
+        assert abs(ground_height(x, z)) < 1e-6 and abs(ground_height(x + 30, z + 30)) < 1e-6, "cover wants flat ground"
+        out.append(node("GroundCover%d" % i, tag="scene", position=[x, round(ground_height(x, z), 2), z], components=[
+            {"type": "MeshVisual", "shape": "model", "model": "models/grass_tufts.model.json", "material": "palette",
+             "casts_shadow": False},
+            {"type": "DressedModel", "materials": ["palette_desert", "palette_snow"],
+             "models": ["models/pebbles.model.json", "models/snow_clumps.model.json"]}]))
+    return out
+
+
 def pond_bank():
     x, z, r = POND
     return node("PondBank", tag="scene", position=[x, round(ground_height(x, z) + 0.015, 3), z], components=[
@@ -350,12 +391,15 @@ def controller(groups, infrared_button):
          "skyboxes": SKIES, "ScopeMaterial": "scope_glass", "ScopeCupemap": SCOPE_MAPS,
          "InfraredBtn": "Canvas/InfraredButton" if infrared_button else None,
          "TerrainMesh": ["Environment/Ground"], "DirtEdgeMesh": ["Environment/PondBank"]}
+    cover = ["Environment/%s" % o["name"] for o in ground_cover()]
     by_group = {}
     for root, objs in groups.items():
         for o, group in objs:
             by_group.setdefault(group, []).append("Environment/Scenery/%s/%s" % (root, o["name"]))
     for group in ["CliffMesh", "GroundBrushMesh", "TreeMesh", "WallMesh", "PipeMesh", "TexFasedMesh", "stonemesh"]:
         c[group] = by_group.get(group, [])
+    # The ground cover is dressed with the bushes.
+    c["GroundBrushMesh"] = c["GroundBrushMesh"] + cover
     # One material per scenery group and environment: the terrain its
     # ground, everything else the environment's palette.
     for env in ("Snow", "Forest", "Desert"):
@@ -372,7 +416,7 @@ def objects(env="forest", infrared_button=False):
     atmosphere = node("Atmosphere", components=[dict({"type": "SceneAtmosphere", "sky": "sky_forest",
                                                       "sun_direction": [-0.4, -1, 0.6]}, **OWN_FOG)])
     return [node("Environment", components=[controller(groups, infrared_button)], children=[
-        atmosphere, ground(), pond_bank(), water(), weather(), ambience(),
+        atmosphere, ground(), *ground_cover(), pond_bank(), water(), weather(), ambience(),
         node("Scenery", children=[node(name, children=[o for o, _ in objs]) for name, objs in groups.items()]),
     ])]
 
