@@ -198,9 +198,10 @@ def reading(name, y, colour):
 
 
 def chamber():
-    # The rifle's state at the lower left: a round in the chamber (READY) or
-    # the bolt or magazine at work; the mark flashes at a dry trigger pull.
-    return node("Chamber", [centred((150, -60), (230, 56), anchor=(0, 1)),
+    # The rifle's state at the lower left, beside the map's button and below
+    # the hints: a round in the chamber (READY) or the bolt or magazine at
+    # work; the mark flashes at a dry trigger pull.
+    return node("Chamber", [centred((620, -68), (230, 56), anchor=(0, 1)),
                             {"type": "WidgetImage", "shape": "rounded_rect", "shape_param": 16,
                              "color": [0, 0, 0, 0.45], "raycast_target": False}], [
         node("Mark", [centred((30, 0), (26, 26), anchor=(0, 0.5)),
