@@ -11,7 +11,9 @@ class Engine;
 
 class ScreenWidgetProbe : public WidgetProbe {
  public:
-  explicit ScreenWidgetProbe(Engine& engine) : engine_(engine) {}
+  // The engine is the scene's; what the probe reads it finds through the
+  // widget module, so it keeps no hold of it.
+  explicit ScreenWidgetProbe(Engine& /*engine*/) {}
 
   bool is_widget(const Object& o) const override;
   std::optional<std::string> text(const Object& o) const override;
@@ -20,9 +22,6 @@ class ScreenWidgetProbe : public WidgetProbe {
   std::optional<float> value(const Object& o) const override;
   std::optional<bool> interactable(const Object& o) const override;
   ScreenRect screen_rect(const Object& o) const override;
-
- private:
-  Engine& engine_;
 };
 
 }  // namespace hs
