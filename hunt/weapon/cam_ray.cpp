@@ -49,7 +49,11 @@ void camRAy::clear_reading() {
   show(BodyDetectiontext.get(), false);
 }
 
-void camRAy::on_frame() {
+// It reads after every frame hook, once the view has its sway and the
+// animals their places for the picture about to be drawn: the words name
+// what that picture shows under the crosshair, and a shot in the next frame
+// leaves along the same line.
+void camRAy::on_after_frame() {
   auto* physics = engine().service<PhysicsWorld>();
   if (!physics) return;
   // It reads the aim while its camera is the view; in bullet time the view

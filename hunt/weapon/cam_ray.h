@@ -39,7 +39,7 @@ class camRAy : public ActionPreset {
   Ref<TextLabel> showDistance;
   Ref<TextLabel> BodyDetectiontext;
 
-  void on_frame() override;
+  void on_after_frame() override;
 
  private:
   void set_aim_animation(bool on);

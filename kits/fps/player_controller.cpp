@@ -94,6 +94,15 @@ void PlayerController::apply_view() {
   written_body_ = transform().rotation();
   Object* v = view_.get();
   if (!v) return;
+  const glm::vec3 euler(pitch_ - kick * kick_degrees_ + noise_.x + roll_offset.x, noise_.y + roll_offset.y, roll_offset.z);
+  v->transform().set_local_euler(euler);
+  written_view_ = v->transform().local_rotation();
+}
+
+// The sway moves once every frame hook has run: the view a frame's hooks
+// see (the aim reader's words, the rifle's shot) is the view the player
+// last saw, and the new sway is what the next picture shows.
+void PlayerController::on_after_frame() {
   glm::vec3 noise(0.0f);
   if (scope_noise) {
     const float t = float(engine().clock().game_time()) * noise_rate_ * 6.2831853f;
@@ -101,9 +110,10 @@ void PlayerController::apply_view() {
                       0.0f) *
             noise_degrees_;
   }
-  const glm::vec3 euler(pitch_ - kick * kick_degrees_ + noise.x + roll_offset.x, noise.y + roll_offset.y, roll_offset.z);
-  v->transform().set_local_euler(euler);
-  written_view_ = v->transform().local_rotation();
+  if (noise == noise_) return;
+  noise_ = noise;
+  adopt_outside_turn();
+  apply_view();
 }
 
 void PlayerController::on_frame() {

@@ -8,7 +8,8 @@
 // view and decays by a twentieth of itself each frame, a roll offset (euler
 // degrees) that eases back to zero at three times the frame time, a slow
 // scope noise that a raised scope switches on, and hide_rifle, which
-// switches the rifle-model camera.
+// switches the rifle-model camera. The noise moves on after the frame's
+// hooks, so a shot in a frame leaves along the sway the last picture showed.
 //
 // A view turned from outside (a script aiming the camera) is taken over at
 // the next frame: its heading goes to the body and its pitch stays, so the
@@ -81,6 +82,7 @@ class PlayerController : public Component {
 
   void on_start() override;
   void on_frame() override;
+  void on_after_frame() override;
 
  private:
   void adopt_outside_turn();
@@ -97,6 +99,7 @@ class PlayerController : public Component {
   float noise_degrees_ = 0.25f;
   float noise_rate_ = 0.6f;
   float kick_degrees_ = 0.4f;  // view pitch per unit of kick
+  glm::vec3 noise_{0.0f};      // the scope's sway the view shows (euler degrees)
 
   float yaw_ = 0.0f;
   float pitch_ = 0.0f;

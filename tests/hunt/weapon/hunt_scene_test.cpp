@@ -4,9 +4,12 @@
 // magazine reads 29 once the bolt has run.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "tests/app/game_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace hs::test {
 namespace {
@@ -102,6 +105,76 @@ TEST(HuntScene, TheRigHoldsTheSixArmoryRiflesAndQTakesUpTheNextOwnedOneInTheSame
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(now[i].get<double>(), was[i].get<double>(), 0.05) << i;
   EXPECT_TRUE(dumps[2]["watch"][rifle(0)]["active"].get<bool>());
   EXPECT_FALSE(dumps[2]["watch"][rifle(2)]["active"].get<bool>());
+}
+
+// What the scope names is what the bullet strikes: on a standing stag, at
+// its two nearer distances and both zoom steps, the zone word the screen
+// shows in the frame before the trigger is the zone the strike decides.
+// The scope sways, so the word is read as the player would read it, after
+// the view has settled for a while; each case is a moment where the sway
+// puts the crosshair near an organ's edge.
+std::string struck_zone(const nlohmann::ordered_json& dump) {
+  const auto& s = dump["state"];
+  if (s["bulletRayHit.brain_s"].get<bool>()) return "BRAIN";
+  if (s["bulletRayHit.Heart_s"].get<bool>()) return "HEART";
+  if (s["bulletRayHit.lung_s"].get<bool>()) return "LUNGS";
+  // Head and body raise no flag: their coins tell them (a kill adds the stag's 200).
+  const int coins = dump["store"].value("Coins", 0) - (s["DamageManager.KilledAnimal"].get<int>() > 0 ? 200 : 0);
+  if (coins == 100) return "HEAD";
+  if (coins == 50) return "BODY";
+  return coins == 0 ? "MISSED" : "coins " + std::to_string(coins);
+}
+
+TEST(HuntScene, OnAStandingStagTheScopesZoneWordIsTheZoneTheBulletStrikes) {
+  struct Case {
+    double walk_back;  // seconds walked back from the start (about 46 m, then 85 m)
+    int wheel;         // zoom steps past the first
+    const char* aim;   // the organ the view is turned to
+    int settle;        // frames the sway runs before the word is read
+  };
+  const Case cases[] = {
+      {0, 0, "tag:Lungs", 31}, {0, 1, "tag:Lungs", 31}, {14, 0, "tag:Head", 37},
+      {14, 1, "tag:Head", 37}, {14, 0, "tag:Lungs", 34}, {0, 0, "tag:Heart", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.aim) + " after " + std::to_string(c.walk_back) + " s back, wheel " +
+                 std::to_string(c.wheel) + ", " + std::to_string(c.settle) + " frames");
+    TempDir data;
+    nlohmann::ordered_json steps = nlohmann::ordered_json::parse(R"([
+      {"set_state": {"GlobalScripts.CurrLevelIndex": 0}},
+      {"load_scene": "Game_Play_MQ"},
+      {"until_scene": "Game_Play_MQ", "timeout": 10},
+      {"click": "text:OK"},
+      {"mouse": "left"},
+      {"seconds": 2.5}])");
+    if (c.walk_back > 0) {
+      steps.push_back({{"key_down", "S"}});
+      steps.push_back({{"seconds", c.walk_back}});
+      steps.push_back({{"key_up", "S"}});
+    }
+    steps.push_back({{"mouse", "right"}});
+    steps.push_back({{"seconds", 0.3}});
+    if (c.wheel) steps.push_back({{"wheel", c.wheel}});
+    steps.push_back({{"seconds", 1.5}});
+    steps.push_back({{"call", "Stag"}, {"component", "NavAgent"}, {"method", "stop"}});
+    steps.push_back({{"seconds", 0.3}});
+    steps.push_back({{"aim_at", c.aim}});
+    steps.push_back({{"frames", 1}});
+    steps.push_back({{"aim_at", c.aim}});
+    steps.push_back({{"frames", c.settle}});
+    steps.push_back({{"dump", "aimed"}, {"watch", {"Canvas/Zone", "Stag"}}});
+    steps.push_back({{"mouse", "left"}});
+    steps.push_back({{"seconds", 40}});
+    steps.push_back({{"dump", "after"}, {"watch", {"Stag"}}});
+    const nlohmann::ordered_json script = {{"steps", steps}};
+    GameRun run = run_script(script.dump(), data.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    auto dumps = run.dumps();
+    ASSERT_EQ(dumps.size(), 2u);
+    const auto& word = dumps[0]["watch"]["Canvas/Zone"];
+    ASSERT_TRUE(word["active"].get<bool>()) << "the crosshair rests on the stag";
+    EXPECT_EQ(struck_zone(dumps[1]), word["text"].get<std::string>());
+  }
 }
 
 }  // namespace
