@@ -13,7 +13,7 @@ The path: AGREE, PLAY, HUNTING, FOREST, 1, START, SELECT, OK on the
 briefing; Escape pauses, Enter resumes; a click on the view takes the
 mouse and the right button then raises the scope;
 relative mouse motion turns the view until the aim mark turns green and
-names the heart or the brain; the left button fires; the level is won and
+names the heart, the brain or the lungs; the left button fires; the level is won and
 NEXT opens the next one. There a shot brings the bears, and a hunter who
 walks up to them (W) dies; the failed panel's RESTART, clicked, fills the
 loading bar into the same level again, where the keyboard's focus leaving
@@ -48,6 +48,9 @@ except ImportError:  # a Python of its own beside the system's python3-xlib
 AIM = "Canvas/SimpleAim"
 ZONE = "Canvas/Zone"
 GREEN = [0.0, 1.0, 0.0, 1.0]
+# The zones worth a shot: the heart and the brain kill at once, a second
+# shot in the lungs kills too.
+KILLING = ("HEART", "BRAIN", "LUNGS")
 PANELS = {"briefing": "Canvas/ObjectivePanel", "pause": "Canvas/PausedPanel", "success": "Canvas/SuccessPanel",
           "failed": "Canvas/FailedPanel", "loading": "Canvas/LoadingPanel", "report": "Canvas/ShotReport/Panel"}
 
@@ -305,7 +308,7 @@ class RealInputPlay:
                         h.move_by(dx * step, dy * step)
                         x, y = x + dx, y + dy
                         on, zone = reading()
-                        if on and zone in ("HEART", "BRAIN") and centre(zone):
+                        if on and zone in KILLING and centre(zone):
                             return zone
                     d += 1
                 run += 1
@@ -345,7 +348,7 @@ class RealInputPlay:
                 h.click(3)
                 s.after_a_frame()
             on, zone = reading()
-            if on and zone in ("HEART", "BRAIN") and centre(zone):
+            if on and zone in KILLING and centre(zone):
                 return zone
             found = spiral()
             if found:
@@ -355,7 +358,7 @@ class RealInputPlay:
             if on:
                 return zone or "animal"
 
-    def shoot_to_win(self, tries=3):
+    def shoot_to_win(self, tries=5):
         """Aims and fires until the kill counts. A shot that does not kill
         (the rifle's own view comes back without a kill) is followed by
         another; a level whose time runs out is started again with RESTART,
