@@ -19,7 +19,7 @@ class FakeWidgets : public WidgetProbe {
     std::optional<bool> interactable = true;  // empty: not a button
   };
 
-  explicit FakeWidgets(Engine& engine) : engine_(engine) {}
+  explicit FakeWidgets(Engine& /*engine*/) {}
 
   void mark(Object& o, std::optional<std::string> text = std::nullopt, ScreenRect rect = {},
             std::optional<bool> interactable = true) {
@@ -45,7 +45,6 @@ class FakeWidgets : public WidgetProbe {
   ScreenRect screen_rect(const Object& o) const override { return widgets_.at(&o).rect; }
 
  private:
-  Engine& engine_;
   std::map<const Object*, Widget> widgets_;
 };
 
