@@ -234,9 +234,13 @@ void tuft(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
 // A pebble: a squat, many-sided lump.
 void pebble(MeshBuilder& m, V3 at, soundgen::Noise& noise) {
   const double w = noise.range(0.05, 0.14);
-  m.tube({{at + V3{0, -0.02, 0}, w, w * noise.range(0.7, 1.0)}, {at + V3{0, w * 0.5, 0}, w * 0.8, w * 0.6},
+  // Drawn one by one, in this order: in one call's arguments the order
+  // would be the compiler's.
+  const C colour = noise.uniform() < 0.5 ? C::RockGrey : C::Sand;
+  const double squat = noise.range(0.7, 1.0);
+  m.tube({{at + V3{0, -0.02, 0}, w, w * squat}, {at + V3{0, w * 0.5, 0}, w * 0.8, w * 0.6},
           {at + V3{0, w * 0.8, 0}, 0, 0}},
-         4, noise.uniform() < 0.5 ? C::RockGrey : C::Sand, {0, 0, 1});
+         4, colour, {0, 0, 1});
 }
 
 // A clump of snow: a low, rounded drift.
