@@ -32,18 +32,18 @@ static void show(TextLabel* t, bool on) {
   if (t) t->object().set_shown(on);
 }
 
-static bool colour_blind_pair(Engine& engine) {
+bool camRAy::chose_colour_blind_pair(Engine& engine) {
   auto* progress = engine.service<Progress>();
   return progress && progress->store().read_int(keys::kAimMarkColours) == 1;
 }
 
-glm::vec4 camRAy::on_animal_colour(Engine& engine) { return colour_blind_pair(engine) ? kCyan : kGreen; }
+glm::vec4 camRAy::on_animal_colour(Engine& engine) { return chose_colour_blind_pair(engine) ? kCyan : kGreen; }
 
-glm::vec4 camRAy::off_animal_colour(Engine& engine) { return colour_blind_pair(engine) ? kYellow : kRed; }
+glm::vec4 camRAy::off_animal_colour(Engine& engine) { return chose_colour_blind_pair(engine) ? kYellow : kRed; }
 
 void camRAy::clear_reading() {
   on_animal_ = false;
-  if (WidgetImage* aim = simpleAim.get()) aim->set_color(off_animal_colour(engine()));
+  if (WidgetImage* aim = simpleAim.get()) aim->set_color(colour_blind_ ? kYellow : kRed);
   set_aim_animation(false);
   show(showDistance.get(), false);
   show(BodyDetectiontext.get(), false);
@@ -85,7 +85,7 @@ void camRAy::on_after_frame() {
       show(t, true);
     }
   on_animal_ = true;
-  if (WidgetImage* aim = simpleAim.get()) aim->set_color(on_animal_colour(engine()));
+  if (WidgetImage* aim = simpleAim.get()) aim->set_color(colour_blind_ ? kCyan : kGreen);
   set_aim_animation(true);
   statics::follow::followChk = true;
   if (TextLabel* t = showDistance.get()) {

@@ -39,13 +39,21 @@ class camRAy : public ActionPreset {
   Ref<TextLabel> showDistance;
   Ref<TextLabel> BodyDetectiontext;
 
+  // The player's choice of colours is read once, as the hunt starts: the
+  // settings that change it are the menu's.
+  void on_start() override {
+    ActionPreset::on_start();
+    colour_blind_ = chose_colour_blind_pair(engine());
+  }
   void on_after_frame() override;
 
  private:
   void set_aim_animation(bool on);
   // Off an animal: the mark in its off colour, the words hidden.
   void clear_reading();
+  static bool chose_colour_blind_pair(Engine& engine);
   bool on_animal_ = false;
+  bool colour_blind_ = false;
 };
 
 }  // namespace hs
